@@ -1,0 +1,37 @@
+#pragma once
+// The operating system as one running program sees it. Every program is entered with one
+// System and reaches every service through it; nothing else of the host is within reach.
+//
+// Services arrive as the kit grows (serial ports, windows, GDI, keyboard, storage, the cradle
+// link); each is one more accessor returning the interface from its own header.
+#include <cstdint>
+
+#include "platform/debug.h"
+#include "platform/files.h"
+#include "platform/kernel.h"
+#include "platform/libraries.h"
+#include "platform/qxapi.h"
+#include "platform/registry.h"
+
+namespace platform {
+
+class System {
+public:
+    virtual ~System() = default;
+
+    virtual Kernel& kernel() = 0;
+    virtual Registry& registry() = 0;
+    virtual Files& files() = 0;
+    virtual Debug& debug() = 0;
+    virtual Libraries& libraries() = 0;
+    // The device platform library as bound when the program was loaded.
+    virtual const qxapi::Library& qxapi() = 0;
+
+    // The command line the program was started with (without the program's path).
+    virtual const char16_t* commandLine() = 0;
+};
+
+// A program's entry point: the value it returns is the process's exit code.
+using ProgramEntry = std::uint32_t (*)(System& system);
+
+}  // namespace platform

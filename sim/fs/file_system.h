@@ -1,0 +1,64 @@
+#pragma once
+// A machine's file system as the kernel's file service uses it.
+//
+// Paths arrive as the program wrote them ("\Program Files\Codewick\LastUser.cfg"): backslashes or
+// slashes, rooted at "\", names compared without regard to case. No path, however written, can
+// reach outside the file system's root. Results are the platform's error codes
+// (platform/results.h); nothing throws.
+//
+// Each open yields its own OpenFile, which keeps that open's file pointer, as a handle does. The
+// file system enforces sharing between opens of the same file: an open is refused with
+// kErrorSharingViolation when its access is not allowed by the share mode of an open that is
+// still alive, or when its own share mode does not allow the access of one that is.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim::fs {
+
+class OpenFile {
+public:
+    virtual ~OpenFile() = default;
+
+    // Reads up to `count` bytes at the file pointer and advances it; `*done` gets the bytes read
+    // (0 at the end of the file, which is not an error).
+    virtual std::uint32_t read(void* buffer, std::uint32_t count, std::uint32_t* done) = 0;
+    // Writes at the file pointer, growing the file, and advances it; `*done` gets the bytes
+    // written, which a fault may make fewer than `count`.
+    virtual std::uint32_t write(const void* buffer, std::uint32_t count, std::uint32_t* done) = 0;
+    // Moves the file pointer (method: platform kFileBegin, kFileCurrent, kFileEnd); a position
+    // before the start is refused with kErrorInvalidParameter (kErrorNegativeSeek on the device).
+    virtual std::uint32_t seek(std::int64_t distance, std::uint32_t method,
+                               std::uint64_t* newPosition) = 0;
+    virtual std::uint64_t size() const = 0;
+};
+
+struct DirectoryEntry {
+    std::u16string name;  // as stored, without the folder
+    bool directory = false;
+    std::uint64_t size = 0;
+    std::uint32_t attributes = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // access: kGenericRead | kGenericWrite; share: kFileShareRead | kFileShareWrite;
+    // disposition: kCreateNew ... kTruncateExisting. On success `*existed` (when given) says
+    // whether the file was there before (the platform then reports kErrorAlreadyExists for
+    // kCreateAlways and kOpenAlways). A missing folder on the way is kErrorPathNotFound.
+    virtual std::uint32_t open(std::u16string_view path, std::uint32_t access, std::uint32_t share,
+                               std::uint32_t disposition, std::unique_ptr<OpenFile>* file,
+                               bool* existed) = 0;
+    virtual std::uint32_t remove(std::u16string_view path) = 0;
+    virtual std::uint32_t createDirectory(std::u16string_view path) = 0;
+    virtual std::uint32_t removeDirectory(std::u16string_view path) = 0;
+    // kInvalidFileAttributes with `*error` set when nothing is at the path.
+    virtual std::uint32_t attributes(std::u16string_view path, std::uint32_t* error) = 0;
+    virtual std::uint32_t list(std::u16string_view folder, std::vector<DirectoryEntry>* entries) = 0;
+};
+
+}  // namespace sim::fs

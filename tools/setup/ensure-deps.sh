@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the kit builds with, and only those that are missing.
+# Sourced by ./run and ./test; safe to run again and again.
+set -euo pipefail
+
+talvik_packages=(
+  cmake ninja-build g++ clang lld llvm libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libpng-dev
+)
+
+talvik_missing_packages() {
+  local pkg
+  for pkg in "${talvik_packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      printf '%s\n' "$pkg"
+    fi
+  done
+}
+
+talvik_ensure_deps() {
+  local missing
+  mapfile -t missing < <(talvik_missing_packages)
+  if ((${#missing[@]} == 0)); then
+    return 0
+  fi
+  echo "setup: installing missing Debian packages: ${missing[*]}"
+  local sudo=()
+  if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null; then
+      echo "setup: FAILED: packages are missing (${missing[*]}) and sudo is not available" >&2
+      return 1
+    fi
+    sudo=(sudo)
+  fi
+  if ! "${sudo[@]}" apt-get update -q; then
+    echo "setup: FAILED: apt-get update" >&2
+    return 1
+  fi
+  if ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; then
+    echo "setup: FAILED: apt-get install ${missing[*]}" >&2
+    return 1
+  fi
+}
+
+talvik_configure_and_build() {
+  local preset=$1
+  shift
+  if ! cmake --preset "$preset" >/dev/null; then
+    echo "setup: FAILED: cmake configure (preset $preset); run 'cmake --preset $preset' to see why" >&2
+    return 1
+  fi
+  if ! cmake --build --preset "$preset" "$@"; then
+    echo "setup: FAILED: build (preset $preset)" >&2
+    return 1
+  fi
+}
