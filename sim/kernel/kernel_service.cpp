@@ -1,0 +1,346 @@
+#include "sim/kernel/kernel_service.h"
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "sim/kernel/wait_engine.h"
+
+namespace sim::kernel {
+
+namespace {
+
+constexpr std::size_t kMaxObjectName = 260;
+
+// Builds a short report text in a fixed buffer, so a blocking wait costs no allocation.
+class ReportText {
+public:
+    void add(const char* text) {
+        while (*text != '\0') {
+            put(*text++);
+        }
+    }
+    // Names are shown as ASCII; other characters as '?'.
+    void add(std::u16string_view text) {
+        for (char16_t c : text) {
+            put((c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?');
+        }
+    }
+    void addNumber(std::uint32_t value) {
+        char digits[12];
+        std::snprintf(digits, sizeof digits, "%u", value);
+        add(digits);
+    }
+    const char* text() const { return text_; }
+
+private:
+    void put(char c) {
+        if (length_ + 1 < sizeof text_) {
+            text_[length_++] = c;
+            text_[length_] = '\0';
+        }
+    }
+    char text_[150] = {};
+    std::size_t length_ = 0;
+};
+
+void describeWait(SimThread& self, KernelObject* const* objects, std::uint32_t count,
+                  std::uint32_t timeoutMs) {
+    ReportText what;
+    what.add(count == 1 ? "waitForSingleObject(" : "waitForMultipleObjects(");
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            what.add(", ");
+        }
+        what.add(objects[i]->kind());
+        if (auto* event = dynamic_cast<Event*>(objects[i]); event && !event->name().empty()) {
+            what.add(" \"");
+            what.add(event->name());
+            what.add("\"");
+        }
+    }
+    if (timeoutMs == platform::kInfinite) {
+        what.add(", INFINITE)");
+    } else {
+        what.add(", ");
+        what.addNumber(timeoutMs);
+        what.add(" ms)");
+    }
+    self.describeBlock("%s", what.text());
+}
+
+}  // namespace
+
+SimThread& KernelService::enter(const char* call, std::uint64_t argument) {
+    SimThread* self = Scheduler::current();
+    if (self == nullptr) {
+        self = &scheduler_.driverThread();
+    }
+    scheduler_.traceCall(call, argument);
+    scheduler_.preemptionPoint(*self);
+    return *self;
+}
+
+bool KernelService::fail(SimThread& self, std::uint32_t error) {
+    self.lastError = error;
+    return false;
+}
+
+Event* KernelService::findEvent(SimThread& self, platform::Handle handle) {
+    auto* event = dynamic_cast<Event*>(process_.handles().find(handle));
+    if (event == nullptr) {
+        self.lastError = platform::kErrorInvalidHandle;
+    }
+    return event;
+}
+
+SimThread* KernelService::findThread(SimThread& self, platform::Handle handle) {
+    auto* thread = dynamic_cast<SimThread*>(process_.handles().find(handle));
+    if (thread == nullptr) {
+        self.lastError = platform::kErrorInvalidHandle;
+    }
+    return thread;
+}
+
+// --- Time, errors, handles ---
+
+std::uint32_t KernelService::tickCount() {
+    enter("tickCount", 0);
+    return static_cast<std::uint32_t>((scheduler_.now() - process_.bootTime()) / kMicrosPerMilli);
+}
+
+void KernelService::sleep(std::uint32_t ms) {
+    SimThread& self = enter("sleep", ms);
+    if (ms == 0) {
+        scheduler_.yield(self);
+        return;
+    }
+    self.describeBlock(ms == platform::kInfinite ? "sleep(INFINITE)" : "sleep(%u)", ms);
+    if (ms == platform::kInfinite) {
+        // Nothing ever wakes it: block without a timer, so a deadlock report can name it.
+        if (!self.killed() && !scheduler_.isDriver(self)) {
+            scheduler_.block(self);
+        }
+        return;
+    }
+    WaitEngine::sleep(scheduler_, self, ms);
+}
+
+std::uint32_t KernelService::getLastError() { return enter("getLastError", 0).lastError; }
+
+void KernelService::setLastError(std::uint32_t error) { enter("setLastError", error).lastError = error; }
+
+bool KernelService::closeHandle(platform::Handle handle) {
+    SimThread& self = enter("closeHandle", handle.value);
+    if (!process_.handles().close(handle)) {
+        return fail(self, platform::kErrorInvalidHandle);
+    }
+    return true;
+}
+
+// --- Threads ---
+
+platform::Handle KernelService::createThread(platform::ThreadStart start, void* argument,
+                                             std::uint32_t* threadId) {
+    SimThread& self = enter("createThread", 0);
+    if (start == nullptr) {
+        fail(self, platform::kErrorInvalidParameter);
+        return platform::kNullHandle;
+    }
+    auto thread = scheduler_.createThread(
+        &process_, process_.name() + " thread " + std::to_string(process_.threads().size() + 1),
+        start, argument);
+    if (threadId != nullptr) {
+        *threadId = thread->id();
+    }
+    return process_.handles().insert(std::move(thread));
+}
+
+bool KernelService::setThreadPriority(platform::Handle handle, int priority) {
+    SimThread& self = enter("setThreadPriority", static_cast<std::uint64_t>(priority));
+    SimThread* thread = findThread(self, handle);
+    if (thread == nullptr) {
+        return false;
+    }
+    if (priority < platform::kThreadPriorityTimeCritical ||
+        priority > platform::kThreadPriorityIdle) {
+        return fail(self, platform::kErrorInvalidParameter);
+    }
+    thread->setPriority(priority);
+    return true;
+}
+
+int KernelService::getThreadPriority(platform::Handle handle) {
+    SimThread& self = enter("getThreadPriority", handle.value);
+    SimThread* thread = findThread(self, handle);
+    return thread != nullptr ? thread->priority() : platform::kThreadPriorityErrorReturn;
+}
+
+bool KernelService::getExitCodeThread(platform::Handle handle, std::uint32_t* exitCode) {
+    SimThread& self = enter("getExitCodeThread", handle.value);
+    SimThread* thread = findThread(self, handle);
+    if (thread == nullptr) {
+        return false;
+    }
+    if (exitCode == nullptr) {
+        return fail(self, platform::kErrorInvalidParameter);
+    }
+    *exitCode = thread->exitCode();
+    return true;
+}
+
+std::uint32_t KernelService::currentThreadId() { return enter("currentThreadId", 0).id(); }
+
+std::uint32_t KernelService::currentProcessId() {
+    enter("currentProcessId", 0);
+    return process_.id();
+}
+
+// --- Events ---
+
+platform::Handle KernelService::createEvent(bool manualReset, bool initiallySignalled,
+                                            const char16_t* name) {
+    SimThread& self = enter("createEvent", manualReset);
+    std::u16string_view eventName = name != nullptr ? std::u16string_view(name) : u"";
+    if (eventName.size() > kMaxObjectName) {
+        fail(self, platform::kErrorInvalidParameter);
+        return platform::kNullHandle;
+    }
+    if (!eventName.empty()) {
+        if (auto existing = process_.names().findEvent(eventName)) {
+            platform::Handle handle = process_.handles().insert(std::move(existing));
+            self.lastError = handle.valid() ? platform::kErrorAlreadyExists
+                                            : platform::kErrorNotEnoughMemory;
+            return handle;
+        }
+    }
+    auto event = std::make_shared<Event>(manualReset, initiallySignalled);
+    if (!eventName.empty()) {
+        event->setName(eventName);
+        process_.names().addEvent(eventName, event);
+    }
+    platform::Handle handle = process_.handles().insert(std::move(event));
+    self.lastError = handle.valid() ? platform::kErrorSuccess : platform::kErrorNotEnoughMemory;
+    return handle;
+}
+
+bool KernelService::setEvent(platform::Handle handle) {
+    SimThread& self = enter("setEvent", handle.value);
+    Event* event = findEvent(self, handle);
+    if (event == nullptr) {
+        return false;
+    }
+    event->set(scheduler_);
+    return true;
+}
+
+bool KernelService::resetEvent(platform::Handle handle) {
+    SimThread& self = enter("resetEvent", handle.value);
+    Event* event = findEvent(self, handle);
+    if (event == nullptr) {
+        return false;
+    }
+    event->reset();
+    return true;
+}
+
+bool KernelService::pulseEvent(platform::Handle handle) {
+    SimThread& self = enter("pulseEvent", handle.value);
+    Event* event = findEvent(self, handle);
+    if (event == nullptr) {
+        return false;
+    }
+    event->pulse(scheduler_);
+    return true;
+}
+
+bool KernelService::setEventData(platform::Handle handle, std::uint32_t data) {
+    SimThread& self = enter("setEventData", data);
+    Event* event = findEvent(self, handle);
+    if (event == nullptr) {
+        return false;
+    }
+    event->setData(data);
+    return true;
+}
+
+std::uint32_t KernelService::getEventData(platform::Handle handle) {
+    SimThread& self = enter("getEventData", handle.value);
+    Event* event = findEvent(self, handle);
+    if (event == nullptr) {
+        return 0;
+    }
+    self.lastError = platform::kErrorSuccess;
+    return event->data();
+}
+
+// --- Critical sections ---
+
+void KernelService::initializeCriticalSection(platform::CriticalSection& section) {
+    enter("initializeCriticalSection", 0);
+    process_.sections().initialize(section);
+}
+
+void KernelService::deleteCriticalSection(platform::CriticalSection& section) {
+    enter("deleteCriticalSection", section.id);
+    process_.sections().remove(scheduler_, section);
+}
+
+void KernelService::enterCriticalSection(platform::CriticalSection& section) {
+    SimThread& self = enter("enterCriticalSection", section.id);
+    process_.sections().enter(scheduler_, self, section);
+}
+
+bool KernelService::tryEnterCriticalSection(platform::CriticalSection& section) {
+    SimThread& self = enter("tryEnterCriticalSection", section.id);
+    return process_.sections().tryEnter(scheduler_, self, section);
+}
+
+void KernelService::leaveCriticalSection(platform::CriticalSection& section) {
+    SimThread& self = enter("leaveCriticalSection", section.id);
+    process_.sections().leave(scheduler_, self, section);
+}
+
+// --- Waits ---
+
+std::uint32_t KernelService::waitForSingleObject(platform::Handle object,
+                                                 std::uint32_t timeoutMs) {
+    return waitForMultipleObjects(1, &object, false, timeoutMs);
+}
+
+std::uint32_t KernelService::waitForMultipleObjects(std::uint32_t count,
+                                                    const platform::Handle* handles, bool waitAll,
+                                                    std::uint32_t timeoutMs) {
+    SimThread& self = enter("waitForMultipleObjects", count);
+    if (count == 0 || count > platform::kMaximumWaitObjects || handles == nullptr) {
+        fail(self, platform::kErrorInvalidParameter);
+        return platform::kWaitFailed;
+    }
+    // The wait holds its objects, so a handle closed meanwhile cannot pull one away.
+    std::array<std::shared_ptr<KernelObject>, platform::kMaximumWaitObjects> held;
+    std::array<KernelObject*, platform::kMaximumWaitObjects> objects{};
+    for (std::uint32_t i = 0; i < count; ++i) {
+        held[i] = process_.handles().share(handles[i]);
+        if (held[i] == nullptr || !held[i]->waitable()) {
+            fail(self, platform::kErrorInvalidHandle);
+            return platform::kWaitFailed;
+        }
+        objects[i] = held[i].get();
+        if (waitAll) {
+            for (std::uint32_t j = 0; j < i; ++j) {
+                if (objects[j] == objects[i]) {
+                    fail(self, platform::kErrorInvalidParameter);
+                    return platform::kWaitFailed;
+                }
+            }
+        }
+    }
+    if (timeoutMs != 0) {
+        describeWait(self, objects.data(), count, timeoutMs);
+    }
+    return WaitEngine::wait(scheduler_, self, objects.data(), count, waitAll, timeoutMs);
+}
+
+}  // namespace sim::kernel

@@ -1,0 +1,60 @@
+#include "sim/kernel/sim_thread.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <exception>
+
+#include "sim/kernel/scheduler.h"
+#include "sim/kernel/wait_engine.h"
+
+namespace sim::kernel {
+
+namespace {
+// The exit code of a thread ended by an escaping exception, as the platform reports a crash.
+constexpr std::uint32_t kCrashExitCode = 0xC0000409u;
+}  // namespace
+
+SimThread::SimThread(Scheduler& scheduler, KernelProcess* process, std::uint32_t id,
+                     std::string name, platform::ThreadStart start, void* argument)
+    : scheduler_(scheduler),
+      process_(process),
+      id_(id),
+      name_(std::move(name)),
+      start_(start),
+      argument_(argument) {}
+
+SimThread::~SimThread() {
+    if (host_.joinable()) {
+        host_.join();
+    }
+}
+
+void SimThread::describeBlock(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(blockedCall_, sizeof blockedCall_, format, args);
+    va_end(args);
+}
+
+void SimThread::run() {
+    baton.acquire();
+    scheduler_.threadStarted(*this);
+    if (!killed_) {
+        try {
+            exitCode_ = start_(argument_);
+        } catch (const ThreadKilled&) {
+            exitCode_ = 0;
+        } catch (const std::exception& e) {
+            exitCode_ = kCrashExitCode;
+            scheduler_.crashes_.push_back(name_ + ": " + e.what());
+        } catch (...) {
+            exitCode_ = kCrashExitCode;
+            scheduler_.crashes_.push_back(name_ + ": unknown exception");
+        }
+    }
+    scheduler_.threadEnded(*this);
+}
+
+void SimThread::WaitTimer::fire() { WaitEngine::timedOut(thread_.scheduler_, thread_); }
+
+}  // namespace sim::kernel
