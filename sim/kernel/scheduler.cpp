@@ -52,7 +52,10 @@ RunResult Scheduler::run(Mode mode, Micros limit, const std::function<bool()>* p
     if (mode == Mode::Until && (*predicate)()) {
         return {};
     }
-    passBaton(driver_);
+    {
+        HostCore::Visit visit(core_);
+        passBaton(driver_);
+    }
     predicate_ = nullptr;
     joinEnded();
     RunResult result{outcome_, {}};
@@ -117,8 +120,8 @@ void Scheduler::passBaton(Participant& self) {
         return;
     }
     ++handOvers_;
-    next.baton.release();
-    self.baton.acquire();
+    next.baton.give();
+    self.baton.take();
 }
 
 Participant& Scheduler::chooseNext() {
@@ -201,7 +204,8 @@ std::shared_ptr<SimThread> Scheduler::createThread(KernelProcess* process, std::
         process->threadCreated(*thread);
     }
     SimThread* raw = thread.get();
-    thread->host_ = std::thread([raw] {
+    thread->host_ = std::thread([this, raw] {
+        core_.join();
         tCurrent = raw;
         raw->run();
     });
@@ -279,7 +283,7 @@ void Scheduler::threadEnded(SimThread& thread) {
     // Hand the baton on without waiting for it back: this host thread ends here.
     Participant& next = chooseNext();
     ++handOvers_;
-    next.baton.release();
+    next.baton.give();
 }
 
 void Scheduler::joinEnded() {

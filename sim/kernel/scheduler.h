@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/kernel.h"
+#include "sim/kernel/host_core.h"
 #include "sim/kernel/sim_thread.h"
 #include "sim/kernel/timer.h"
 #include "sim/kernel/virtual_time.h"
@@ -147,6 +148,7 @@ private:
     void joinEnded();
 
     SchedulerOptions options_;
+    HostCore core_;
     std::mt19937_64 random_;
     Micros now_ = 0;
     std::uint32_t nextThreadId_ = 1;

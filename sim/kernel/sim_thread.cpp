@@ -37,7 +37,7 @@ void SimThread::describeBlock(const char* format, ...) {
 }
 
 void SimThread::run() {
-    baton.acquire();
+    baton.take();
     scheduler_.threadStarted(*this);
     if (!killed_) {
         try {

@@ -5,11 +5,11 @@
 // The thread is also the waitable kernel object its handles name: it is signalled when it ends.
 #include <array>
 #include <cstdint>
-#include <semaphore>
 #include <string>
 #include <thread>
 
 #include "platform/kernel.h"
+#include "sim/kernel/baton.h"
 #include "sim/kernel/kernel_object.h"
 #include "sim/kernel/timer.h"
 
@@ -22,7 +22,7 @@ struct CriticalSectionState;
 // Something that can hold the baton: a simulated thread or the driver.
 class Participant {
 public:
-    std::binary_semaphore baton{0};
+    Baton baton;
 };
 
 // Thrown inside a killed thread's blocking call to unwind it back to its start; never seen by
