@@ -9,7 +9,10 @@
 // Each open yields its own OpenFile, which keeps that open's file pointer, as a handle does. The
 // file system enforces sharing between opens of the same file: an open is refused with
 // kErrorSharingViolation when its access is not allowed by the share mode of an open that is
-// still alive, or when its own share mode does not allow the access of one that is.
+// still alive, or when its own share mode does not allow the access of one that is. An open with
+// neither read nor write access stands outside sharing; one that empties an existing file
+// (kCreateAlways, kTruncateExisting) counts as writing. A file stays in use until its last
+// OpenFile is destroyed.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,7 +29,8 @@ public:
     // (0 at the end of the file, which is not an error).
     virtual std::uint32_t read(void* buffer, std::uint32_t count, std::uint32_t* done) = 0;
     // Writes at the file pointer, growing the file, and advances it; `*done` gets the bytes
-    // written, which a fault may make fewer than `count`.
+    // written, which a fault may make fewer than `count`. A write that fails part-way (the medium
+    // going away) still reports in `*done` the bytes it stored.
     virtual std::uint32_t write(const void* buffer, std::uint32_t count, std::uint32_t* done) = 0;
     // Moves the file pointer (method: platform kFileBegin, kFileCurrent, kFileEnd); a position
     // before the start is refused with kErrorInvalidParameter (kErrorNegativeSeek on the device).
@@ -49,16 +53,26 @@ public:
     // access: kGenericRead | kGenericWrite; share: kFileShareRead | kFileShareWrite;
     // disposition: kCreateNew ... kTruncateExisting. On success `*existed` (when given) says
     // whether the file was there before (the platform then reports kErrorAlreadyExists for
-    // kCreateAlways and kOpenAlways). A missing folder on the way is kErrorPathNotFound.
+    // kCreateAlways and kOpenAlways). A missing folder on the way is kErrorPathNotFound; a folder
+    // at the path, or a read-only file opened to write or be emptied, is kErrorAccessDenied.
     virtual std::uint32_t open(std::u16string_view path, std::uint32_t access, std::uint32_t share,
                                std::uint32_t disposition, std::unique_ptr<OpenFile>* file,
                                bool* existed) = 0;
+    // Removes a file: kErrorFileNotFound when missing, kErrorSharingViolation while it is open,
+    // kErrorAccessDenied for a folder or a read-only file.
     virtual std::uint32_t remove(std::u16string_view path) = 0;
+    // kErrorAlreadyExists when anything is at the path already.
     virtual std::uint32_t createDirectory(std::u16string_view path) = 0;
+    // Removes an empty folder: kErrorDirNotEmpty when it holds anything, kErrorFileNotFound when
+    // missing, kErrorAccessDenied for a file or the root.
     virtual std::uint32_t removeDirectory(std::u16string_view path) = 0;
-    // kInvalidFileAttributes with `*error` set when nothing is at the path.
+    // kInvalidFileAttributes when nothing is at the path; `*error` (when given) gets the reason,
+    // or kErrorSuccess.
     virtual std::uint32_t attributes(std::u16string_view path, std::uint32_t* error) = 0;
-    virtual std::uint32_t list(std::u16string_view folder, std::vector<DirectoryEntry>* entries) = 0;
+    // The folder's entries in name order, case ignored; kErrorPathNotFound when the folder is
+    // missing or is a file.
+    virtual std::uint32_t list(std::u16string_view folder,
+                               std::vector<DirectoryEntry>* entries) = 0;
 };
 
 }  // namespace sim::fs

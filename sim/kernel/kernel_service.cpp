@@ -74,13 +74,7 @@ void describeWait(SimThread& self, KernelObject* const* objects, std::uint32_t c
 }  // namespace
 
 SimThread& KernelService::enter(const char* call, std::uint64_t argument) {
-    SimThread* self = Scheduler::current();
-    if (self == nullptr) {
-        self = &scheduler_.driverThread();
-    }
-    scheduler_.traceCall(call, argument);
-    scheduler_.preemptionPoint(*self);
-    return *self;
+    return scheduler_.enterCall(call, argument);
 }
 
 bool KernelService::fail(SimThread& self, std::uint32_t error) {

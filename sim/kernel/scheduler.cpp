@@ -247,6 +247,16 @@ void Scheduler::preemptionPoint(SimThread& self) {
     }
 }
 
+SimThread& Scheduler::enterCall(const char* call, std::uint64_t argument) {
+    SimThread* self = current();
+    if (self == nullptr) {
+        self = driverThread_.get();
+    }
+    traceCall(call, argument);
+    preemptionPoint(*self);
+    return *self;
+}
+
 void Scheduler::makeRunnable(SimThread& thread) {
     thread.state_ = ThreadState::Runnable;
     runnable_[priorityQueueIndex(thread.priority_)].push_back(&thread);

@@ -101,6 +101,9 @@ public:
     void yield(SimThread& self);
     // Called on entry to every platform call: checks for a kill and, in chaos mode, may give way.
     void preemptionPoint(SimThread& self);
+    // The entry of every platform call: traces it, passes the preemption point and returns the
+    // calling thread (the driver's stand-in when the driver calls).
+    SimThread& enterCall(const char* call, std::uint64_t argument);
     void makeRunnable(SimThread& thread);
     void kill(SimThread& thread);
 

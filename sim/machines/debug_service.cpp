@@ -1,0 +1,13 @@
+#include "sim/machines/debug_service.h"
+
+#include "sim/machines/machine.h"
+
+namespace sim::machines {
+
+void DebugService::outputDebugString(const char16_t* text) {
+    kernel::SimThread& self = machine_.scheduler().enterCall("outputDebugString", 0);
+    machine_.debugLog().add({machine_.scheduler().now(), process_.id(), process_.name(), self.id(),
+                             text != nullptr ? std::u16string(text) : std::u16string()});
+}
+
+}  // namespace sim::machines

@@ -1,0 +1,103 @@
+#include "sim/machines/machine.h"
+
+#include <algorithm>
+
+#include "sim/fs/fs_name.h"
+#include "sim/machines/process.h"
+#include "sim/machines/program_image.h"
+#include "sim/machines/qxapi_library.h"
+
+namespace sim::machines {
+
+Machine::Machine(kernel::Scheduler& scheduler, const ProgramTable& programs, std::string name,
+                 MachineKind kind, std::unique_ptr<fs::FileSystem> files)
+    : scheduler_(scheduler),
+      programs_(programs),
+      name_(std::move(name)),
+      kind_(kind),
+      bootTime_(scheduler.now()),
+      files_(std::move(files)) {
+    if (kind_ == MachineKind::Handheld) {
+        podLines_ = std::make_unique<hw::PodLines>();
+        addLibrary(qxapiLibraryImage());
+    }
+}
+
+Machine::~Machine() = default;
+
+void Machine::addLibrary(const LibraryImage& library) {
+    if (findLibrary(library.name) == nullptr) {
+        libraries_.push_back(&library);
+    }
+}
+
+void Machine::removeLibrary(std::u16string_view name) {
+    std::erase_if(libraries_, [&](const LibraryImage* l) { return fs::namesEqual(l->name, name); });
+}
+
+const LibraryImage* Machine::findLibrary(std::u16string_view name) const {
+    for (const LibraryImage* library : libraries_) {
+        if (fs::namesEqual(library->name, name)) {
+            return library;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Process> Machine::startProcess(std::u16string_view path,
+                                               std::u16string_view commandLine,
+                                               std::uint32_t* error) {
+    auto failed = [&](std::uint32_t code) {
+        if (error != nullptr) {
+            *error = code;
+        }
+        return std::shared_ptr<Process>();
+    };
+    std::unique_ptr<fs::OpenFile> file;
+    std::uint32_t result = files_->open(path, platform::kGenericRead, platform::kFileShareRead,
+                                        platform::kOpenExisting, &file, nullptr);
+    if (result != platform::kErrorSuccess) {
+        return failed(result);
+    }
+    std::uint8_t bytes[kMaxProgramImageSize + 1];
+    std::uint32_t size = 0;
+    while (size < sizeof bytes) {
+        std::uint32_t got = 0;
+        if (file->read(bytes + size, static_cast<std::uint32_t>(sizeof bytes - size), &got) !=
+                platform::kErrorSuccess ||
+            got == 0) {
+            break;
+        }
+        size += got;
+    }
+    file.reset();
+    const auto programId = parseProgramImage(std::span(bytes, size));
+    const ProgramInfo* program = programId ? programs_.find(*programId) : nullptr;
+    if (program == nullptr || program->entry == nullptr) {
+        return failed(platform::kErrorBadExeFormat);
+    }
+    if (program->importsQxapi && findLibrary(platform::qxapi::kLibraryName) == nullptr) {
+        return failed(platform::kErrorModNotFound);
+    }
+    auto process = std::make_shared<Process>(*this, nextProcessId_++, *program,
+                                             std::u16string(commandLine));
+    processes_.push_back(process);
+    scheduler_.createThread(process.get(), program->id + " thread 1", &Process::mainThread,
+                            process.get());
+    if (error != nullptr) {
+        *error = platform::kErrorSuccess;
+    }
+    return process;
+}
+
+std::vector<Process*> Machine::running(std::string_view programId) const {
+    std::vector<Process*> found;
+    for (const auto& process : processes_) {
+        if (!process->ended() && process->program().id == programId) {
+            found.push_back(process.get());
+        }
+    }
+    return found;
+}
+
+}  // namespace sim::machines

@@ -1,0 +1,27 @@
+#include "sim/machines/process.h"
+
+#include "sim/machines/machine.h"
+#include "sim/machines/qxapi_library.h"
+
+namespace sim::machines {
+
+Process::Process(Machine& machine, std::uint32_t id, const ProgramInfo& program,
+                 std::u16string commandLine)
+    : KernelProcess(id, program.id, machine.names(), machine.bootTime()),
+      machine_(machine),
+      program_(program),
+      commandLine_(std::move(commandLine)),
+      kernel_(machine.scheduler(), *this),
+      registry_(machine.registry()),
+      files_(machine, *this),
+      debug_(machine, *this),
+      libraries_(machine) {}
+
+const platform::qxapi::Library& Process::qxapi() { return qxapiBinding(); }
+
+std::uint32_t Process::mainThread(void* process) {
+    auto& self = *static_cast<Process*>(process);
+    return self.program_.entry(self);
+}
+
+}  // namespace sim::machines

@@ -1,0 +1,52 @@
+#pragma once
+// A running program on a simulated machine: the kernel's process state, and the System through
+// which the program reaches every service of its machine.
+#include <cstdint>
+#include <string>
+
+#include "platform/system.h"
+#include "sim/kernel/kernel_process.h"
+#include "sim/kernel/kernel_service.h"
+#include "sim/machines/debug_service.h"
+#include "sim/machines/files_service.h"
+#include "sim/machines/libraries_service.h"
+#include "sim/machines/program_table.h"
+#include "sim/registry/registry_service.h"
+
+namespace sim::machines {
+
+class Machine;
+
+class Process final : public kernel::KernelProcess, public platform::System {
+public:
+    Process(Machine& machine, std::uint32_t id, const ProgramInfo& program,
+            std::u16string commandLine);
+
+    platform::Kernel& kernel() override { return kernel_; }
+    platform::Registry& registry() override { return registry_; }
+    platform::Files& files() override { return files_; }
+    platform::Debug& debug() override { return debug_; }
+    platform::Libraries& libraries() override { return libraries_; }
+    const platform::qxapi::Library& qxapi() override;
+    const char16_t* commandLine() override { return commandLine_.c_str(); }
+
+    Machine& machine() { return machine_; }
+    const ProgramInfo& program() const { return program_; }
+    std::size_t openRegistryKeys() const { return registry_.openKeyCount(); }
+    std::uint32_t loadedLibraries() const { return libraries_.loadedCount(); }
+
+    // The entry of the process's main thread.
+    static std::uint32_t mainThread(void* process);
+
+private:
+    Machine& machine_;
+    const ProgramInfo& program_;
+    std::u16string commandLine_;
+    kernel::KernelService kernel_;
+    registry::RegistryService registry_;
+    FilesService files_;
+    DebugService debug_;
+    LibrariesService libraries_;
+};
+
+}  // namespace sim::machines

@@ -1,0 +1,20 @@
+#include "sim/machines/simulation.h"
+
+#include "sim/fs/memory_file_system.h"
+#include "sim/machines/factory_image.h"
+
+namespace sim::machines {
+
+Simulation::Simulation(SimulationOptions options)
+    : scheduler_(options.scheduler),
+      handheld_(std::make_unique<Machine>(scheduler_, programs_, "handheld", MachineKind::Handheld,
+                                          std::make_unique<fs::MemoryFileSystem>())),
+      pc_(std::make_unique<Machine>(scheduler_, programs_, "pc", MachineKind::Pc,
+                                    std::make_unique<fs::MemoryFileSystem>())) {
+    installHandheldFactoryImage(*handheld_);
+    installPcImage(*pc_);
+}
+
+Simulation::~Simulation() { scheduler_.killAll(); }
+
+}  // namespace sim::machines

@@ -1,0 +1,44 @@
+#pragma once
+// One simulation: the clock and scheduler, the program table, a handheld and a PC.
+//
+// The driver (a test body, the scenario runner, the simulator's loop) builds it, installs what
+// the machines need, and runs it; it injects inputs between runs.
+#include <memory>
+
+#include "sim/kernel/scheduler.h"
+#include "sim/machines/machine.h"
+#include "sim/machines/program_table.h"
+
+namespace sim::machines {
+
+struct SimulationOptions {
+    kernel::SchedulerOptions scheduler;
+};
+
+class Simulation {
+public:
+    explicit Simulation(SimulationOptions options = {});
+    // Ends every program still running before the machines go.
+    ~Simulation();
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    kernel::Scheduler& scheduler() { return scheduler_; }
+    ProgramTable& programs() { return programs_; }
+    Machine& handheld() { return *handheld_; }
+    Machine& pc() { return *pc_; }
+
+    kernel::RunResult runFor(kernel::Micros duration) { return scheduler_.runFor(duration); }
+    kernel::RunResult runUntil(const std::function<bool()>& predicate, kernel::Micros limit) {
+        return scheduler_.runUntil(predicate, limit);
+    }
+    kernel::RunResult runUntilIdle(kernel::Micros limit) { return scheduler_.runUntilIdle(limit); }
+
+private:
+    kernel::Scheduler scheduler_;
+    ProgramTable programs_;
+    std::unique_ptr<Machine> handheld_;
+    std::unique_ptr<Machine> pc_;
+};
+
+}  // namespace sim::machines
