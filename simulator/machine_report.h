@@ -1,0 +1,12 @@
+#pragma once
+// A plain-text account of what a machine holds: its files, registry keys, hardware and
+// processes. The demo prints it; tests and people read it.
+#include <string>
+
+#include "sim/machines/machine.h"
+
+namespace simulator {
+
+std::string reportMachine(sim::machines::Machine& machine);
+
+}  // namespace simulator
