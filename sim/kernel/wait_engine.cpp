@@ -8,13 +8,21 @@ namespace sim::kernel {
 
 std::uint32_t WaitEngine::wait(Scheduler& scheduler, SimThread& self, KernelObject* const* objects,
                                std::uint32_t count, bool waitAll, std::uint32_t timeoutMs) {
+    const Micros deadline =
+        timeoutMs == platform::kInfinite ? kNever : scheduler.now() + millis(timeoutMs);
+    return waitUntil(scheduler, self, objects, count, waitAll, deadline);
+}
+
+std::uint32_t WaitEngine::waitUntil(Scheduler& scheduler, SimThread& self,
+                                    KernelObject* const* objects, std::uint32_t count,
+                                    bool waitAll, Micros deadline) {
     std::copy(objects, objects + count, self.waitObjects_.begin());
     self.waitCount_ = count;
     self.waitAll_ = waitAll;
     if (trySatisfy(self)) {
         return self.waitResult_;
     }
-    if (timeoutMs == 0 || scheduler.isDriver(self)) {
+    if (deadline <= scheduler.now() || scheduler.isDriver(self)) {
         return platform::kWaitTimeout;  // the driver only tests, it never waits
     }
     if (self.killed_) {
@@ -27,8 +35,8 @@ std::uint32_t WaitEngine::wait(Scheduler& scheduler, SimThread& self, KernelObje
         }
     }
     self.waitingOnObjects_ = true;
-    if (timeoutMs != platform::kInfinite) {
-        scheduler.arm(self.waitTimer_, scheduler.now() + millis(timeoutMs));
+    if (deadline != kNever) {
+        scheduler.arm(self.waitTimer_, deadline);
     }
     scheduler.block(self);
     return self.waitResult_;

@@ -18,6 +18,11 @@ public:
     // Returns kWaitObject0 + index, kWaitTimeout or kWaitFailed (a killed thread unwinding).
     static std::uint32_t wait(Scheduler& scheduler, SimThread& self, KernelObject* const* objects,
                               std::uint32_t count, bool waitAll, std::uint32_t timeoutMs);
+    // The same with a deadline in virtual time to the microsecond (kNever: no time-out), for
+    // devices whose waits are finer than milliseconds (bytes on a serial line).
+    static std::uint32_t waitUntil(Scheduler& scheduler, SimThread& self,
+                                   KernelObject* const* objects, std::uint32_t count,
+                                   bool waitAll, Micros deadline);
     // Blocks the thread for a time (a sleep): no objects, only the timer.
     static void sleep(Scheduler& scheduler, SimThread& self, std::uint32_t ms);
     // Offers a newly signalled object to its waiters.

@@ -10,8 +10,8 @@ kernel::SimThread& FilesService::enter(const char* call, std::uint64_t argument)
     return machine_.scheduler().enterCall(call, argument);
 }
 
-FileObject* FilesService::findFile(kernel::SimThread& self, platform::Handle handle) {
-    auto* file = dynamic_cast<FileObject*>(process_.handles().find(handle));
+StreamObject* FilesService::findStream(kernel::SimThread& self, platform::Handle handle) {
+    auto* file = dynamic_cast<StreamObject*>(process_.handles().find(handle));
     if (file == nullptr) {
         self.lastError = platform::kErrorInvalidHandle;
     }
@@ -26,6 +26,17 @@ platform::Handle FilesService::createFile(const char16_t* path, std::uint32_t ac
         disposition > platform::kTruncateExisting) {
         self.lastError = platform::kErrorInvalidParameter;
         return platform::kInvalidHandle;
+    }
+    if (StreamDevice* device = machine_.findDevice(path)) {
+        std::shared_ptr<StreamObject> stream;
+        const std::uint32_t error = device->open(access, shareMode, &stream);
+        platform::Handle handle =
+            error == platform::kErrorSuccess ? process_.handles().insert(std::move(stream))
+                                             : platform::kInvalidHandle;
+        self.lastError = error == platform::kErrorSuccess && !handle.valid()
+                             ? platform::kErrorNotEnoughMemory
+                             : error;
+        return handle.valid() ? handle : platform::kInvalidHandle;
     }
     std::unique_ptr<fs::OpenFile> file;
     bool existed = false;
@@ -52,7 +63,7 @@ bool FilesService::readFile(platform::Handle handle, void* buffer, std::uint32_t
     if (read != nullptr) {
         *read = 0;
     }
-    FileObject* file = findFile(self, handle);
+    StreamObject* file = findStream(self, handle);
     if (file == nullptr) {
         return false;
     }
@@ -61,7 +72,7 @@ bool FilesService::readFile(platform::Handle handle, void* buffer, std::uint32_t
         return false;
     }
     std::uint32_t done = 0;
-    const std::uint32_t error = file->file().read(buffer, toRead, &done);
+    const std::uint32_t error = file->read(self, buffer, toRead, &done);
     if (read != nullptr) {
         *read = done;
     }
@@ -78,7 +89,7 @@ bool FilesService::writeFile(platform::Handle handle, const void* buffer, std::u
     if (written != nullptr) {
         *written = 0;
     }
-    FileObject* file = findFile(self, handle);
+    StreamObject* file = findStream(self, handle);
     if (file == nullptr) {
         return false;
     }
@@ -87,7 +98,7 @@ bool FilesService::writeFile(platform::Handle handle, const void* buffer, std::u
         return false;
     }
     std::uint32_t done = 0;
-    const std::uint32_t error = file->file().write(buffer, toWrite, &done);
+    const std::uint32_t error = file->write(self, buffer, toWrite, &done);
     if (written != nullptr) {
         *written = done;
     }
@@ -101,7 +112,7 @@ bool FilesService::writeFile(platform::Handle handle, const void* buffer, std::u
 std::uint32_t FilesService::setFilePointer(platform::Handle handle, std::int32_t distance,
                                            std::int32_t* distanceHigh, std::uint32_t method) {
     kernel::SimThread& self = enter("setFilePointer", static_cast<std::uint32_t>(distance));
-    FileObject* file = findFile(self, handle);
+    StreamObject* file = findStream(self, handle);
     if (file == nullptr) {
         return platform::kInvalidFileSize;
     }
@@ -117,7 +128,7 @@ std::uint32_t FilesService::setFilePointer(platform::Handle handle, std::int32_t
                                         static_cast<std::uint32_t>(distance))
             : static_cast<std::int64_t>(distance);
     std::uint64_t position = 0;
-    const std::uint32_t error = file->file().seek(move, method, &position);
+    const std::uint32_t error = file->seek(move, method, &position);
     if (error != platform::kErrorSuccess) {
         self.lastError = error;
         return platform::kInvalidFileSize;
@@ -135,11 +146,15 @@ std::uint32_t FilesService::setFilePointer(platform::Handle handle, std::int32_t
 
 std::uint32_t FilesService::getFileSize(platform::Handle handle, std::uint32_t* sizeHigh) {
     kernel::SimThread& self = enter("getFileSize", handle.value);
-    FileObject* file = findFile(self, handle);
+    StreamObject* file = findStream(self, handle);
     if (file == nullptr) {
         return platform::kInvalidFileSize;
     }
-    const std::uint64_t size = file->file().size();
+    if (!file->hasSize()) {
+        self.lastError = platform::kErrorInvalidFunction;
+        return platform::kInvalidFileSize;
+    }
+    const std::uint64_t size = file->size();
     if (sizeHigh != nullptr) {
         *sizeHigh = static_cast<std::uint32_t>(size >> 32);
     }

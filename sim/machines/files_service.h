@@ -9,16 +9,32 @@
 #include "sim/kernel/kernel_object.h"
 #include "sim/kernel/kernel_process.h"
 #include "sim/kernel/scheduler.h"
+#include "sim/machines/stream_device.h"
 
 namespace sim::machines {
 
 class Machine;
 
-class FileObject final : public kernel::KernelObject {
+// An open file of the machine's file system.
+class FileObject final : public StreamObject {
 public:
     explicit FileObject(std::unique_ptr<fs::OpenFile> file) : file_(std::move(file)) {}
     const char* kind() const override { return "file"; }
-    fs::OpenFile& file() { return *file_; }
+
+    std::uint32_t read(kernel::SimThread&, void* buffer, std::uint32_t count,
+                       std::uint32_t* done) override {
+        return file_->read(buffer, count, done);
+    }
+    std::uint32_t write(kernel::SimThread&, const void* buffer, std::uint32_t count,
+                        std::uint32_t* done) override {
+        return file_->write(buffer, count, done);
+    }
+    std::uint32_t seek(std::int64_t distance, std::uint32_t method,
+                       std::uint64_t* position) override {
+        return file_->seek(distance, method, position);
+    }
+    bool hasSize() const override { return true; }
+    std::uint64_t size() const override { return file_->size(); }
 
 private:
     std::unique_ptr<fs::OpenFile> file_;
@@ -46,7 +62,7 @@ public:
 
 private:
     kernel::SimThread& enter(const char* call, std::uint64_t argument);
-    FileObject* findFile(kernel::SimThread& self, platform::Handle handle);
+    StreamObject* findStream(kernel::SimThread& self, platform::Handle handle);
 
     Machine& machine_;
     kernel::KernelProcess& process_;

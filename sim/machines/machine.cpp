@@ -44,6 +44,19 @@ const LibraryImage* Machine::findLibrary(std::u16string_view name) const {
     return nullptr;
 }
 
+void Machine::addDevice(std::u16string_view name, StreamDevice& device) {
+    devices_.emplace_back(std::u16string(name), &device);
+}
+
+StreamDevice* Machine::findDevice(std::u16string_view name) const {
+    for (const auto& [deviceName, device] : devices_) {
+        if (fs::namesEqual(deviceName, name)) {
+            return device;
+        }
+    }
+    return nullptr;
+}
+
 std::shared_ptr<Process> Machine::startProcess(std::u16string_view path,
                                                std::u16string_view commandLine,
                                                std::uint32_t* error) {
