@@ -10,8 +10,8 @@ kernel::SimThread& FilesService::enter(const char* call, std::uint64_t argument)
     return machine_.scheduler().enterCall(call, argument);
 }
 
-StreamObject* FilesService::findStream(kernel::SimThread& self, platform::Handle handle) {
-    auto* file = dynamic_cast<StreamObject*>(process_.handles().find(handle));
+kernel::StreamObject* FilesService::findStream(kernel::SimThread& self, platform::Handle handle) {
+    auto* file = dynamic_cast<kernel::StreamObject*>(process_.handles().find(handle));
     if (file == nullptr) {
         self.lastError = platform::kErrorInvalidHandle;
     }
@@ -27,8 +27,8 @@ platform::Handle FilesService::createFile(const char16_t* path, std::uint32_t ac
         self.lastError = platform::kErrorInvalidParameter;
         return platform::kInvalidHandle;
     }
-    if (StreamDevice* device = machine_.findDevice(path)) {
-        std::shared_ptr<StreamObject> stream;
+    if (kernel::StreamDevice* device = machine_.findDevice(path)) {
+        std::shared_ptr<kernel::StreamObject> stream;
         const std::uint32_t error = device->open(access, shareMode, &stream);
         platform::Handle handle =
             error == platform::kErrorSuccess ? process_.handles().insert(std::move(stream))
@@ -63,7 +63,7 @@ bool FilesService::readFile(platform::Handle handle, void* buffer, std::uint32_t
     if (read != nullptr) {
         *read = 0;
     }
-    StreamObject* file = findStream(self, handle);
+    kernel::StreamObject* file = findStream(self, handle);
     if (file == nullptr) {
         return false;
     }
@@ -89,7 +89,7 @@ bool FilesService::writeFile(platform::Handle handle, const void* buffer, std::u
     if (written != nullptr) {
         *written = 0;
     }
-    StreamObject* file = findStream(self, handle);
+    kernel::StreamObject* file = findStream(self, handle);
     if (file == nullptr) {
         return false;
     }
@@ -112,7 +112,7 @@ bool FilesService::writeFile(platform::Handle handle, const void* buffer, std::u
 std::uint32_t FilesService::setFilePointer(platform::Handle handle, std::int32_t distance,
                                            std::int32_t* distanceHigh, std::uint32_t method) {
     kernel::SimThread& self = enter("setFilePointer", static_cast<std::uint32_t>(distance));
-    StreamObject* file = findStream(self, handle);
+    kernel::StreamObject* file = findStream(self, handle);
     if (file == nullptr) {
         return platform::kInvalidFileSize;
     }
@@ -146,7 +146,7 @@ std::uint32_t FilesService::setFilePointer(platform::Handle handle, std::int32_t
 
 std::uint32_t FilesService::getFileSize(platform::Handle handle, std::uint32_t* sizeHigh) {
     kernel::SimThread& self = enter("getFileSize", handle.value);
-    StreamObject* file = findStream(self, handle);
+    kernel::StreamObject* file = findStream(self, handle);
     if (file == nullptr) {
         return platform::kInvalidFileSize;
     }

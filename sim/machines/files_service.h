@@ -9,14 +9,14 @@
 #include "sim/kernel/kernel_object.h"
 #include "sim/kernel/kernel_process.h"
 #include "sim/kernel/scheduler.h"
-#include "sim/machines/stream_device.h"
+#include "sim/kernel/stream_object.h"
 
 namespace sim::machines {
 
 class Machine;
 
 // An open file of the machine's file system.
-class FileObject final : public StreamObject {
+class FileObject final : public kernel::StreamObject {
 public:
     explicit FileObject(std::unique_ptr<fs::OpenFile> file) : file_(std::move(file)) {}
     const char* kind() const override { return "file"; }
@@ -62,7 +62,7 @@ public:
 
 private:
     kernel::SimThread& enter(const char* call, std::uint64_t argument);
-    StreamObject* findStream(kernel::SimThread& self, platform::Handle handle);
+    kernel::StreamObject* findStream(kernel::SimThread& self, platform::Handle handle);
 
     Machine& machine_;
     kernel::KernelProcess& process_;

@@ -44,11 +44,11 @@ const LibraryImage* Machine::findLibrary(std::u16string_view name) const {
     return nullptr;
 }
 
-void Machine::addDevice(std::u16string_view name, StreamDevice& device) {
+void Machine::addDevice(std::u16string_view name, kernel::StreamDevice& device) {
     devices_.emplace_back(std::u16string(name), &device);
 }
 
-StreamDevice* Machine::findDevice(std::u16string_view name) const {
+kernel::StreamDevice* Machine::findDevice(std::u16string_view name) const {
     for (const auto& [deviceName, device] : devices_) {
         if (fs::namesEqual(deviceName, name)) {
             return device;

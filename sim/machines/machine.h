@@ -18,7 +18,7 @@
 #include "sim/machines/debug_log.h"
 #include "sim/machines/library_image.h"
 #include "sim/machines/program_table.h"
-#include "sim/machines/stream_device.h"
+#include "sim/kernel/stream_object.h"
 #include "sim/registry/registry_store.h"
 
 namespace sim::machines {
@@ -58,8 +58,8 @@ public:
     const LibraryImage* findLibrary(std::u16string_view name) const;
 
     // Devices opened by name through the file calls ("COM3:"). The machine does not own them.
-    void addDevice(std::u16string_view name, StreamDevice& device);
-    StreamDevice* findDevice(std::u16string_view name) const;
+    void addDevice(std::u16string_view name, kernel::StreamDevice& device);
+    kernel::StreamDevice* findDevice(std::u16string_view name) const;
 
     // Starts the program whose image is at `path`. Null with `*error` set when the file is
     // missing (kErrorFileNotFound, kErrorPathNotFound), is no program image or names no known
@@ -84,7 +84,7 @@ private:
     std::unique_ptr<hw::PodLines> podLines_;
     std::optional<std::u16string> programFilesFolder_{u"\\Program Files"};
     std::vector<const LibraryImage*> libraries_;
-    std::vector<std::pair<std::u16string, StreamDevice*>> devices_;
+    std::vector<std::pair<std::u16string, kernel::StreamDevice*>> devices_;
     std::vector<std::shared_ptr<Process>> processes_;
     std::uint32_t nextProcessId_ = 1;
 };

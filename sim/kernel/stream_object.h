@@ -11,13 +11,13 @@
 #include "sim/kernel/kernel_object.h"
 #include "sim/kernel/sim_thread.h"
 
-namespace sim::machines {
+namespace sim::kernel {
 
-class StreamObject : public kernel::KernelObject {
+class StreamObject : public KernelObject {
 public:
-    virtual std::uint32_t read(kernel::SimThread& caller, void* buffer, std::uint32_t count,
+    virtual std::uint32_t read(SimThread& caller, void* buffer, std::uint32_t count,
                                std::uint32_t* done) = 0;
-    virtual std::uint32_t write(kernel::SimThread& caller, const void* buffer,
+    virtual std::uint32_t write(SimThread& caller, const void* buffer,
                                 std::uint32_t count, std::uint32_t* done) = 0;
     // Devices have no file pointer and no size.
     virtual std::uint32_t seek(std::int64_t /*distance*/, std::uint32_t /*method*/,
@@ -36,4 +36,4 @@ public:
                                std::shared_ptr<StreamObject>* stream) = 0;
 };
 
-}  // namespace sim::machines
+}  // namespace sim::kernel
