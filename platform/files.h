@@ -58,6 +58,12 @@ public:
     // Returns the low half of the size and stores the high half in `*sizeHigh` when given.
     virtual std::uint32_t getFileSize(Handle file, std::uint32_t* sizeHigh) = 0;
     virtual bool deleteFile(const char16_t* path) = 0;
+    // Deletes `destination` and renames `source` to it, in one step: whoever opens `destination`
+    // finds the old file or the new one, whole, even when the power goes during the call. So a
+    // file is rewritten safely by writing a new file in the same folder and then calling this. A
+    // missing destination is no error (the source is only renamed). Fails, changing nothing, when
+    // the source is missing, a folder or open, or the destination is a folder, read-only or open.
+    virtual bool deleteAndRenameFile(const char16_t* destination, const char16_t* source) = 0;
     virtual bool createDirectory(const char16_t* path) = 0;
     virtual std::uint32_t getFileAttributes(const char16_t* path) = 0;
 

@@ -20,6 +20,7 @@ enum class FsOperation {
     kWrite,
     kSeek,
     kRemove,
+    kReplace,
     kCreateDirectory,
     kRemoveDirectory,
     kAttributes,

@@ -61,6 +61,16 @@ public:
     // Removes a file: kErrorFileNotFound when missing, kErrorSharingViolation while it is open,
     // kErrorAccessDenied for a folder or a read-only file.
     virtual std::uint32_t remove(std::u16string_view path) = 0;
+    // Moves the file at `source` to `destination` in one step, replacing a file already there, so
+    // that a reader of `destination` finds either the file that was there or the moved one, never
+    // a mix or nothing. The moved file takes the destination name as given, as a created one does.
+    // Refused, with nothing changed: a missing source (kErrorFileNotFound, kErrorPathNotFound for
+    // a missing folder on the way), a folder or the root as source (kErrorAccessDenied), an open
+    // source (kErrorSharingViolation), a missing destination folder (kErrorPathNotFound), a
+    // destination that is a folder, the root or a read-only file (kErrorAccessDenied) or is open
+    // (kErrorSharingViolation). Naming the source again as destination succeeds and changes
+    // nothing.
+    virtual std::uint32_t replace(std::u16string_view source, std::u16string_view destination) = 0;
     // kErrorAlreadyExists when anything is at the path already.
     virtual std::uint32_t createDirectory(std::u16string_view path) = 0;
     // Removes an empty folder: kErrorDirNotEmpty when it holds anything, kErrorFileNotFound when

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 
 #include "platform/files.h"
@@ -138,6 +139,15 @@ int hostAccessFlags(std::uint32_t access) {
 
 std::string joinKey(const std::string& folderKey, const std::string& hostName) {
     return folderKey + "/" + hostName;
+}
+
+// True when two host names are links to one host file: a rename between them would do nothing.
+bool sameHostFile(int folderA, const std::string& nameA, int folderB, const std::string& nameB) {
+    struct stat a {};
+    struct stat b {};
+    return ::fstatat(folderA, nameA.c_str(), &a, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstatat(folderB, nameB.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace
@@ -286,6 +296,84 @@ std::uint32_t HostFolderFileSystem::remove(std::u16string_view path) {
     }
     if (::unlinkat(folder.get(), entry.hostName.c_str(), 0) != 0) {
         return platformErrorFromErrno(errno, platform::kErrorFileNotFound);
+    }
+    return kErrorSuccess;
+}
+
+std::uint32_t HostFolderFileSystem::replace(std::u16string_view source,
+                                            std::u16string_view destination) {
+    FsPath from;
+    UniqueFd fromFolder;
+    std::string fromKey;
+    if (const std::uint32_t error = openParent(source, &from, &fromFolder, &fromKey);
+        error != kErrorSuccess) {
+        return error;
+    }
+    if (from.isRoot()) {
+        return platform::kErrorAccessDenied;
+    }
+    HostEntry moved;
+    if (const std::uint32_t error = findEntry(fromFolder.get(), from.leaf(), &moved);
+        error != kErrorSuccess) {
+        return error;
+    }
+    if (moved.type == HostType::kMissing) {
+        return platform::kErrorFileNotFound;
+    }
+    if (moved.type != HostType::kFile) {
+        return platform::kErrorAccessDenied;
+    }
+    const std::string movedKey = joinKey(fromKey, moved.hostName);
+    if (sharing_->isOpen(movedKey)) {
+        return platform::kErrorSharingViolation;
+    }
+    FsPath to;
+    UniqueFd toFolder;
+    std::string toKey;
+    if (const std::uint32_t error = openParent(destination, &to, &toFolder, &toKey);
+        error != kErrorSuccess) {
+        return error;
+    }
+    if (to.isRoot()) {
+        return platform::kErrorAccessDenied;
+    }
+    HostEntry replaced;
+    if (const std::uint32_t error = findEntry(toFolder.get(), to.leaf(), &replaced);
+        error != kErrorSuccess) {
+        return error;
+    }
+    std::string given;
+    toUtf8(to.leaf(), &given);  // parsed names are well-formed
+    const std::string& onto = replaced.type == HostType::kMissing ? given : replaced.hostName;
+    if (replaced.type != HostType::kMissing) {
+        const std::string replacedKey = joinKey(toKey, replaced.hostName);
+        if (replacedKey == movedKey) {
+            return kErrorSuccess;  // the same file under another spelling: nothing to do
+        }
+        if (replaced.type != HostType::kFile || replaced.readOnly) {
+            return platform::kErrorAccessDenied;
+        }
+        if (sharing_->isOpen(replacedKey)) {
+            return platform::kErrorSharingViolation;
+        }
+    }
+    if (replaced.type != HostType::kMissing &&
+        sameHostFile(fromFolder.get(), moved.hostName, toFolder.get(), onto)) {
+        // Both names are one host file already; only the source name must go.
+        if (::unlinkat(fromFolder.get(), moved.hostName.c_str(), 0) != 0) {
+            return platformErrorFromErrno(errno, platform::kErrorFileNotFound);
+        }
+    } else if (::renameat(fromFolder.get(), moved.hostName.c_str(), toFolder.get(), onto.c_str()) !=
+               0) {
+        const int error = errno;
+        return error == EXDEV ? platform::kErrorNotSameDevice
+                              : platformErrorFromErrno(error, platform::kErrorFileNotFound);
+    }
+    if (onto != given) {
+        // The new content is in place, whole; only its spelling is left to change. A host that
+        // refuses that (or already holds the new spelling) keeps the old one: the file is no less
+        // replaced.
+        ::renameat2(toFolder.get(), onto.c_str(), toFolder.get(), given.c_str(), RENAME_NOREPLACE);
     }
     return kErrorSuccess;
 }

@@ -106,6 +106,55 @@ std::uint32_t MemoryFileSystem::remove(std::u16string_view path) {
     return kErrorSuccess;
 }
 
+std::uint32_t MemoryFileSystem::replace(std::u16string_view source,
+                                        std::u16string_view destination) {
+    // Every check comes before the move, and the move is one step: a fault or a power cut leaves
+    // both names as they were.
+    if (const std::uint32_t error = volume_->faults().enter(FsOperation::kReplace);
+        error != kErrorSuccess) {
+        return error;
+    }
+    FsPath from;
+    FsPath to;
+    if (const std::uint32_t error = FsPath::parse(source, &from); error != kErrorSuccess) {
+        return error;
+    }
+    if (const std::uint32_t error = FsPath::parse(destination, &to); error != kErrorSuccess) {
+        return error;
+    }
+    MemoryNode* fromFolder = volume_->findParent(from);
+    if (fromFolder == nullptr) {
+        return platform::kErrorPathNotFound;
+    }
+    const MemoryNode* moved =
+        from.isRoot() ? fromFolder : MemoryVolume::child(*fromFolder, from.leaf());
+    if (moved == nullptr) {
+        return platform::kErrorFileNotFound;
+    }
+    if (moved->directory) {
+        return platform::kErrorAccessDenied;
+    }
+    if (volume_->sharing().isOpen(MemoryVolume::sharingKey(from))) {
+        return platform::kErrorSharingViolation;
+    }
+    MemoryNode* toFolder = volume_->findParent(to);
+    if (toFolder == nullptr) {
+        return platform::kErrorPathNotFound;
+    }
+    const MemoryNode* replaced = to.isRoot() ? toFolder : MemoryVolume::child(*toFolder, to.leaf());
+    if (replaced == moved) {
+        return kErrorSuccess;  // the same file under another spelling: nothing to do
+    }
+    if (replaced != nullptr && (replaced->directory || replaced->readOnly)) {
+        return platform::kErrorAccessDenied;
+    }
+    if (replaced != nullptr && volume_->sharing().isOpen(MemoryVolume::sharingKey(to))) {
+        return platform::kErrorSharingViolation;
+    }
+    volume_->moveChild(*fromFolder, from.leaf(), *toFolder, to.leaf());
+    return kErrorSuccess;
+}
+
 std::uint32_t MemoryFileSystem::createDirectory(std::u16string_view path) {
     if (const std::uint32_t error = volume_->faults().enter(FsOperation::kCreateDirectory);
         error != kErrorSuccess) {

@@ -26,6 +26,7 @@ public:
                        std::uint32_t disposition, std::unique_ptr<OpenFile>* file,
                        bool* existed) override;
     std::uint32_t remove(std::u16string_view path) override;
+    std::uint32_t replace(std::u16string_view source, std::u16string_view destination) override;
     std::uint32_t createDirectory(std::u16string_view path) override;
     std::uint32_t removeDirectory(std::u16string_view path) override;
     std::uint32_t attributes(std::u16string_view path, std::uint32_t* error) override;

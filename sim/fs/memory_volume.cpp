@@ -64,6 +64,24 @@ void MemoryVolume::removeChild(MemoryNode& folder, std::u16string_view name) {
     }
 }
 
+void MemoryVolume::moveChild(MemoryNode& from, std::u16string_view fromName, MemoryNode& to,
+                             std::u16string_view toName) {
+    const auto found = from.children.find(foldName(fromName));
+    if (found == from.children.end()) {
+        return;
+    }
+    std::u16string key = foldName(toName);
+    std::u16string name(toName);
+    auto moved = from.children.extract(found);
+    if (const auto replaced = to.children.find(key); replaced != to.children.end()) {
+        usedBytes_ -= bytesUnder(*replaced->second);
+        to.children.erase(replaced);
+    }
+    moved.mapped()->name.swap(name);
+    moved.key().swap(key);
+    to.children.insert(std::move(moved));
+}
+
 void MemoryVolume::resize(MemoryNode& file, std::uint64_t size) {
     usedBytes_ = usedBytes_ - file.content.size() + size;
     file.content.resize(static_cast<std::size_t>(size));

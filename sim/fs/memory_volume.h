@@ -33,6 +33,11 @@ public:
     static MemoryNode* child(MemoryNode& folder, std::u16string_view name);
     MemoryNode& addChild(MemoryNode& folder, std::u16string_view name, bool directory);
     void removeChild(MemoryNode& folder, std::u16string_view name);
+    // Moves the child `fromName` of `from` into `to`, stored as `toName` as given, in place of
+    // whatever `to` held under that name. Nothing is allocated once the node has left `from`, so
+    // the move cannot stop half-way.
+    void moveChild(MemoryNode& from, std::u16string_view fromName, MemoryNode& to,
+                   std::u16string_view toName);
 
     // Resizes a file's content (new bytes are zero), keeping the count of bytes held.
     void resize(MemoryNode& file, std::uint64_t size);

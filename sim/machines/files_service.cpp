@@ -173,6 +173,17 @@ bool FilesService::deleteFile(const char16_t* path) {
     return error == platform::kErrorSuccess;
 }
 
+bool FilesService::deleteAndRenameFile(const char16_t* destination, const char16_t* source) {
+    kernel::SimThread& self = enter("deleteAndRenameFile", 0);
+    if (destination == nullptr || source == nullptr) {
+        self.lastError = platform::kErrorInvalidParameter;
+        return false;
+    }
+    const std::uint32_t error = machine_.files().replace(source, destination);
+    self.lastError = error;
+    return error == platform::kErrorSuccess;
+}
+
 bool FilesService::createDirectory(const char16_t* path) {
     kernel::SimThread& self = enter("createDirectory", 0);
     if (path == nullptr) {

@@ -56,6 +56,7 @@ public:
                                  std::int32_t* distanceHigh, std::uint32_t method) override;
     std::uint32_t getFileSize(platform::Handle file, std::uint32_t* sizeHigh) override;
     bool deleteFile(const char16_t* path) override;
+    bool deleteAndRenameFile(const char16_t* destination, const char16_t* source) override;
     bool createDirectory(const char16_t* path) override;
     std::uint32_t getFileAttributes(const char16_t* path) override;
     bool getProgramFilesFolder(char16_t* buffer, std::uint32_t capacity) override;

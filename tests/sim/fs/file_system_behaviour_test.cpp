@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
@@ -34,6 +35,24 @@ protected:
         const std::filesystem::path root = temp_.path() / std::to_string(made_++);
         std::filesystem::create_directory(root);
         return std::make_unique<HostFolderFileSystem>(root);
+    }
+
+    // Through the file system's own set-up face: the interface has no call for it.
+    std::uint32_t makeReadOnly(FileSystem& fs, std::u16string_view path) {
+        if (GetParam() == Backing::kMemory) {
+            return static_cast<MemoryFileSystem&>(fs).setReadOnly(path, true);
+        }
+        return static_cast<HostFolderFileSystem&>(fs).setReadOnly(path, true);
+    }
+
+    std::vector<std::u16string> names(std::u16string_view folder) {
+        std::vector<DirectoryEntry> entries;
+        EXPECT_EQ(fs_->list(folder, &entries), kErrorSuccess);
+        std::vector<std::u16string> found;
+        for (const DirectoryEntry& entry : entries) {
+            found.push_back(entry.name);
+        }
+        return found;
     }
 
     test_support::TempFolder temp_;
@@ -391,6 +410,102 @@ TEST_P(FileSystemBehaviourTest, AttributesOfWhatIsThere) {
         EXPECT_EQ(fs_->attributes(c.path, &error), c.attributes);
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST_P(FileSystemBehaviourTest, ReplaceMovesTheFileOverWhatIsThere) {
+    struct Case {
+        const char* label;
+        std::u16string destination;
+        std::vector<std::u16string> dataAfter;   // the listing of \Data afterwards
+        std::vector<std::u16string> otherAfter;  // and of \Other
+    };
+    const Case cases[] = {
+        {"onto a missing file",
+         u"\\Data\\Fresh.cfg",
+         {u"Fresh.cfg", u"Settings.cfg"},
+         {u"Keep.cfg"}},
+        {"onto a file, spelt otherwise", u"\\DATA\\settings.CFG", {u"settings.CFG"}, {u"Keep.cfg"}},
+        {"into another folder", u"\\Other\\New.cfg", {u"Settings.cfg"}, {u"Keep.cfg", u"New.cfg"}},
+        {"onto a file in another folder", u"\\other\\KEEP.cfg", {u"Settings.cfg"}, {u"KEEP.cfg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs_ = makeFileSystem();
+        ASSERT_EQ(fs_->createDirectory(u"\\Data"), kErrorSuccess);
+        ASSERT_EQ(fs_->createDirectory(u"\\Other"), kErrorSuccess);
+        ASSERT_EQ(putFile(*fs_, u"\\Data\\Settings.cfg", "old settings"), kErrorSuccess);
+        ASSERT_EQ(putFile(*fs_, u"\\Other\\Keep.cfg", "kept"), kErrorSuccess);
+        ASSERT_EQ(putFile(*fs_, u"\\Data\\Settings.tmp", "new"), kErrorSuccess);
+
+        EXPECT_EQ(fs_->replace(u"\\data\\settings.TMP", c.destination), kErrorSuccess);
+        EXPECT_EQ(fileText(*fs_, c.destination), "new");
+        EXPECT_EQ(fileText(*fs_, u"\\Data\\Settings.tmp"), std::nullopt);
+        EXPECT_EQ(names(u"\\Data"), c.dataAfter);
+        EXPECT_EQ(names(u"\\Other"), c.otherAfter);
+    }
+}
+
+TEST_P(FileSystemBehaviourTest, ReplaceOfAFileByItselfChangesNothing) {
+    ASSERT_EQ(putFile(*fs_, u"\\Settings.cfg", "settings"), kErrorSuccess);
+    EXPECT_EQ(fs_->replace(u"\\Settings.cfg", u"\\Settings.cfg"), kErrorSuccess);
+    EXPECT_EQ(fs_->replace(u"\\Settings.cfg", u"/SETTINGS.CFG"), kErrorSuccess);
+    EXPECT_EQ(fileText(*fs_, u"\\Settings.cfg"), "settings");
+    EXPECT_EQ(names(u"\\"), std::vector<std::u16string>{u"Settings.cfg"});
+}
+
+TEST_P(FileSystemBehaviourTest, ReplaceRefusesAndChangesNothing) {
+    struct Case {
+        const char* label;
+        std::u16string source;
+        std::u16string destination;
+        std::uint32_t error;
+    };
+    const Case cases[] = {
+        {"missing source", u"\\Data\\none.tmp", u"\\Data\\a.cfg", kErrorFileNotFound},
+        {"source in a missing folder", u"\\None\\a.tmp", u"\\Data\\a.cfg", kErrorPathNotFound},
+        {"source under a file", u"\\Data\\a.tmp\\x", u"\\Data\\a.cfg", kErrorPathNotFound},
+        {"source a folder", u"\\Data\\Sub", u"\\Data\\x.cfg", kErrorAccessDenied},
+        {"source the root", u"\\", u"\\Data\\x.cfg", kErrorAccessDenied},
+        {"source dot dot", u"\\Data\\..\\a.tmp", u"\\Data\\a.cfg", kErrorBadPathname},
+        {"destination in a missing folder", u"\\Data\\a.tmp", u"\\None\\a.cfg", kErrorPathNotFound},
+        {"destination under a file", u"\\Data\\a.tmp", u"\\Data\\a.cfg\\x", kErrorPathNotFound},
+        {"destination a folder", u"\\Data\\a.tmp", u"\\data\\SUB", kErrorAccessDenied},
+        {"destination the root", u"\\Data\\a.tmp", u"\\", kErrorAccessDenied},
+        {"destination read-only", u"\\Data\\a.tmp", u"\\Data\\Locked.cfg", kErrorAccessDenied},
+        {"destination bad name", u"\\Data\\a.tmp", u"\\Data\\a?.cfg", kErrorInvalidName},
+    };
+    ASSERT_EQ(fs_->createDirectory(u"\\Data"), kErrorSuccess);
+    ASSERT_EQ(fs_->createDirectory(u"\\Data\\Sub"), kErrorSuccess);
+    ASSERT_EQ(putFile(*fs_, u"\\Data\\a.tmp", "new"), kErrorSuccess);
+    ASSERT_EQ(putFile(*fs_, u"\\Data\\a.cfg", "old"), kErrorSuccess);
+    ASSERT_EQ(putFile(*fs_, u"\\Data\\Locked.cfg", "locked"), kErrorSuccess);
+    ASSERT_EQ(makeReadOnly(*fs_, u"\\Data\\Locked.cfg"), kErrorSuccess);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(fs_->replace(c.source, c.destination), c.error);
+    }
+    EXPECT_EQ(fileText(*fs_, u"\\Data\\a.tmp"), "new");
+    EXPECT_EQ(fileText(*fs_, u"\\Data\\a.cfg"), "old");
+    EXPECT_EQ(fileText(*fs_, u"\\Data\\Locked.cfg"), "locked");
+    EXPECT_EQ(names(u"\\Data"),
+              (std::vector<std::u16string>{u"a.cfg", u"a.tmp", u"Locked.cfg", u"Sub"}));
+    EXPECT_EQ(names(u"\\"), std::vector<std::u16string>{u"Data"});
+}
+
+TEST_P(FileSystemBehaviourTest, ReplaceRefusesWhileEitherFileIsOpen) {
+    ASSERT_EQ(putFile(*fs_, u"\\a.tmp", "new"), kErrorSuccess);
+    ASSERT_EQ(putFile(*fs_, u"\\a.cfg", "old"), kErrorSuccess);
+    for (const std::u16string_view held : {u"\\A.TMP", u"\\A.CFG"}) {
+        std::unique_ptr<OpenFile> file;
+        // Even the most permissive open holds the file in place.
+        ASSERT_EQ(fs_->open(held, kGenericRead, kShareAll, kOpenExisting, &file, nullptr),
+                  kErrorSuccess);
+        EXPECT_EQ(fs_->replace(u"\\a.tmp", u"\\a.cfg"), kErrorSharingViolation);
+        EXPECT_EQ(test_support::readAll(*file), held == u"\\A.TMP" ? "new" : "old");
+    }
+    EXPECT_EQ(fileText(*fs_, u"\\a.cfg"), "old");
+    EXPECT_EQ(fs_->replace(u"\\a.tmp", u"\\a.cfg"), kErrorSuccess) << "once both are closed";
+    EXPECT_EQ(fileText(*fs_, u"\\a.cfg"), "new");
 }
 
 }  // namespace

@@ -118,6 +118,8 @@ TEST_F(HostFolderFileSystemTest, NoPathReachesOutsideTheRoot) {
         EXPECT_NE(fs_.remove(c.path), kErrorSuccess);
         EXPECT_NE(fs_.createDirectory(c.path), kErrorSuccess);
         EXPECT_NE(fs_.removeDirectory(c.path), kErrorSuccess);
+        EXPECT_NE(fs_.replace(c.path, u"\\moved.txt"), kErrorSuccess);
+        EXPECT_NE(fs_.replace(u"\\inside.txt", c.path), kErrorSuccess);
         std::vector<DirectoryEntry> entries;
         EXPECT_NE(fs_.list(c.path, &entries), kErrorSuccess);
     }
@@ -125,6 +127,10 @@ TEST_F(HostFolderFileSystemTest, NoPathReachesOutsideTheRoot) {
     EXPECT_EQ(fs_.list(u"\\link", &entries), kErrorAccessDenied);
     EXPECT_EQ(fs_.removeDirectory(u"\\link"), kErrorAccessDenied);
     EXPECT_EQ(fs_.remove(u"\\filelink"), kErrorAccessDenied);
+    EXPECT_EQ(fs_.replace(u"\\inside.txt", u"\\filelink"), kErrorAccessDenied);
+    EXPECT_EQ(fs_.replace(u"\\filelink", u"\\inside.txt"), kErrorAccessDenied);
+    EXPECT_EQ(readHostFile(root_ / "inside.txt"), "inside");
+    EXPECT_FALSE(stdfs::exists(root_ / "moved.txt"));
     EXPECT_TRUE(stdfs::is_symlink(root_ / "link"));
     EXPECT_TRUE(stdfs::is_symlink(root_ / "filelink"));
     EXPECT_EQ(outsideState(), before);
@@ -224,6 +230,22 @@ TEST_F(HostFolderFileSystemTest, TruncatingOpenThatOnlyReadsEmptiesTheHostFile) 
     EXPECT_TRUE(existed);
     EXPECT_EQ(file->size(), 0u);
     EXPECT_EQ(readHostFile(root_ / "inside.txt"), "");
+}
+
+TEST_F(HostFolderFileSystemTest, ReplaceTakesTheGivenSpellingOnTheHost) {
+    writeHostFile(root_ / "sub" / "Settings.CFG", "old");
+    writeHostFile(root_ / "sub" / "settings.tmp", "new");
+    ASSERT_EQ(fs_.replace(u"\\SUB\\Settings.tmp", u"\\Sub\\settings.cfg"), kErrorSuccess);
+    EXPECT_EQ(hostNames(root_ / "sub"), std::set<std::string>{"settings.cfg"});
+    EXPECT_EQ(readHostFile(root_ / "sub" / "settings.cfg"), "new");
+}
+
+TEST_F(HostFolderFileSystemTest, ReplaceBetweenTwoHostLinksOfOneFileDropsTheSource) {
+    // A host rename between two links of one file does nothing and still succeeds.
+    stdfs::create_hard_link(root_ / "inside.txt", root_ / "sub" / "same.txt");
+    ASSERT_EQ(fs_.replace(u"\\sub\\same.txt", u"\\inside.txt"), kErrorSuccess);
+    EXPECT_FALSE(stdfs::exists(root_ / "sub" / "same.txt"));
+    EXPECT_EQ(readHostFile(root_ / "inside.txt"), "inside");
 }
 
 TEST(HostFolderFileSystemRootTest, MissingRootFailsUntilItExists) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
@@ -80,6 +81,8 @@ const CallCase kEveryCall[] = {
      [](MemoryFileSystem&, OpenFile& file) { return file.seek(0, kFileBegin, nullptr); }},
     {"remove", FsOperation::kRemove,
      [](MemoryFileSystem& fs, OpenFile&) { return fs.remove(u"\\g.txt"); }},
+    {"replace", FsOperation::kReplace,
+     [](MemoryFileSystem& fs, OpenFile&) { return fs.replace(u"\\g.txt", u"\\moved.txt"); }},
     {"create folder", FsOperation::kCreateDirectory,
      [](MemoryFileSystem& fs, OpenFile&) { return fs.createDirectory(u"\\new"); }},
     {"remove folder", FsOperation::kRemoveDirectory,
@@ -107,6 +110,7 @@ TEST(MemoryFileSystemFaultTest, InjectedFailureFailsTheCallAndDoesNothing) {
         EXPECT_TRUE(s.fs.exists(u"\\g.txt"));
         EXPECT_TRUE(s.fs.exists(u"\\empty"));
         EXPECT_FALSE(s.fs.exists(u"\\new"));
+        EXPECT_FALSE(s.fs.exists(u"\\moved.txt"));
         EXPECT_EQ(c.call(s.fs, *s.file), kErrorSuccess) << "the fault is spent";
     }
 }
@@ -164,6 +168,7 @@ TEST(MemoryFileSystemFaultTest, PowerCutKeepsWhatWasWrittenAndStopsEveryCall) {
         EXPECT_EQ(c.call(s.fs, *s.file), kErrorNotReady) << c.label;
     }
     EXPECT_TRUE(s.fs.exists(u"\\g.txt"));
+    EXPECT_FALSE(s.fs.exists(u"\\moved.txt"));
 
     s.fs.faults().restorePower();
     EXPECT_EQ(fileText(s.fs, u"\\f.txt"), "abcde");
@@ -184,6 +189,59 @@ TEST(MemoryFileSystemFaultTest, PowerCutOnAWriteBoundary) {
     s.fs.faults().restorePower();
     s.fs.faults().cutPowerAfter(0);
     EXPECT_EQ(s.write("e", &done), kErrorNotReady) << "a cut after nothing is at once";
+}
+
+// A settings file rewritten the safe way: the new record goes to a temporary file beside it,
+// which then replaces the file in one step.
+constexpr std::u16string_view kSettings = u"\\Program Files\\Codewick\\LastUser.cfg";
+constexpr std::u16string_view kTemporary = u"\\Program Files\\Codewick\\LastUser.tmp";
+
+std::uint32_t rewriteSettings(MemoryFileSystem& fs, const std::string& record) {
+    std::unique_ptr<OpenFile> file;
+    if (const std::uint32_t error =
+            fs.open(kTemporary, kGenericWrite, 0, kCreateAlways, &file, nullptr);
+        error != kErrorSuccess) {
+        return error;
+    }
+    std::uint32_t done = 0;
+    const std::uint32_t error =
+        file->write(record.data(), static_cast<std::uint32_t>(record.size()), &done);
+    file.reset();
+    if (error != kErrorSuccess) {
+        return error;
+    }
+    return done == record.size() ? fs.replace(kTemporary, kSettings) : kErrorWriteFault;
+}
+
+std::string record(char first) {
+    std::string bytes(118, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(first + i);
+    }
+    return bytes;
+}
+
+TEST(MemoryFileSystemReplaceTest, PowerCutDuringARewriteLeavesTheOldOrTheNewRecordWhole) {
+    const std::string before = record('a');
+    const std::string after = record('A');
+    // Every byte count of the write, and one past it (the power stays on through the rewrite).
+    for (std::uint64_t cut = 0; cut <= after.size() + 1; ++cut) {
+        SCOPED_TRACE(::testing::Message() << "power cut after " << cut << " bytes");
+        MemoryFileSystem fs;
+        ASSERT_EQ(fs.writeFile(kSettings, before), kErrorSuccess);
+        fs.faults().cutPowerAfter(cut);
+        const std::uint32_t result = rewriteSettings(fs, after);
+        fs.faults().restorePower();
+
+        EXPECT_EQ(asText(fs.readFile(kSettings)), result == kErrorSuccess ? after : before);
+        EXPECT_EQ(result == kErrorSuccess, cut > after.size());
+
+        // With the power back the next rewrite goes through, over whatever the cut left behind.
+        ASSERT_EQ(rewriteSettings(fs, after), kErrorSuccess);
+        EXPECT_EQ(asText(fs.readFile(kSettings)), after);
+        EXPECT_FALSE(fs.exists(kTemporary));
+        EXPECT_EQ(fs.usedBytes(), after.size()) << "the replaced file's bytes are freed";
+    }
 }
 
 TEST(MemoryFileSystemCapacityTest, RefusesGrowthPastIt) {

@@ -124,6 +124,35 @@ TEST_F(FilesServiceTest, SharingIsEnforcedBetweenOpenHandles) {
     });
 }
 
+TEST_F(FilesServiceTest, DeleteAndRenameFilePutsTheNewFileInPlaceOfTheOld) {
+    memory().writeFile(u"\\Temp\\LastUser.cfg", std::string_view("old"));
+    const char16_t* target = u"\\Temp\\LastUser.cfg";
+    const char16_t* temporary = u"\\Temp\\LastUser.tmp";
+    bool replaced = false;
+    bool replacedAgain = true;
+    std::uint32_t againError = 0;
+    run([&](platform::System& system) {
+        auto& files = system.files();
+        platform::Handle file =
+            files.createFile(temporary, platform::kGenericWrite, 0, platform::kCreateAlways,
+                             platform::kFileAttributeNormal);
+        std::uint32_t done = 0;
+        EXPECT_TRUE(files.writeFile(file, "new", 3, &done));
+        EXPECT_FALSE(files.deleteAndRenameFile(target, temporary)) << "not while it is open";
+        EXPECT_EQ(system.kernel().getLastError(), platform::kErrorSharingViolation);
+        system.kernel().closeHandle(file);
+        replaced = files.deleteAndRenameFile(target, temporary);
+        replacedAgain = files.deleteAndRenameFile(target, temporary);
+        againError = system.kernel().getLastError();
+    });
+    EXPECT_TRUE(replaced);
+    EXPECT_FALSE(replacedAgain);
+    EXPECT_EQ(againError, platform::kErrorFileNotFound) << "the temporary file is gone";
+    const auto content = memory().readFile(target);
+    ASSERT_TRUE(content.has_value());
+    EXPECT_EQ(std::string(content->begin(), content->end()), "new");
+}
+
 TEST_F(FilesServiceTest, ProgramFilesFolderOrItsAbsence) {
     char16_t buffer[64] = {};
     bool reported = false, withoutRoom = true, whenUnavailable = true;
