@@ -7,7 +7,13 @@
 // arrived; when, after the first byte, the gap to the next one exceeds the read interval; or
 // when the total time-out (per byte x bytes requested + constant) runs out; each time with the
 // bytes it has. All three zero means no time-out. An interval of 0xFFFFFFFF with both totals 0
-// returns at once with what is queued.
+// returns at once with what is queued. The gap is measured between byte arrivals, so bytes that
+// were queued long before the read do not restart it. An interval and a per-byte total of
+// 0xFFFFFFFF with a constant in between return at once with what is queued, or with the first
+// byte to arrive, or with nothing when the constant runs out.
+//
+// A write returns when its bytes have left; with a write total time-out (per byte x bytes +
+// constant) shorter than the wire time, it returns then, with only the bytes that went out.
 #include <cstdint>
 
 #include "platform/handle.h"
@@ -76,6 +82,10 @@ inline constexpr std::uint32_t kEvRxChar = 0x0001;
 inline constexpr std::uint32_t kEvCts = 0x0008;
 inline constexpr std::uint32_t kEvDsr = 0x0010;
 inline constexpr std::uint32_t kEvRlsd = 0x0020;
+
+// Line errors reported by clearCommError.
+inline constexpr std::uint32_t kCeRxOver = 0x0001;  // the receive queue was full: bytes lost
+inline constexpr std::uint32_t kCeFrame = 0x0008;   // bytes arrived at another rate than ours
 
 // Modem status bits.
 inline constexpr std::uint32_t kMsCtsOn = 0x0010;
