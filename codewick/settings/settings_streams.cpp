@@ -1,6 +1,6 @@
 #include "codewick/settings/settings_streams.h"
 
-#include <algorithm>
+#include "codewick/engine/param_packets.h"
 
 namespace codewick::settings {
 
@@ -67,21 +67,6 @@ std::span<const Field> streamFields(std::size_t stream) {
     return stream < kStreamCount ? kStreams[stream] : std::span<const Field>{};
 }
 
-bool appendStreamEntry(std::uint16_t parameter, std::uint8_t value, StreamBuffer& buffer,
-                       std::size_t* used) {
-    const bool extended = parameter > 0xFF;
-    const std::size_t size = extended ? 3 : 2;
-    if (*used + size > buffer.size()) {
-        return false;
-    }
-    if (extended) {
-        buffer[(*used)++] = static_cast<std::uint8_t>(parameter >> 8);
-    }
-    buffer[(*used)++] = static_cast<std::uint8_t>(parameter & 0xFF);
-    buffer[(*used)++] = value;
-    return true;
-}
-
 std::size_t fillStream(std::size_t stream, const SettingsRecord& record, StreamBuffer& buffer) {
     buffer.fill(0);
     std::size_t used = 0;
@@ -90,7 +75,8 @@ std::size_t fillStream(std::size_t stream, const SettingsRecord& record, StreamB
         if (field == triopticCode39 && record[code39] == 1) {
             value = 0;
         }
-        appendStreamEntry(fieldInfo(field).parameter, value, buffer, &used);
+        used += engine::encodeStreamEntry(fieldInfo(field).parameter, value,
+                                          std::span(buffer).subspan(used));
     }
     return used;
 }

@@ -27,8 +27,4 @@ std::span<const Field> streamFields(std::size_t stream);
 // record holds, so the engine never has both on.
 std::size_t fillStream(std::size_t stream, const SettingsRecord& record, StreamBuffer& buffer);
 
-// Appends one entry for `parameter` with `value` at `*used`; false when it would not fit.
-bool appendStreamEntry(std::uint16_t parameter, std::uint8_t value, StreamBuffer& buffer,
-                       std::size_t* used);
-
 }  // namespace codewick::settings

@@ -1,0 +1,88 @@
+#include "codewick/settings/settings_applier.h"
+
+#include "codewick/settings/settings_streams.h"
+
+namespace codewick::settings {
+
+namespace {
+
+constexpr char16_t kBusyText[] = u"Barcode Module is busy.";
+constexpr char16_t kUpdatingText[] = u"Updating settings...";
+constexpr char16_t kFailedText[] = u"Failed to update settings.";
+constexpr char16_t kUpdatedText[] = u"Settings Updated.";
+constexpr std::uint32_t kPauseAfterStreamMs = 100;
+
+}  // namespace
+
+template <class Send>
+std::uint32_t SettingsApplier::sendWithFeedback(platform::Hwnd statusTarget, bool takeLock,
+                                                Send send) {
+    platform::Kernel& kernel = system_.kernel();
+    if (takeLock && !kernel.tryEnterCriticalSection(engineLock_.section)) {
+        if (statusTarget.valid()) {
+            feedback_.showStatus(statusTarget, kBusyText);
+            feedback_.warningBeep();
+        }
+        return kBusy;
+    }
+    if (statusTarget.valid()) {
+        feedback_.showStatus(statusTarget, kUpdatingText);
+    }
+    const std::uint32_t result = engine::code(send());
+    if (takeLock) {
+        kernel.leaveCriticalSection(engineLock_.section);
+    }
+    if (statusTarget.valid()) {
+        if (result == 0) {
+            feedback_.showStatus(statusTarget, kUpdatedText);
+        } else {
+            feedback_.showStatus(statusTarget, kFailedText);
+            feedback_.warningBeep();
+        }
+    }
+    files_.writeSettingsFile(files_.path(SettingsFile::LastUser), record_);
+    return result;
+}
+
+std::uint32_t SettingsApplier::changeSetting(std::uint16_t parameter, std::uint8_t value,
+                                             platform::Hwnd statusTarget, bool takeLock) {
+    return sendWithFeedback(statusTarget, takeLock, [&] {
+        if (parameter > 0xFF) {
+            return commands_.SendParam_6(static_cast<std::uint8_t>(parameter >> 8),
+                                         static_cast<std::uint8_t>(parameter & 0xFF), value);
+        }
+        return commands_.SendParam_3(static_cast<std::uint8_t>(parameter), value);
+    });
+}
+
+std::uint32_t SettingsApplier::sendSettingStream(std::span<const std::uint8_t> stream,
+                                                 platform::Hwnd statusTarget, bool takeLock) {
+    return sendWithFeedback(statusTarget, takeLock,
+                            [&] { return commands_.SendParamStream(stream); });
+}
+
+void SettingsApplier::applyAllSettings(ApplyProgress& progress) {
+    platform::Kernel& kernel = system_.kernel();
+    StreamBuffer buffer;
+    for (std::size_t stream = 0; stream < kStreamCount; ++stream) {
+        const std::size_t length = fillStream(stream, record_, buffer);
+        kernel.enterCriticalSection(engineLock_.section);
+        sendSettingStream(std::span(buffer).first(length), platform::kNullHwnd, false);
+        kernel.leaveCriticalSection(engineLock_.section);
+        progress.stepIt();
+        if (feedback_.mayTakeForeground()) {
+            progress.bringBoxToForeground();
+        }
+        kernel.sleep(kPauseAfterStreamMs);
+    }
+}
+
+std::uint32_t SettingsApplier::sendSettingQuietly(std::uint16_t parameter, std::uint8_t value) {
+    return changeSetting(parameter, value, platform::kNullHwnd, false);
+}
+
+std::uint32_t SettingsApplier::sendStreamQuietly(std::span<const std::uint8_t> stream) {
+    return sendSettingStream(stream, platform::kNullHwnd, false);
+}
+
+}  // namespace codewick::settings
