@@ -1,0 +1,394 @@
+#include "sim/link/rapi_service.h"
+
+#include <algorithm>
+
+#include "platform/files.h"
+#include "platform/results.h"
+
+namespace sim::link {
+
+namespace rapi = platform::rapi;
+using platform::kErrorSuccess;
+
+RapiService::RapiService(kernel::Scheduler& scheduler, kernel::KernelProcess& process,
+                         CradleLink* link)
+    : scheduler_(scheduler),
+      process_(process),
+      link_(link),
+      attemptTimer_([this] { finishAttempt(); }) {
+    if (link_ != nullptr) {
+        link_->addSession(*this);
+        registry_ = std::make_unique<registry::RegistryService>(link_->device().registry());
+    }
+}
+
+RapiService::~RapiService() {
+    scheduler_.disarm(attemptTimer_);
+    if (link_ != nullptr) {
+        link_->removeSession(*this);
+    }
+}
+
+bool RapiService::connected() const {
+    return state_ == State::Connected && link_ != nullptr && link_->cradled() &&
+           link_->plugGeneration() == connectedGeneration_;
+}
+
+// --- Connection. ---
+
+std::int32_t RapiService::CeRapiInitEx(rapi::RapiInit* init) {
+    kernel::SimThread& self = scheduler_.enterCall("CeRapiInitEx", 0);
+    if (link_ == nullptr || init == nullptr || init->size != rapi::kRapiInitSize) {
+        setLastError(self, link_ == nullptr ? kErrorLinkDown : platform::kErrorInvalidParameter);
+        return rapi::kEFail;
+    }
+    if (state_ != State::Idle) {
+        return rapi::kAlreadyInitialized;
+    }
+    if (link_->takeFault(RapiCall::InitEx)) {
+        return rapi::kEFail;
+    }
+    auto event = std::make_shared<kernel::Event>(true, false);
+    const platform::Handle handle = process_.handles().insert(event);
+    if (!handle.valid()) {
+        return rapi::kEUnexpected;
+    }
+    initEvent_ = std::move(event);
+    initEventHandle_ = handle;
+    record_ = init;
+    init->initEvent = handle;
+    init->initResult = rapi::kSOk;
+    state_ = State::Attempting;
+    if (link_->cradled()) {
+        armAttempt();
+    }
+    return rapi::kSOk;
+}
+
+void RapiService::armAttempt() {
+    scheduler_.arm(attemptTimer_, scheduler_.now() + link_->connectDelay());
+}
+
+void RapiService::finishAttempt() {
+    // A program that ended left its record behind; nothing may be written there.
+    if (state_ != State::Attempting || process_.ended() || !link_->cradled()) {
+        return;
+    }
+    const bool refused = link_->takeFault(RapiCall::Connect).has_value();
+    if (refused) {
+        state_ = State::Failed;
+        record_->initResult = rapi::kEFail;
+    } else {
+        state_ = State::Connected;
+        connectedGeneration_ = link_->plugGeneration();
+        link_->connectionMade();
+        record_->initResult = rapi::kSOk;
+    }
+    record_ = nullptr;
+    initEvent_->set(scheduler_);
+}
+
+void RapiService::linkCradled() {
+    if (state_ == State::Attempting && !process_.ended()) {
+        armAttempt();
+    }
+}
+
+void RapiService::linkUncradled() {
+    // An attempt under way starts again at the next cradle.
+    scheduler_.disarm(attemptTimer_);
+}
+
+std::int32_t RapiService::CeRapiUninit() {
+    scheduler_.enterCall("CeRapiUninit", 0);
+    if (state_ == State::Idle) {
+        return rapi::kEFail;
+    }
+    scheduler_.disarm(attemptTimer_);
+    process_.handles().close(initEventHandle_);
+    initEvent_.reset();
+    initEventHandle_ = {};
+    record_ = nullptr;
+    handles_.closeAll();
+    state_ = State::Idle;
+    return rapi::kSOk;
+}
+
+std::uint32_t RapiService::CeGetLastError() {
+    kernel::SimThread& self = scheduler_.enterCall("CeGetLastError", 0);
+    for (const auto& [thread, error] : lastErrors_) {
+        if (thread == self.id()) {
+            return error;
+        }
+    }
+    return kErrorSuccess;
+}
+
+void RapiService::setLastError(const kernel::SimThread& self, std::uint32_t error) {
+    for (auto& [thread, last] : lastErrors_) {
+        if (thread == self.id()) {
+            last = error;
+            return;
+        }
+    }
+    lastErrors_.emplace_back(self.id(), error);
+}
+
+bool RapiService::fail(const kernel::SimThread& self, std::uint32_t error) {
+    setLastError(self, error);
+    return false;
+}
+
+std::uint32_t RapiService::begin(kernel::SimThread*& self, const char* name, std::uint64_t argument,
+                                 RapiCall call) {
+    self = &scheduler_.enterCall(name, argument);
+    if (!connected()) {
+        return kErrorLinkDown;
+    }
+    if (auto error = link_->takeFault(call)) {
+        return *error;
+    }
+    return kErrorSuccess;
+}
+
+RemoteFile* RapiService::findFile(platform::Handle handle) {
+    return dynamic_cast<RemoteFile*>(handles_.find(handle));
+}
+
+// --- Files. ---
+
+platform::Handle RapiService::CeCreateFile(const char16_t* path, std::uint32_t access,
+                                           std::uint32_t shareMode, const void* security,
+                                           std::uint32_t disposition, std::uint32_t /*attributes*/,
+                                           platform::Handle templateFile) {
+    kernel::SimThread* self = nullptr;
+    if (const std::uint32_t error = begin(self, "CeCreateFile", disposition, RapiCall::CreateFile);
+        error != kErrorSuccess) {
+        fail(*self, error);
+        return platform::kInvalidHandle;
+    }
+    if (path == nullptr || security != nullptr || templateFile.value != 0) {
+        fail(*self, platform::kErrorInvalidParameter);
+        return platform::kInvalidHandle;
+    }
+    std::unique_ptr<fs::OpenFile> file;
+    bool existed = false;
+    const std::uint32_t error =
+        link_->device().files().open(path, access, shareMode, disposition, &file, &existed);
+    if (error != kErrorSuccess) {
+        fail(*self, error);
+        return platform::kInvalidHandle;
+    }
+    const platform::Handle handle = handles_.insert(std::make_shared<RemoteFile>(std::move(file)));
+    if (!handle.valid()) {
+        fail(*self, platform::kErrorNotEnoughMemory);
+        return platform::kInvalidHandle;
+    }
+    const bool reportsExisting =
+        existed && (disposition == platform::kCreateAlways || disposition == platform::kOpenAlways);
+    setLastError(*self, reportsExisting ? platform::kErrorAlreadyExists : kErrorSuccess);
+    return handle;
+}
+
+bool RapiService::CeWriteFile(platform::Handle file, const void* buffer, std::uint32_t toWrite,
+                              std::uint32_t* written, void* overlapped) {
+    if (written != nullptr) {
+        *written = 0;
+    }
+    kernel::SimThread* self = nullptr;
+    if (const std::uint32_t error = begin(self, "CeWriteFile", toWrite, RapiCall::WriteFile);
+        error != kErrorSuccess) {
+        return fail(*self, error);
+    }
+    RemoteFile* remote = findFile(file);
+    if (remote == nullptr) {
+        return fail(*self, platform::kErrorInvalidHandle);
+    }
+    if ((buffer == nullptr && toWrite > 0) || written == nullptr || overlapped != nullptr) {
+        return fail(*self, platform::kErrorInvalidParameter);
+    }
+    const std::uint32_t carried = link_->carry(*self, toWrite);
+    std::uint32_t done = 0;
+    const std::uint32_t error = remote->file().write(buffer, carried, &done);
+    link_->recordMoved(done);
+    *written = done;
+    if (error != kErrorSuccess) {
+        return fail(*self, error);
+    }
+    if (carried < toWrite) {
+        return fail(*self, kErrorLinkDown);
+    }
+    return true;
+}
+
+bool RapiService::CeReadFile(platform::Handle file, void* buffer, std::uint32_t toRead,
+                             std::uint32_t* read, void* overlapped) {
+    if (read != nullptr) {
+        *read = 0;
+    }
+    kernel::SimThread* self = nullptr;
+    if (const std::uint32_t error = begin(self, "CeReadFile", toRead, RapiCall::ReadFile);
+        error != kErrorSuccess) {
+        return fail(*self, error);
+    }
+    RemoteFile* remote = findFile(file);
+    if (remote == nullptr) {
+        return fail(*self, platform::kErrorInvalidHandle);
+    }
+    if ((buffer == nullptr && toRead > 0) || read == nullptr || overlapped != nullptr) {
+        return fail(*self, platform::kErrorInvalidParameter);
+    }
+    // The bytes there are to read take the link's time, not the bytes asked for.
+    const std::uint64_t size = remote->file().size();
+    std::uint64_t position = 0;
+    remote->file().seek(0, platform::kFileCurrent, &position);
+    const std::uint32_t available = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(toRead, size - std::min(size, position)));
+    const std::uint32_t carried = link_->carry(*self, available);
+    std::uint32_t done = 0;
+    const std::uint32_t error = remote->file().read(buffer, carried, &done);
+    link_->recordMoved(done);
+    *read = done;
+    if (error != kErrorSuccess) {
+        return fail(*self, error);
+    }
+    if (carried < available) {
+        return fail(*self, kErrorLinkDown);
+    }
+    return true;
+}
+
+bool RapiService::CeCloseHandle(platform::Handle object) {
+    kernel::SimThread& self = scheduler_.enterCall("CeCloseHandle", object.value);
+    // Released even when the link is down, so an open file does not stay in use on the handheld.
+    const bool closed = handles_.close(object);
+    if (!connected()) {
+        return fail(self, kErrorLinkDown);
+    }
+    if (auto error = link_->takeFault(RapiCall::CloseHandle)) {
+        return fail(self, *error);
+    }
+    return closed || fail(self, platform::kErrorInvalidHandle);
+}
+
+// --- Programs. ---
+
+bool RapiService::CeCreateProcess(const char16_t* applicationName, const char16_t* commandLine,
+                                  const void* processAttributes, const void* threadAttributes,
+                                  bool inheritHandles, std::uint32_t /*creationFlags*/,
+                                  void* environment, const char16_t* currentDirectory,
+                                  void* startupInfo, rapi::ProcessInformation* information) {
+    kernel::SimThread* self = nullptr;
+    if (const std::uint32_t error = begin(self, "CeCreateProcess", 0, RapiCall::CreateProcess);
+        error != kErrorSuccess) {
+        return fail(*self, error);
+    }
+    if (applicationName == nullptr || processAttributes != nullptr || threadAttributes != nullptr ||
+        inheritHandles || environment != nullptr || currentDirectory != nullptr ||
+        startupInfo != nullptr) {
+        return fail(*self, platform::kErrorInvalidParameter);
+    }
+    StartedProgram started;
+    const std::uint32_t error = link_->device().startProgram(
+        applicationName, commandLine != nullptr ? commandLine : u"", &started);
+    if (error != kErrorSuccess) {
+        return fail(*self, error);
+    }
+    if (information != nullptr) {
+        // The thread handle names the program through its process, which ends with its first
+        // thread.
+        information->process = handles_.insert(started.process);
+        information->thread = handles_.insert(started.process);
+        information->processId = started.processId;
+        information->threadId = started.threadId;
+    }
+    setLastError(*self, kErrorSuccess);
+    return true;
+}
+
+// --- Registry. ---
+
+std::uint32_t RapiService::CeRegOpenKeyEx(platform::RegKey key, const char16_t* subKey,
+                                          std::uint32_t /*options*/, std::uint32_t /*access*/,
+                                          platform::RegKey* result) {
+    kernel::SimThread* self = nullptr;
+    if (const std::uint32_t error = begin(self, "CeRegOpenKeyEx", key.value, RapiCall::RegOpenKey);
+        error != kErrorSuccess) {
+        return error;
+    }
+    return registry_->openKey(key, subKey, result);
+}
+
+std::uint32_t RapiService::CeRegCreateKeyEx(platform::RegKey key, const char16_t* subKey,
+                                            std::uint32_t reserved, const char16_t* /*className*/,
+                                            std::uint32_t /*options*/, std::uint32_t /*access*/,
+                                            const void* /*security*/, platform::RegKey* result,
+                                            std::uint32_t* disposition) {
+    kernel::SimThread* self = nullptr;
+    if (const std::uint32_t error =
+            begin(self, "CeRegCreateKeyEx", key.value, RapiCall::RegCreateKey);
+        error != kErrorSuccess) {
+        return error;
+    }
+    if (reserved != 0) {
+        return platform::kErrorInvalidParameter;
+    }
+    return registry_->createKey(key, subKey, result, disposition);
+}
+
+std::uint32_t RapiService::CeRegQueryValueEx(platform::RegKey key, const char16_t* name,
+                                             std::uint32_t* reserved, std::uint32_t* type,
+                                             std::uint8_t* data, std::uint32_t* size) {
+    kernel::SimThread* self = nullptr;
+    if (const std::uint32_t error =
+            begin(self, "CeRegQueryValueEx", key.value, RapiCall::RegQueryValue);
+        error != kErrorSuccess) {
+        return error;
+    }
+    if (reserved != nullptr) {
+        return platform::kErrorInvalidParameter;
+    }
+    return registry_->queryValue(key, name, type, data, size);
+}
+
+std::uint32_t RapiService::CeRegSetValueEx(platform::RegKey key, const char16_t* name,
+                                           std::uint32_t reserved, std::uint32_t type,
+                                           const std::uint8_t* data, std::uint32_t size) {
+    kernel::SimThread* self = nullptr;
+    if (const std::uint32_t error = begin(self, "CeRegSetValueEx", type, RapiCall::RegSetValue);
+        error != kErrorSuccess) {
+        return error;
+    }
+    if (reserved != 0) {
+        return platform::kErrorInvalidParameter;
+    }
+    return registry_->setValue(key, name, type, data, size);
+}
+
+std::uint32_t RapiService::CeRegDeleteValue(platform::RegKey key, const char16_t* name) {
+    kernel::SimThread* self = nullptr;
+    if (const std::uint32_t error =
+            begin(self, "CeRegDeleteValue", key.value, RapiCall::RegDeleteValue);
+        error != kErrorSuccess) {
+        return error;
+    }
+    return registry_->deleteValue(key, name);
+}
+
+std::uint32_t RapiService::CeRegCloseKey(platform::RegKey key) {
+    scheduler_.enterCall("CeRegCloseKey", key.value);
+    if (registry_ == nullptr) {
+        return kErrorLinkDown;
+    }
+    // Released even when the link is down, as remote handles are.
+    const std::uint32_t closed = registry_->closeKey(key);
+    if (!connected()) {
+        return kErrorLinkDown;
+    }
+    if (auto error = link_->takeFault(RapiCall::RegCloseKey)) {
+        return *error;
+    }
+    return closed;
+}
+
+}  // namespace sim::link
