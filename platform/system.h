@@ -7,11 +7,17 @@
 #include <cstdint>
 
 #include "platform/debug.h"
+#include "platform/device_io.h"
 #include "platform/files.h"
+#include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/libraries.h"
 #include "platform/qxapi.h"
+#include "platform/rapi.h"
 #include "platform/registry.h"
+#include "platform/resources.h"
+#include "platform/serial.h"
+#include "platform/storage.h"
 
 namespace platform {
 
@@ -24,6 +30,18 @@ public:
     virtual Files& files() = 0;
     virtual Debug& debug() = 0;
     virtual Libraries& libraries() = 0;
+    // Resources of the program's own module and of loaded resource modules.
+    virtual Resources& resources() = 0;
+    // Drawing contexts, bitmaps, copies, brushes and text colours.
+    virtual Gdi& gdi() = 0;
+    virtual Serial& serial() = 0;
+    // The storage manager: stores and the free space of folders.
+    virtual Storage& storage() = 0;
+    // Kernel I/O controls, and I/O controls on open stream devices.
+    virtual DeviceIo& deviceIo() = 0;
+    // The cradle link's remote API as bound when the program was loaded; on a machine without a
+    // link every call fails.
+    virtual Rapi& rapi() = 0;
     // The device platform library as bound when the program was loaded.
     virtual const qxapi::Library& qxapi() = 0;
 

@@ -71,8 +71,8 @@ std::uint32_t MountingFileSystem::open(std::u16string_view path, std::uint32_t a
     }
     if (disposition == platform::kOpenAlways) {
         // Reading an existing file is fine; creating a missing one is not.
-        const std::uint32_t error = r.mount->files->open(r.inner, access, share,
-                                                         platform::kOpenExisting, file, existed);
+        const std::uint32_t error =
+            r.mount->files->open(r.inner, access, share, platform::kOpenExisting, file, existed);
         return error == platform::kErrorFileNotFound ? platform::kErrorWriteProtect : error;
     }
     return r.mount->files->open(r.inner, access, share, disposition, file, existed);
@@ -165,12 +165,14 @@ std::uint32_t MountingFileSystem::list(std::u16string_view folder,
     }
     // The root shows each mount as a folder, in place of anything of the same name.
     for (const Mount& m : mounts_) {
-        std::erase_if(*entries, [&](const DirectoryEntry& e) { return namesEqual(e.name, m.name); });
+        std::erase_if(*entries,
+                      [&](const DirectoryEntry& e) { return namesEqual(e.name, m.name); });
         entries->push_back({m.name, true, 0, platform::kFileAttributeDirectory});
     }
-    std::sort(entries->begin(), entries->end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
-        return compareNames(a.name, b.name) < 0;
-    });
+    std::sort(entries->begin(), entries->end(),
+              [](const DirectoryEntry& a, const DirectoryEntry& b) {
+                  return compareNames(a.name, b.name) < 0;
+              });
     return kErrorSuccess;
 }
 

@@ -21,6 +21,9 @@ void installHandheldFactoryImage(Machine& handheld) {
     if (hw::PodLines* pod = handheld.podLines()) {
         pod->fitPod(hw::kShieldedPod);
     }
+    if (hw::HandheldDevices* devices = handheld.devices()) {
+        devices->writeFactoryRegistry();
+    }
 }
 
 void installPcImage(Machine& pc) {

@@ -41,7 +41,7 @@ platform::Handle FilesService::createFile(const char16_t* path, std::uint32_t ac
     std::unique_ptr<fs::OpenFile> file;
     bool existed = false;
     const std::uint32_t error =
-        machine_.files().open(path, access, shareMode, disposition, &file, &existed);
+        machine_.mountedFiles().open(path, access, shareMode, disposition, &file, &existed);
     if (error != platform::kErrorSuccess) {
         self.lastError = error;
         return platform::kInvalidHandle;
@@ -168,7 +168,7 @@ bool FilesService::deleteFile(const char16_t* path) {
         self.lastError = platform::kErrorInvalidParameter;
         return false;
     }
-    const std::uint32_t error = machine_.files().remove(path);
+    const std::uint32_t error = machine_.mountedFiles().remove(path);
     self.lastError = error;
     return error == platform::kErrorSuccess;
 }
@@ -179,7 +179,7 @@ bool FilesService::deleteAndRenameFile(const char16_t* destination, const char16
         self.lastError = platform::kErrorInvalidParameter;
         return false;
     }
-    const std::uint32_t error = machine_.files().replace(source, destination);
+    const std::uint32_t error = machine_.mountedFiles().replace(source, destination);
     self.lastError = error;
     return error == platform::kErrorSuccess;
 }
@@ -190,7 +190,7 @@ bool FilesService::createDirectory(const char16_t* path) {
         self.lastError = platform::kErrorInvalidParameter;
         return false;
     }
-    const std::uint32_t error = machine_.files().createDirectory(path);
+    const std::uint32_t error = machine_.mountedFiles().createDirectory(path);
     self.lastError = error;
     return error == platform::kErrorSuccess;
 }
@@ -202,7 +202,7 @@ std::uint32_t FilesService::getFileAttributes(const char16_t* path) {
         return platform::kInvalidFileAttributes;
     }
     std::uint32_t error = platform::kErrorSuccess;
-    const std::uint32_t attributes = machine_.files().attributes(path, &error);
+    const std::uint32_t attributes = machine_.mountedFiles().attributes(path, &error);
     self.lastError = error;
     return attributes;
 }

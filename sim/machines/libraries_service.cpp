@@ -62,6 +62,14 @@ bool LibrariesService::freeLibrary(platform::Module module) {
     return true;
 }
 
+const LibraryImage* LibrariesService::image(platform::Module module) const {
+    if (module.value == 0 || module.value > modules_.size()) {
+        return nullptr;
+    }
+    const Loaded& loaded = modules_[module.value - 1];
+    return loaded.references > 0 ? loaded.image : nullptr;
+}
+
 std::uint32_t LibrariesService::loadedCount() const {
     return static_cast<std::uint32_t>(std::count_if(
         modules_.begin(), modules_.end(), [](const Loaded& l) { return l.references > 0; }));

@@ -20,6 +20,8 @@ public:
     bool freeLibrary(platform::Module module) override;
 
     std::uint32_t loadedCount() const;
+    // The image behind a module this process has loaded; null for any other value.
+    const LibraryImage* image(platform::Module module) const;
 
 private:
     struct Loaded {

@@ -6,6 +6,7 @@
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
 #include "sim/machines/qxapi_library.h"
+#include "sim/machines/rapi_library.h"
 
 namespace sim::machines {
 
@@ -16,10 +17,20 @@ Machine::Machine(kernel::Scheduler& scheduler, const ProgramTable& programs, std
       name_(std::move(name)),
       kind_(kind),
       bootTime_(scheduler.now()),
-      files_(std::move(files)) {
+      files_(std::move(files)),
+      mountedFiles_(*files_) {
     if (kind_ == MachineKind::Handheld) {
         podLines_ = std::make_unique<hw::PodLines>();
+        serialLine_ = std::make_unique<hw::SerialLine>(scheduler_);
+        serialPort_ = std::make_unique<hw::SerialPort>(scheduler_, serialLine_->host());
+        addDevice(u"COM3:", *serialPort_);
+        scanEngine_ = std::make_unique<hw::ScanEngine>(scheduler_, serialLine_->device(), *podLines_);
         addLibrary(qxapiLibraryImage());
+        handheldDevices_ = std::make_unique<hw::HandheldDevices>();
+        handheldDevices_->attach(mountedFiles_, registry_);
+        addDevice(u"PWB1:", handheldDevices_->pwb);
+    } else {
+        addLibrary(rapiLibraryImage());
     }
 }
 
@@ -67,7 +78,7 @@ std::shared_ptr<Process> Machine::startProcess(std::u16string_view path,
         return std::shared_ptr<Process>();
     };
     std::unique_ptr<fs::OpenFile> file;
-    std::uint32_t result = files_->open(path, platform::kGenericRead, platform::kFileShareRead,
+    std::uint32_t result = mountedFiles_.open(path, platform::kGenericRead, platform::kFileShareRead,
                                         platform::kOpenExisting, &file, nullptr);
     if (result != platform::kErrorSuccess) {
         return failed(result);
@@ -90,6 +101,9 @@ std::shared_ptr<Process> Machine::startProcess(std::u16string_view path,
         return failed(platform::kErrorBadExeFormat);
     }
     if (program->importsQxapi && findLibrary(platform::qxapi::kLibraryName) == nullptr) {
+        return failed(platform::kErrorModNotFound);
+    }
+    if (program->importsRapi && findLibrary(platform::rapi::kLibraryName) == nullptr) {
         return failed(platform::kErrorModNotFound);
     }
     auto process = std::make_shared<Process>(*this, nextProcessId_++, *program,

@@ -12,7 +12,12 @@
 #include <vector>
 
 #include "sim/fs/file_system.h"
+#include "sim/fs/mounting_file_system.h"
+#include "sim/hw/handheld_devices.h"
 #include "sim/hw/pod_lines.h"
+#include "sim/hw/scan_engine.h"
+#include "sim/hw/serial_line.h"
+#include "sim/hw/serial_port.h"
 #include "sim/kernel/object_namespace.h"
 #include "sim/kernel/scheduler.h"
 #include "sim/machines/debug_log.h"
@@ -20,6 +25,11 @@
 #include "sim/machines/program_table.h"
 #include "sim/kernel/stream_object.h"
 #include "sim/registry/registry_store.h"
+#include "sim/ui/gdi/gdi_objects.h"
+
+namespace sim::link {
+class CradleLink;
+}
 
 namespace sim::machines {
 
@@ -40,10 +50,30 @@ public:
     kernel::Scheduler& scheduler() { return scheduler_; }
     registry::RegistryStore& registry() { return registry_; }
     fs::FileSystem& files() { return *files_; }
+    // The file system as the machine's programs see it: its own, with the memory card mounted
+    // at the card's folder while the card is present.
+    fs::MountingFileSystem& mountedFiles() { return mountedFiles_; }
     kernel::ObjectNamespace& names() { return names_; }
     DebugLog& debugLog() { return debugLog_; }
+    // The drawing contexts, bitmaps and brushes of the machine's programs.
+    ui::gdi::GdiObjects& gdi() { return gdi_; }
     // The pod lines behind the platform library; null on a machine without them.
     hw::PodLines* podLines() { return podLines_.get(); }
+    // The line to the scan engine and the port "COM3:" on its host end; null on a machine
+    // without them. The line's device end is free for the engine to attach to.
+    hw::SerialLine* serialLine() { return serialLine_.get(); }
+    hw::SerialPort* serialPort() { return serialPort_.get(); }
+    // The scan engine in the barcode pod, on the line's device end and the pod lines.
+    hw::ScanEngine* scanEngine() { return scanEngine_.get(); }
+    // Takes the engine off the line and the pod lines (a pod whose engine never answers; tests
+    // that play the engine's part themselves).
+    void removeScanEngine() { scanEngine_.reset(); }
+    // The memory card, storage manager, kernel I/O controls, "PWB1:" and battery driver; null on
+    // a machine without them.
+    hw::HandheldDevices* devices() { return handheldDevices_.get(); }
+    // The cradle link the machine's programs reach the other machine through; null when none.
+    link::CradleLink* cradleLink() const { return cradleLink_; }
+    void setCradleLink(link::CradleLink* link) { cradleLink_ = link; }
     kernel::Micros bootTime() const { return bootTime_; }
 
     // The program-files folder the platform reports, or nothing when it cannot report one.
@@ -78,10 +108,18 @@ private:
     MachineKind kind_;
     kernel::Micros bootTime_;
     registry::RegistryStore registry_;
+    ui::gdi::GdiObjects gdi_;
     std::unique_ptr<fs::FileSystem> files_;
+    fs::MountingFileSystem mountedFiles_;
     kernel::ObjectNamespace names_;
     DebugLog debugLog_;
     std::unique_ptr<hw::PodLines> podLines_;
+    // Before the processes, so the port outlives the handles that name it.
+    std::unique_ptr<hw::SerialLine> serialLine_;
+    std::unique_ptr<hw::SerialPort> serialPort_;
+    std::unique_ptr<hw::ScanEngine> scanEngine_;
+    std::unique_ptr<hw::HandheldDevices> handheldDevices_;
+    link::CradleLink* cradleLink_ = nullptr;
     std::optional<std::u16string> programFilesFolder_{u"\\Program Files"};
     std::vector<const LibraryImage*> libraries_;
     std::vector<std::pair<std::u16string, kernel::StreamDevice*>> devices_;

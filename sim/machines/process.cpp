@@ -15,7 +15,15 @@ Process::Process(Machine& machine, std::uint32_t id, const ProgramInfo& program,
       registry_(machine.registry()),
       files_(machine, *this),
       debug_(machine, *this),
-      libraries_(machine) {}
+      libraries_(machine),
+      serial_(machine, *this),
+      storage_(machine, *this),
+      deviceIo_(machine, *this),
+      rapi_(machine.scheduler(), *this, machine.cradleLink()),
+      resources_(machine, program.resources, libraries_),
+      gdi_(machine.scheduler(), machine.gdi(), resources_, id) {}
+
+void Process::onEnded() { machine_.gdi().processEnded(id()); }
 
 const platform::qxapi::Library& Process::qxapi() { return qxapiBinding(); }
 

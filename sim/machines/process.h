@@ -7,11 +7,17 @@
 #include "platform/system.h"
 #include "sim/kernel/kernel_process.h"
 #include "sim/kernel/kernel_service.h"
+#include "sim/link/rapi_service.h"
 #include "sim/machines/debug_service.h"
+#include "sim/machines/device_io_service.h"
 #include "sim/machines/files_service.h"
 #include "sim/machines/libraries_service.h"
 #include "sim/machines/program_table.h"
+#include "sim/machines/resources_service.h"
+#include "sim/machines/serial_service.h"
+#include "sim/machines/storage_service.h"
 #include "sim/registry/registry_service.h"
+#include "sim/ui/gdi/gdi_service.h"
 
 namespace sim::machines {
 
@@ -27,6 +33,12 @@ public:
     platform::Files& files() override { return files_; }
     platform::Debug& debug() override { return debug_; }
     platform::Libraries& libraries() override { return libraries_; }
+    platform::Resources& resources() override { return resources_; }
+    platform::Gdi& gdi() override { return gdi_; }
+    platform::Serial& serial() override { return serial_; }
+    platform::Storage& storage() override { return storage_; }
+    platform::DeviceIo& deviceIo() override { return deviceIo_; }
+    platform::Rapi& rapi() override { return rapi_; }
     const platform::qxapi::Library& qxapi() override;
     const char16_t* commandLine() override { return commandLine_.c_str(); }
 
@@ -39,6 +51,9 @@ public:
     static std::uint32_t mainThread(void* process);
 
 private:
+    // What the program held of its machine's shared objects goes with it.
+    void onEnded() override;
+
     Machine& machine_;
     const ProgramInfo& program_;
     std::u16string commandLine_;
@@ -47,6 +62,12 @@ private:
     FilesService files_;
     DebugService debug_;
     LibrariesService libraries_;
+    SerialService serial_;
+    StorageService storage_;
+    DeviceIoService deviceIo_;
+    link::RapiService rapi_;
+    ResourcesService resources_;
+    ui::gdi::GdiService gdi_;
 };
 
 }  // namespace sim::machines

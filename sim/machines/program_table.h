@@ -13,6 +13,10 @@ struct ProgramInfo {
     platform::ProgramEntry entry = nullptr;
     // Bound to the device platform library when loaded: does not start where it is missing.
     bool importsQxapi = false;
+    // Bound to the cradle link's remote API when loaded: does not start where it is missing.
+    bool importsRapi = false;
+    // The program's own resources, linked into it from its resource script; null for none.
+    const platform::ResourceTable* resources = nullptr;
 };
 
 class ProgramTable {

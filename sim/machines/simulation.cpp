@@ -13,6 +13,9 @@ Simulation::Simulation(SimulationOptions options)
                                     std::make_unique<fs::MemoryFileSystem>())) {
     installHandheldFactoryImage(*handheld_);
     installPcImage(*pc_);
+    endpoint_ = std::make_unique<HandheldEndpoint>(*handheld_);
+    cradleLink_ = std::make_unique<link::CradleLink>(scheduler_, *endpoint_);
+    pc_->setCradleLink(cradleLink_.get());
 }
 
 Simulation::~Simulation() { scheduler_.killAll(); }

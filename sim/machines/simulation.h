@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "sim/kernel/scheduler.h"
+#include "sim/link/cradle_link.h"
+#include "sim/machines/handheld_endpoint.h"
 #include "sim/machines/machine.h"
 #include "sim/machines/program_table.h"
 
@@ -27,6 +29,8 @@ public:
     ProgramTable& programs() { return programs_; }
     Machine& handheld() { return *handheld_; }
     Machine& pc() { return *pc_; }
+    // The cradle between the two: the PC's programs reach the handheld through it.
+    link::CradleLink& cradleLink() { return *cradleLink_; }
 
     kernel::RunResult runFor(kernel::Micros duration) { return scheduler_.runFor(duration); }
     kernel::RunResult runUntil(const std::function<bool()>& predicate, kernel::Micros limit) {
@@ -37,6 +41,9 @@ public:
 private:
     kernel::Scheduler scheduler_;
     ProgramTable programs_;
+    // Before the machines, so the link outlives the PC programs' sessions on it.
+    std::unique_ptr<HandheldEndpoint> endpoint_;
+    std::unique_ptr<link::CradleLink> cradleLink_;
     std::unique_ptr<Machine> handheld_;
     std::unique_ptr<Machine> pc_;
 };

@@ -41,9 +41,11 @@ protected:
 
 TEST_F(MachineTest, ProgramStartsFromItsImageAndEndsWithItsExitCode) {
     std::u16string seenCommandLine;
+    std::uint32_t endedAt = 0;
     gBody = [&](platform::System& system) {
         seenCommandLine = system.commandLine();
         system.kernel().sleep(250);
+        endedAt = system.kernel().tickCount();
         return 42u;
     };
     std::uint32_t error = 1;
@@ -54,7 +56,7 @@ TEST_F(MachineTest, ProgramStartsFromItsImageAndEndsWithItsExitCode) {
     EXPECT_TRUE(process->ended());
     EXPECT_EQ(process->exitCode(), 42u);
     EXPECT_EQ(seenCommandLine, u"-x 1");
-    EXPECT_EQ(sim.scheduler().now(), kernel::millis(250));
+    EXPECT_EQ(endedAt, 250u);
 }
 
 TEST_F(MachineTest, StartFailsWithoutARealImage) {
@@ -104,16 +106,18 @@ TEST_F(MachineTest, DebugLinesAreKeptPerMachineWithTimeAndProcess) {
 }
 
 TEST_F(MachineTest, NamedEventsAreSharedByTheProcessesOfOneMachineOnly) {
-    std::uint32_t waited = 0, data = 0, pcError = 0;
+    std::uint32_t waited = 0, data = 0, pcError = 0, signalledAt = 0, wokeAt = 0;
     gBody = [&](platform::System& system) {
         auto& k = system.kernel();
         const std::u16string role = system.commandLine();
         platform::Handle event = k.createEvent(false, false, u"PresslingEvent");
         if (role == u"waiter") {
             waited = k.waitForSingleObject(event, 1000);
+            wokeAt = k.tickCount();
             data = k.getEventData(event);
         } else if (role == u"signaller") {
             k.sleep(10);
+            signalledAt = k.tickCount();
             k.setEventData(event, 7);
             k.setEvent(event);
         } else {
@@ -129,7 +133,8 @@ TEST_F(MachineTest, NamedEventsAreSharedByTheProcessesOfOneMachineOnly) {
     EXPECT_EQ(waited, platform::kWaitObject0);
     EXPECT_EQ(data, 7u);
     EXPECT_EQ(pcError, platform::kErrorSuccess);
-    EXPECT_EQ(sim.scheduler().now(), kernel::millis(10));
+    EXPECT_EQ(signalledAt, 10u);
+    EXPECT_EQ(wokeAt, 10u);
 }
 
 TEST_F(MachineTest, DevicePlatformLibraryLoadsByNameAndReachesThePod) {

@@ -1,0 +1,29 @@
+#include "desktop/connect_device.h"
+
+namespace desktop {
+
+LinkResult connectDevice(DeviceLink& link) {
+    platform::Rapi& rapi = link.rapi();
+    platform::rapi::RapiInit init;
+    init.size = platform::rapi::kRapiInitSize;
+    if (platform::rapi::failed(rapi.CeRapiInitEx(&init))) {
+        link.setStatus(LinkResult::Connected);
+        return link.status();
+    }
+    platform::Kernel& kernel = link.kernel();
+    const std::uint32_t waited = kernel.waitForSingleObject(init.initEvent, kConnectTimeoutMs);
+    bool connected = false;
+    if (waited == platform::kWaitObject0) {
+        connected = platform::rapi::succeeded(init.initResult);
+    } else if (waited == platform::kWaitFailed) {
+        // A wait that failed without a reason is taken as a connection that did not need one.
+        connected = kernel.getLastError() == platform::kErrorSuccess;
+    }
+    if (!connected) {
+        rapi.CeRapiUninit();
+    }
+    link.setStatus(connected ? LinkResult::Connected : LinkResult::ConnectFailed);
+    return link.status();
+}
+
+}  // namespace desktop

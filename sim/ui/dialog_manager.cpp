@@ -1,0 +1,410 @@
+#include "sim/ui/dialog_manager.h"
+
+#include <memory>
+
+#include "platform/controls.h"
+#include "sim/ui/controls/static_control.h"
+#include "sim/ui/window_station.h"
+
+namespace sim::ui {
+
+namespace {
+
+// Messages whose handled result is the dialog procedure's own return value.
+bool returnsDirectly(std::uint32_t message) {
+    return message == platform::kWmInitDialog || message == platform::kWmQueryDragIcon ||
+           (message >= platform::kWmCtlColorMsgBox && message <= platform::kWmCtlColorStatic);
+}
+
+platform::LParam param(platform::Hwnd h) { return static_cast<platform::LParam>(h.value); }
+
+}  // namespace
+
+void DialogManager::mapRect(const Window& dialog, platform::Rect* rect) const {
+    const DialogState& s = *dialog.dialog;
+    rect->left = mulDiv(rect->left, s.baseUnitX, 4);
+    rect->right = mulDiv(rect->right, s.baseUnitX, 4);
+    rect->top = mulDiv(rect->top, s.baseUnitY, 8);
+    rect->bottom = mulDiv(rect->bottom, s.baseUnitY, 8);
+}
+
+Window* DialogManager::create(kernel::SimThread& self, const DialogRequest& request,
+                              std::uint32_t* error) {
+    return build(self, request, false, error);
+}
+
+Window* DialogManager::build(kernel::SimThread& self, const DialogRequest& request, bool modal,
+                             std::uint32_t* error) {
+    const platform::DialogTemplate& t = *request.dialog;
+    WindowManager& windows = station_.windows();
+    Display& display = station_.display();
+    if (!t.windowClass.none()) {
+        *error = platform::kErrorCannotFindWndClass;  // the kit's dialogs use the dialog class
+        return nullptr;
+    }
+    auto state = std::make_unique<DialogState>();
+    state->procedure = request.procedure;
+    state->context = request.context;
+    state->modal = modal;
+    state->messageBox = request.messageBox;
+    const std::int32_t points = t.font.present ? t.font.pointSize : 0;
+    state->baseUnitX = display.baseUnitX(points);
+    state->baseUnitY = display.baseUnitY(points);
+    if (t.font.present) {
+        platform::LogFont font;
+        font.lfHeight = -display.pointsToPixels(t.font.pointSize);
+        font.lfWeight = t.font.weight != 0 ? t.font.weight : platform::kFwNormal;
+        font.lfItalic = t.font.italic ? 1 : 0;
+        font.lfCharSet = t.font.charset;
+        const std::size_t n = std::min<std::size_t>(t.font.face.size(), platform::kLfFaceSize - 1);
+        std::copy_n(t.font.face.data(), n, font.lfFaceName);
+        state->font = station_.fonts().create(font);
+        state->ownsFont = true;
+    }
+    for (const platform::DialogItem& item : t.items) {
+        const bool button = item.windowClass.isOrdinal &&
+                            item.windowClass.ordinal == platform::kClassAtomButton;
+        if (button && (item.style & platform::kBsTypeMask) == platform::kBsDefPushButton) {
+            state->defaultId = item.id;
+            break;
+        }
+    }
+    const std::int32_t bx = state->baseUnitX, by = state->baseUnitY;
+    const platform::Hfont font = state->font;
+
+    const std::uint32_t exStyle =
+        t.exStyle | ((t.style & platform::kDsModalFrame) != 0 ? platform::kWsExDlgModalFrame : 0);
+    const platform::Rect frame = display.frame(t.style, exStyle);
+    const std::int32_t cx = mulDiv(t.cx, bx, 4) + frame.left + frame.right;
+    const std::int32_t cy = mulDiv(t.cy, by, 8) + frame.top + frame.bottom;
+    std::int32_t x = mulDiv(t.x, bx, 4);
+    std::int32_t y = mulDiv(t.y, by, 8);
+    Window* parent = windows.find(request.parent);
+    const bool child = (t.style & platform::kWsChild) != 0;
+    if (!child) {
+        if ((t.style & platform::kDsCenter) != 0) {
+            const platform::Rect work = display.workArea();
+            x = work.left + (work.width() - cx) / 2;
+            y = work.top + (work.height() - cy) / 2;
+        } else if (parent != nullptr && (t.style & platform::kDsAbsAlign) == 0) {
+            const platform::Point origin = windows.clientOrigin(windows.topLevelOf(*parent));
+            x += origin.x;
+            y += origin.y;
+        }
+    }
+    CreateRequest req;
+    req.exStyle = exStyle;
+    req.windowClass = &station_.classes().dialogClass();
+    const std::u16string caption(t.caption);
+    req.title = caption.c_str();
+    req.style = t.style & ~platform::kWsVisible;
+    req.x = x;
+    req.y = y;
+    req.width = cx;
+    req.height = cy;
+    req.parent = request.parent;
+    req.instance = request.instance;
+    req.dialog = std::move(state);
+    Window* dialog = windows.create(self, req, error);
+    if (dialog == nullptr) {
+        return nullptr;
+    }
+    const platform::Hwnd handle = dialog->handle;
+    auto gone = [&]() { return windows.find(handle) == nullptr; };
+    if (font.valid()) {
+        station_.router().send(self, handle, platform::kWmSetFont, font.value, 0);
+    }
+    for (const platform::DialogItem& item : t.items) {
+        if (gone()) {
+            *error = platform::kErrorInvalidWindowHandle;
+            return nullptr;
+        }
+        ClassEntry* cls = item.windowClass.isOrdinal
+                              ? station_.classes().findByAtom(item.windowClass.ordinal)
+                              : station_.classes().find(self.process()->id(),
+                                                        item.windowClass.name);
+        CreateRequest c;
+        std::u16string text(item.text.isOrdinal ? std::u16string_view() : item.text.name);
+        c.exStyle = item.exStyle;
+        c.windowClass = cls;
+        c.title = text.c_str();
+        c.style = item.style | platform::kWsChild;
+        c.x = mulDiv(item.x, bx, 4);
+        c.y = mulDiv(item.y, by, 8);
+        c.width = mulDiv(item.cx, bx, 4);
+        c.height = mulDiv(item.cy, by, 8);
+        c.parent = handle;
+        c.menuOrId = item.id;
+        c.instance = request.instance;
+        Window* control = cls != nullptr ? windows.create(self, c, error) : nullptr;
+        if (control == nullptr) {
+            if (cls == nullptr) {
+                *error = platform::kErrorCannotFindWndClass;
+            }
+            if (Window* d = windows.find(handle)) {
+                std::uint32_t ignored = 0;
+                windows.destroy(self, d->handle, &ignored);
+            }
+            return nullptr;
+        }
+        if (item.text.isOrdinal) {
+            if (auto* picture = dynamic_cast<StaticControl*>(control->control.get())) {
+                picture->setImageResource(item.text.ordinal);
+            }
+        }
+        if (font.valid()) {
+            station_.router().send(self, control->handle, platform::kWmSetFont, font.value, 0);
+        }
+    }
+    dialog = windows.find(handle);
+    if (dialog == nullptr) {
+        *error = platform::kErrorInvalidWindowHandle;
+        return nullptr;
+    }
+    Window* focus = firstTabStop(*dialog);
+    const platform::LResult init = station_.router().send(
+        self, handle, platform::kWmInitDialog, focus != nullptr ? focus->handle.value : 0,
+        request.initParam);
+    dialog = windows.find(handle);
+    if (dialog == nullptr) {
+        *error = platform::kErrorInvalidWindowHandle;
+        return nullptr;
+    }
+    if (init != 0 && !dialog->isChild()) {
+        // The procedure asked for the default focus: the first control that takes it.
+        if (Window* first = firstTabStop(*dialog)) {
+            bool ok = false;
+            station_.placement().setFocus(self.id(), first, &ok);
+            if (Window* d = windows.find(handle)) {
+                d->dialog->savedFocus = first->handle;
+            }
+        }
+    }
+    dialog = windows.find(handle);
+    if (dialog != nullptr && !modal && (t.style & platform::kWsVisible) != 0) {
+        station_.placement().show(*dialog,
+                                  dialog->isChild() ? platform::kSwShowNa : platform::kSwShowNormal);
+        dialog = windows.find(handle);
+    }
+    return dialog;
+}
+
+std::intptr_t DialogManager::runModal(kernel::SimThread& self, const DialogRequest& request,
+                                      std::uint32_t* error, const char* what) {
+    WindowManager& windows = station_.windows();
+    Window* owner = windows.find(request.parent);
+    const platform::Hwnd ownerTop = owner != nullptr ? windows.topLevelOf(*owner).handle
+                                                     : platform::kNullHwnd;
+    DialogRequest topLevel = request;
+    topLevel.parent = ownerTop;
+    Window* dialog = build(self, topLevel, true, error);
+    if (dialog == nullptr) {
+        return -1;
+    }
+    const platform::Hwnd handle = dialog->handle;
+    std::intptr_t result = 0;
+    if (Window* o = windows.find(ownerTop); o != nullptr && o->enabledFlag()) {
+        station_.placement().enable(*o, false);
+        if (Window* d = windows.find(handle)) {
+            d->dialog->disabledOwner = ownerTop;
+        }
+    }
+    if (Window* d = windows.find(handle); d != nullptr && !d->dialog->ended) {
+        station_.placement().show(*d, platform::kSwShowNormal);
+    }
+    MessageQueue& queue = windows.queueFor(self);
+    ++queue.modalDepth;
+    struct DepthGuard {
+        MessageQueue& q;
+        ~DepthGuard() { --q.modalDepth; }
+    } depthGuard{queue};
+    for (;;) {
+        Window* d = windows.find(handle);
+        if (d == nullptr) {
+            break;
+        }
+        if (d->dialog->ended) {
+            result = d->dialog->result;
+            break;
+        }
+        platform::Msg msg;
+        const int got = station_.router().getMessage(self, &msg, {}, 0, 0, what);
+        if (got == 0) {
+            // The quit message ends the loop and stays for the loop outside.
+            station_.router().postQuit(self, static_cast<int>(msg.wParam));
+            break;
+        }
+        if (got < 0) {
+            break;
+        }
+        if (!isDialogMessage(self, handle, msg)) {
+            station_.router().translate(self, msg);
+            station_.router().dispatch(self, msg);
+        }
+    }
+    if (Window* o = windows.find(ownerTop); o != nullptr && !o->enabledFlag()) {
+        station_.placement().enable(*o, true);
+    }
+    if (windows.find(handle) != nullptr) {
+        std::uint32_t ignored = 0;
+        windows.destroy(self, handle, &ignored);
+    }
+    return result;
+}
+
+bool DialogManager::end(Window& dialog, std::intptr_t result) {
+    if (!dialog.dialog) {
+        return false;
+    }
+    DialogState& s = *dialog.dialog;
+    s.ended = true;
+    s.result = result;
+    const platform::Hwnd handle = dialog.handle;
+    if (s.modal) {
+        // The owner comes back first, so activation returns to it when the dialog goes.
+        if (Window* o = station_.windows().find(s.disabledOwner); o && !o->enabledFlag()) {
+            station_.placement().enable(*o, true);
+        }
+    } else if (Window* d = station_.windows().find(handle)) {
+        station_.placement().show(*d, platform::kSwHide);
+    }
+    // Wakes the loop, which sees the end after the message in hand.
+    if (Window* d = station_.windows().find(handle)) {
+        d->queue->post({handle, platform::kWmNull, 0, 0, 0, {}});
+    }
+    return true;
+}
+
+platform::LResult DialogManager::windowProc(Window& dialog, std::uint32_t message,
+                                            platform::WParam wParam, platform::LParam lParam) {
+    const platform::Hwnd handle = dialog.handle;
+    const platform::DialogProc procedure = dialog.dialog->procedure;
+    void* const context = dialog.dialog->context;
+    const std::intptr_t handled =
+        procedure != nullptr ? procedure(context, handle, message, wParam, lParam) : 0;
+    Window* d = station_.windows().find(handle);
+    if (d == nullptr) {
+        return handled;
+    }
+    if (handled != 0) {
+        return returnsDirectly(message) ? handled : d->dialog->msgResult;
+    }
+    return defaultProcessing(*d, message, wParam, lParam);
+}
+
+platform::LResult DialogManager::defaultProcessing(Window& dialog, std::uint32_t message,
+                                                   platform::WParam wParam,
+                                                   platform::LParam lParam) {
+    WindowManager& windows = station_.windows();
+    DialogState& s = *dialog.dialog;
+    switch (message) {
+        case platform::kWmClose: {
+            // The close box means Cancel; a disabled Cancel button refuses with a beep.
+            Window* cancel = windows.child(dialog, platform::kIdCancel);
+            if (cancel != nullptr && !cancel->enabledFlag()) {
+                station_.beeps().add(station_.caller(), platform::kMbOk);
+                return 0;
+            }
+            dialog.queue->post({dialog.handle, platform::kWmCommand,
+                                platform::makeWParam(platform::kIdCancel, platform::kBnClicked),
+                                cancel != nullptr ? param(cancel->handle) : 0, 0, {}});
+            return 0;
+        }
+        case platform::kDmGetDefId:
+            return platform::makeLParam(static_cast<std::uint16_t>(s.defaultId),
+                                        platform::kDcHasDefId);
+        case platform::kDmSetDefId:
+            s.defaultId = static_cast<std::uint32_t>(wParam);
+            return 1;
+        case platform::kWmSetFont:
+            dialog.font = platform::Hfont{static_cast<std::uint32_t>(wParam)};
+            return 0;
+        case platform::kWmGetFont:
+            return static_cast<platform::LResult>(s.font.value);
+        case platform::kWmActivate:
+            if (platform::loWord(wParam) == platform::kWaInactive) {
+                Window* f = windows.find(windows.focus);
+                if (f != nullptr && windows.isAncestor(dialog, *f)) {
+                    s.savedFocus = f->handle;
+                }
+            } else if (!dialog.minimised()) {
+                restoreFocus(dialog);
+            }
+            return 0;
+        case platform::kWmSetFocus:
+            restoreFocus(dialog);
+            return 0;
+        case platform::kWmEraseBkgnd:
+            return 1;
+        default:
+            if (message >= platform::kWmCtlColorMsgBox && message <= platform::kWmCtlColorStatic) {
+                return 0;
+            }
+            return station_.defaults().call(dialog, message, wParam, lParam);
+    }
+}
+
+void DialogManager::restoreFocus(Window& dialog) {
+    WindowManager& windows = station_.windows();
+    Window* target = windows.find(dialog.dialog->savedFocus);
+    if (target == nullptr || !windows.isAncestor(dialog, *target) || !windows.enabled(*target)) {
+        target = firstTabStop(dialog);
+    }
+    if (target != nullptr) {
+        bool ok = false;
+        station_.placement().setFocus(dialog.threadId, target, &ok);
+    }
+}
+
+Window* DialogManager::firstTabStop(Window& dialog) {
+    WindowManager& windows = station_.windows();
+    for (platform::Hwnd h : dialog.children) {
+        Window* c = windows.find(h);
+        if (c != nullptr && (c->style & platform::kWsTabStop) != 0 && c->visibleFlag() &&
+            c->enabledFlag()) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+void DialogManager::command(Window& dialog, int id) {
+    Window* button = station_.windows().child(dialog, static_cast<std::uint32_t>(id));
+    station_.router().send(station_.caller(), dialog.handle, platform::kWmCommand,
+                           platform::makeWParam(static_cast<std::uint16_t>(id),
+                                                platform::kBnClicked),
+                           button != nullptr ? param(button->handle) : 0);
+}
+
+bool DialogManager::isDialogMessage(kernel::SimThread& self, platform::Hwnd handle,
+                                    platform::Msg& msg) {
+    WindowManager& windows = station_.windows();
+    Window* dialog = windows.find(handle);
+    Window* target = windows.find(msg.hwnd);
+    if (dialog == nullptr || target == nullptr || !windows.isAncestor(*dialog, *target)) {
+        return false;
+    }
+    if (msg.message == platform::kWmKeyDown) {
+        switch (msg.wParam) {
+            case platform::kVkEscape:
+                command(*dialog, platform::kIdCancel);
+                return true;
+            case platform::kVkReturn: {
+                const bool pushButton =
+                    target->windowClass->builtIn == BuiltIn::Button &&
+                    (target->style & platform::kBsTypeMask) <= platform::kBsDefPushButton;
+                command(*dialog, pushButton && target != dialog
+                                     ? static_cast<int>(target->id)
+                                     : static_cast<int>(dialog->dialog->defaultId));
+                return true;
+            }
+            default:
+                break;
+        }
+    }
+    station_.router().translate(self, msg);
+    station_.router().dispatch(self, msg);
+    return true;
+}
+
+}  // namespace sim::ui

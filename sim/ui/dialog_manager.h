@@ -1,0 +1,64 @@
+#pragma once
+// Dialogs from templates: creating the dialog and its controls (dialog units turned into pixels
+// by the machine's base units for the template's font), the modal loop, ending a dialog, the
+// dialog procedure's return rules around the default dialog processing, and the keyboard keys
+// a dialog answers (Escape, Enter).
+//
+// Order of creation, as on the platform: the dialog window, kWmSetFont to it, the controls in
+// template order (each given the font), kWmInitDialog with the first control that takes the
+// focus, then the dialog is shown if its template says so (a modal dialog always is, after its
+// owner has been disabled).
+#include <cstdint>
+
+#include "platform/resources.h"
+#include "platform/windows.h"
+#include "sim/kernel/sim_thread.h"
+#include "sim/ui/window.h"
+
+namespace sim::ui {
+
+class WindowStation;
+
+struct DialogRequest {
+    const platform::DialogTemplate* dialog = nullptr;
+    platform::Module instance;
+    platform::Hwnd parent;  // the parent of a child dialog, the owner of a pop-up
+    platform::DialogProc procedure = nullptr;
+    void* context = nullptr;
+    platform::LParam initParam = 0;
+    bool messageBox = false;
+};
+
+class DialogManager {
+public:
+    explicit DialogManager(WindowStation& station) : station_(station) {}
+
+    // A modeless dialog; null with `*error` set.
+    Window* create(kernel::SimThread& self, const DialogRequest& request, std::uint32_t* error);
+    // A modal dialog: returns its result, -1 when it could not be created. `what` names the
+    // wait in deadlock reports.
+    std::intptr_t runModal(kernel::SimThread& self, const DialogRequest& request,
+                           std::uint32_t* error, const char* what = nullptr);
+    bool end(Window& dialog, std::intptr_t result);
+
+    // The dialog class's window procedure.
+    platform::LResult windowProc(Window& dialog, std::uint32_t message, platform::WParam wParam,
+                                 platform::LParam lParam);
+    bool isDialogMessage(kernel::SimThread& self, platform::Hwnd dialog, platform::Msg& msg);
+    void mapRect(const Window& dialog, platform::Rect* rect) const;
+    // The first enabled, visible control with kWsTabStop, or null.
+    Window* firstTabStop(Window& dialog);
+
+private:
+    Window* build(kernel::SimThread& self, const DialogRequest& request, bool modal,
+                  std::uint32_t* error);
+    platform::LResult defaultProcessing(Window& dialog, std::uint32_t message,
+                                        platform::WParam wParam, platform::LParam lParam);
+    void restoreFocus(Window& dialog);
+    // Sends the dialog the command of button `id`, as a click on it would.
+    void command(Window& dialog, int id);
+
+    WindowStation& station_;
+};
+
+}  // namespace sim::ui

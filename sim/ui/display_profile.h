@@ -1,0 +1,68 @@
+#pragma once
+// What a machine's screen is like: its size, its resolution, the pixel sizes of the pieces the
+// system draws around windows, and the dialog base units.
+//
+// Dialog base units are the pixels of 4 horizontal and 8 vertical dialog units in the 8-point
+// dialog font; a template in another point size scales them in proportion.
+//
+// - Handheld: 480 x 640 at 192 dots per inch, rotatable. Base units 12 x 24, so a dialog of
+//   160 x 200 units is 480 x 600 pixels and fills the screen below the 40-pixel task bar, as the
+//   setup sheets do by their template size. Menu bars are 52 pixels high at the bottom.
+// - PC: 1024 x 768 at 96 dots per inch, fixed. Base units 6 x 13, the classic figures of the
+//   8-point dialog font; the task bar is 30 pixels at the bottom.
+#include <cstdint>
+#include <string_view>
+
+namespace sim::ui {
+
+struct DisplayProfile {
+    std::int32_t width = 0;   // in the default orientation
+    std::int32_t height = 0;
+    std::int32_t dpi = 96;
+    std::int32_t baseUnitX = 6;
+    std::int32_t baseUnitY = 13;
+    std::int32_t taskBarHeight = 0;
+    bool taskBarAtTop = false;
+    std::int32_t menuBarHeight = 0;
+    std::int32_t captionHeight = 19;
+    std::int32_t borderWidth = 1;
+    std::int32_t dialogFrameWidth = 3;
+    std::int32_t thickFrameWidth = 4;
+    std::int32_t iconSize = 32;
+    bool rotatable = false;
+    // The handheld's shell: minimised windows come back when brought to the foreground, and
+    // the shell calls work.
+    bool handheldShell = false;
+    std::u16string_view dialogClassName = u"#32770";
+};
+
+constexpr DisplayProfile handheldDisplayProfile() {
+    DisplayProfile p;
+    p.width = 480;
+    p.height = 640;
+    p.dpi = 192;
+    p.baseUnitX = 12;
+    p.baseUnitY = 24;
+    p.taskBarHeight = 40;
+    p.taskBarAtTop = true;
+    p.menuBarHeight = 52;
+    p.captionHeight = 32;
+    p.borderWidth = 1;
+    p.dialogFrameWidth = 2;
+    p.thickFrameWidth = 3;
+    p.iconSize = 64;
+    p.rotatable = true;
+    p.handheldShell = true;
+    p.dialogClassName = u"Dialog";
+    return p;
+}
+
+constexpr DisplayProfile pcDisplayProfile() {
+    DisplayProfile p;
+    p.width = 1024;
+    p.height = 768;
+    p.taskBarHeight = 30;
+    return p;
+}
+
+}  // namespace sim::ui

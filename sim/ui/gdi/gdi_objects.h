@@ -1,0 +1,102 @@
+#pragma once
+// The drawing objects of one machine: drawing contexts, bitmaps and brushes by handle, the
+// stock objects, and the screen's own surface. Handles are never reused, so an object used
+// after it was deleted is found missing rather than mistaken for another.
+//
+// The platform calls arrive through each process's GdiService; the window manager uses the
+// rest directly: a context for painting a window, the state a control-colour handler left in
+// it, the surface of each window through the SurfaceSource it installs.
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "platform/gdi.h"
+#include "sim/ui/gdi/canvas.h"
+#include "sim/ui/gdi/gdi_bitmap.h"
+#include "sim/ui/gdi/surface.h"
+#include "sim/ui/gdi/surface_source.h"
+
+namespace sim::ui::gdi {
+
+enum class DcKind { Window, Screen, Memory };
+
+// One drawing context. Colours are kept as the platform gives them (0x00BBGGRR).
+struct DcState {
+    DcKind kind = DcKind::Memory;
+    platform::Hwnd window;  // Window contexts
+    std::uint32_t processId = 0;
+    platform::Hbitmap bitmap;  // Memory contexts: what is selected
+    platform::Hbrush brush;
+    platform::Hfont font;
+    platform::ColorRef textColor = 0x000000;
+    platform::ColorRef bkColor = 0xFFFFFF;
+    int bkMode = platform::kOpaque;
+};
+
+struct BitmapEntry {
+    GdiBitmap bitmap;
+    std::uint32_t processId = 0;
+    platform::Hdc selectedIn;  // the memory context holding it, if any
+};
+
+struct BrushEntry {
+    std::optional<std::uint32_t> rgb;  // nothing for the hollow brush
+    std::uint32_t processId = 0;
+    bool stock = false;
+};
+
+class GdiObjects {
+public:
+    GdiObjects();
+
+    // The window manager's answer to "which surface is this window's".
+    void setSurfaceSource(SurfaceSource* source) { source_ = source; }
+    // What the screen context draws into; the window manager keeps it at the screen's size.
+    Surface& screen() { return screen_; }
+
+    // --- Contexts ---
+    platform::Hdc openWindowDc(platform::Hwnd window, std::uint32_t processId);
+    platform::Hdc openScreenDc(std::uint32_t processId);
+    platform::Hdc openMemoryDc(std::uint32_t processId);
+    // Deselects what the context holds and forgets it.
+    bool closeDc(platform::Hdc dc);
+    DcState* dc(platform::Hdc dc);
+    // What the context draws into: the window's surface (null once the window is gone), the
+    // screen, or the selected bitmap.
+    Canvas* canvas(const DcState& dc);
+
+    // --- Bitmaps and brushes ---
+    platform::Hbitmap addBitmap(GdiBitmap bitmap, std::uint32_t processId);
+    BitmapEntry* bitmap(platform::Hbitmap bitmap);
+    platform::Hbitmap stockBitmap() const { return stockBitmap_; }
+    bool removeBitmap(platform::Hbitmap bitmap);
+    platform::Hbrush addBrush(std::optional<std::uint32_t> rgb, std::uint32_t processId);
+    const BrushEntry* brush(platform::Hbrush brush) const;
+    platform::Hbrush stockBrush(int index) const;
+    bool removeBrush(platform::Hbrush brush);
+    // Whether any context has the brush selected.
+    bool brushInUse(platform::Hbrush brush) const;
+
+    // A program ended: its contexts, bitmaps and brushes go with it.
+    void processEnded(std::uint32_t processId);
+    // Objects a process holds, to find leaks.
+    std::size_t liveDcs(std::uint32_t processId) const;
+    std::size_t liveBitmaps(std::uint32_t processId) const;
+    std::size_t liveBrushes(std::uint32_t processId) const;
+
+private:
+    platform::Hdc openDc(DcState state);
+
+    SurfaceSource* source_ = nullptr;
+    Surface screen_;
+    std::map<std::uint32_t, DcState> dcs_;
+    std::map<std::uint32_t, BitmapEntry> bitmaps_;
+    std::map<std::uint32_t, BrushEntry> brushes_;
+    platform::Hbitmap stockBitmap_;
+    platform::Hbrush stockBrushes_[6];
+    std::uint32_t nextDc_ = 0x00D00004u;
+    std::uint32_t nextBitmap_ = 0x00B00004u;
+    std::uint32_t nextBrush_ = 0x00C00004u;
+};
+
+}  // namespace sim::ui::gdi

@@ -1,0 +1,392 @@
+#include "sim/ui/gdi/gdi_service.h"
+
+#include <string>
+
+#include "platform/results.h"
+#include "sim/ui/gdi/raster_op.h"
+#include "sim/ui/gdi/surface.h"
+
+namespace sim::ui::gdi {
+namespace {
+
+// Beyond any screen; keeps bitmap sizes far from overflowing.
+constexpr std::int32_t kLargestSide = 16384;
+// The height drawText reports for a line, the system font's cell at the base resolution.
+constexpr int kLineHeight = 16;
+
+std::size_t textLength(const char16_t* text, int count) {
+    if (count >= 0) {
+        return static_cast<std::size_t>(count);
+    }
+    return std::char_traits<char16_t>::length(text);
+}
+
+}  // namespace
+
+DcState* GdiService::context(kernel::SimThread& self, platform::Hdc dc) {
+    DcState* state = objects_.dc(dc);
+    if (state == nullptr) {
+        self.lastError = platform::kErrorInvalidHandle;
+    }
+    return state;
+}
+
+platform::Hdc GdiService::getDC(platform::Hwnd window) {
+    kernel::SimThread& self = scheduler_.enterCall("getDC", window.value);
+    if (!window.valid()) {
+        return objects_.openScreenDc(processId_);
+    }
+    const platform::Hdc dc = objects_.openWindowDc(window, processId_);
+    if (!dc.valid()) {
+        self.lastError = platform::kErrorInvalidWindowHandle;
+    }
+    return dc;
+}
+
+int GdiService::releaseDC(platform::Hwnd window, platform::Hdc dc) {
+    scheduler_.enterCall("releaseDC", dc.value);
+    const DcState* state = objects_.dc(dc);
+    const bool ofWindow = state != nullptr && state->kind != DcKind::Memory &&
+                          state->window == window;
+    return ofWindow && objects_.closeDc(dc) ? 1 : 0;
+}
+
+platform::Hdc GdiService::createCompatibleDC(platform::Hdc dc) {
+    kernel::SimThread& self = scheduler_.enterCall("createCompatibleDC", dc.value);
+    if (dc.valid() && context(self, dc) == nullptr) {
+        return {};
+    }
+    return objects_.openMemoryDc(processId_);
+}
+
+bool GdiService::deleteDC(platform::Hdc dc) {
+    kernel::SimThread& self = scheduler_.enterCall("deleteDC", dc.value);
+    const DcState* state = context(self, dc);
+    if (state == nullptr) {
+        return false;
+    }
+    if (state->kind != DcKind::Memory) {
+        self.lastError = platform::kErrorInvalidHandle;  // released with releaseDC instead
+        return false;
+    }
+    return objects_.closeDc(dc);
+}
+
+platform::Hbitmap GdiService::loadBitmap(platform::Module module, platform::NameOrId id) {
+    kernel::SimThread& self = scheduler_.enterCall("loadBitmap", id.ordinal);
+    // The lookup sets the thread's last error when the module or the bitmap is missing.
+    const platform::BitmapResource* resource = resources_.findBitmap(module, id);
+    if (resource == nullptr) {
+        return {};
+    }
+    if (resource->pixels.size() < std::size_t{resource->stride} * resource->height) {
+        self.lastError = platform::kErrorResourceDataNotFound;
+        return {};
+    }
+    return objects_.addBitmap(GdiBitmap::fromResource(*resource), processId_);
+}
+
+platform::Hbitmap GdiService::createCompatibleBitmap(platform::Hdc dc, std::int32_t width,
+                                                     std::int32_t height) {
+    kernel::SimThread& self = scheduler_.enterCall("createCompatibleBitmap", dc.value);
+    const DcState* state = context(self, dc);
+    if (state == nullptr) {
+        return {};
+    }
+    if (width < 0 || height < 0) {
+        self.lastError = platform::kErrorInvalidParameter;
+        return {};
+    }
+    if (width == 0 || height == 0) {
+        return objects_.stockBitmap();
+    }
+    if (width > kLargestSide || height > kLargestSide) {
+        self.lastError = platform::kErrorNotEnoughMemory;
+        return {};
+    }
+    if (state->kind == DcKind::Memory) {
+        if (const BitmapEntry* selected = objects_.bitmap(state->bitmap)) {
+            return objects_.addBitmap(GdiBitmap(width, height, selected->bitmap.bitsPerPixel(),
+                                                selected->bitmap.palette()),
+                                      processId_);
+        }
+    }
+    return objects_.addBitmap(GdiBitmap(width, height, 24), processId_);
+}
+
+int GdiService::getObject(platform::Hbitmap bitmap, platform::Bitmap* info) {
+    kernel::SimThread& self = scheduler_.enterCall("getObject", bitmap.value);
+    const BitmapEntry* entry = objects_.bitmap(bitmap);
+    if (entry == nullptr) {
+        self.lastError = platform::kErrorInvalidHandle;
+        return 0;
+    }
+    if (info == nullptr) {
+        self.lastError = platform::kErrorInvalidParameter;
+        return 0;
+    }
+    *info = platform::Bitmap{};
+    info->bmWidth = entry->bitmap.width();
+    info->bmHeight = entry->bitmap.height();
+    info->bmWidthBytes = static_cast<std::int32_t>(entry->bitmap.stride());
+    info->bmPlanes = 1;
+    info->bmBitsPixel = entry->bitmap.bitsPerPixel();
+    return static_cast<int>(sizeof(platform::Bitmap));
+}
+
+bool GdiService::deleteObject(platform::Hbitmap bitmap) {
+    kernel::SimThread& self = scheduler_.enterCall("deleteObject", bitmap.value);
+    const BitmapEntry* entry = objects_.bitmap(bitmap);
+    if (entry == nullptr) {
+        self.lastError = platform::kErrorInvalidHandle;
+        return false;
+    }
+    if (bitmap == objects_.stockBitmap()) {
+        return true;  // stock objects are never deleted, and asking is no error
+    }
+    if (entry->selectedIn.valid()) {
+        self.lastError = platform::kErrorInvalidParameter;  // still selected into a context
+        return false;
+    }
+    return objects_.removeBitmap(bitmap);
+}
+
+platform::Hbrush GdiService::getStockBrush(int index) {
+    kernel::SimThread& self = scheduler_.enterCall("getStockBrush", static_cast<std::uint64_t>(index));
+    const platform::Hbrush brush = objects_.stockBrush(index);
+    if (!brush.valid()) {
+        self.lastError = platform::kErrorInvalidParameter;
+    }
+    return brush;
+}
+
+platform::Hbrush GdiService::createSolidBrush(platform::ColorRef color) {
+    scheduler_.enterCall("createSolidBrush", color);
+    return objects_.addBrush(toRgb(color), processId_);
+}
+
+bool GdiService::deleteObject(platform::Hbrush brush) {
+    kernel::SimThread& self = scheduler_.enterCall("deleteObject", brush.value);
+    const BrushEntry* entry = objects_.brush(brush);
+    if (entry == nullptr) {
+        self.lastError = platform::kErrorInvalidHandle;
+        return false;
+    }
+    if (entry->stock) {
+        return true;
+    }
+    if (objects_.brushInUse(brush)) {
+        self.lastError = platform::kErrorInvalidParameter;
+        return false;
+    }
+    return objects_.removeBrush(brush);
+}
+
+platform::Hbitmap GdiService::selectObject(platform::Hdc dc, platform::Hbitmap bitmap) {
+    kernel::SimThread& self = scheduler_.enterCall("selectObject", bitmap.value);
+    DcState* state = context(self, dc);
+    if (state == nullptr) {
+        return {};
+    }
+    BitmapEntry* entry = objects_.bitmap(bitmap);
+    if (entry == nullptr) {
+        self.lastError = platform::kErrorInvalidHandle;
+        return {};
+    }
+    // Only memory contexts hold bitmaps, and a bitmap lives in one context at a time (the
+    // stock bitmap excepted).
+    const bool elsewhere = entry->selectedIn.valid() && entry->selectedIn != dc &&
+                           bitmap != objects_.stockBitmap();
+    if (state->kind != DcKind::Memory || elsewhere) {
+        self.lastError = platform::kErrorInvalidParameter;
+        return {};
+    }
+    const platform::Hbitmap previous = state->bitmap;
+    if (BitmapEntry* old = objects_.bitmap(previous); old != nullptr && old->selectedIn == dc) {
+        old->selectedIn = {};
+    }
+    if (bitmap != objects_.stockBitmap()) {
+        entry->selectedIn = dc;
+    }
+    state->bitmap = bitmap;
+    return previous;
+}
+
+platform::Hbrush GdiService::selectObject(platform::Hdc dc, platform::Hbrush brush) {
+    kernel::SimThread& self = scheduler_.enterCall("selectObject", brush.value);
+    DcState* state = context(self, dc);
+    if (state == nullptr) {
+        return {};
+    }
+    if (objects_.brush(brush) == nullptr) {
+        self.lastError = platform::kErrorInvalidHandle;
+        return {};
+    }
+    const platform::Hbrush previous = state->brush;
+    state->brush = brush;
+    return previous;
+}
+
+platform::Hfont GdiService::selectObject(platform::Hdc dc, platform::Hfont font) {
+    kernel::SimThread& self = scheduler_.enterCall("selectObject", font.value);
+    DcState* state = context(self, dc);
+    if (state == nullptr) {
+        return {};
+    }
+    if (!font.valid()) {
+        self.lastError = platform::kErrorInvalidHandle;
+        return {};
+    }
+    const platform::Hfont previous = state->font.valid() ? state->font : kSystemFont;
+    state->font = font;
+    return previous;
+}
+
+bool GdiService::copy(kernel::SimThread& self, platform::Hdc destination, const BlitArea& to,
+                      platform::Hdc source, const BlitArea& from, std::uint32_t rop) {
+    const RasterOp* op = RasterOp::find(rop);
+    if (op == nullptr) {
+        self.lastError = platform::kErrorInvalidParameter;
+        return false;
+    }
+    DcState* target = context(self, destination);
+    Canvas* canvas = target != nullptr ? objects_.canvas(*target) : nullptr;
+    if (canvas == nullptr) {
+        self.lastError = platform::kErrorInvalidHandle;
+        return false;
+    }
+    const Canvas* fromCanvas = nullptr;
+    if (op->usesSource) {
+        DcState* origin = context(self, source);
+        fromCanvas = origin != nullptr ? objects_.canvas(*origin) : nullptr;
+        if (fromCanvas == nullptr) {
+            self.lastError = platform::kErrorInvalidHandle;
+            return false;
+        }
+    }
+    const BrushEntry* brush = objects_.brush(target->brush);
+    Blitter::copy(*canvas, to, fromCanvas, from, *op,
+                  brush != nullptr ? brush->rgb : std::nullopt);
+    return true;
+}
+
+bool GdiService::bitBlt(platform::Hdc destination, std::int32_t x, std::int32_t y,
+                        std::int32_t width, std::int32_t height, platform::Hdc source,
+                        std::int32_t sourceX, std::int32_t sourceY, std::uint32_t rop) {
+    kernel::SimThread& self = scheduler_.enterCall("bitBlt", destination.value);
+    return copy(self, destination, {x, y, width, height}, source,
+                {sourceX, sourceY, width, height}, rop);
+}
+
+bool GdiService::stretchBlt(platform::Hdc destination, std::int32_t x, std::int32_t y,
+                            std::int32_t width, std::int32_t height, platform::Hdc source,
+                            std::int32_t sourceX, std::int32_t sourceY, std::int32_t sourceWidth,
+                            std::int32_t sourceHeight, std::uint32_t rop) {
+    kernel::SimThread& self = scheduler_.enterCall("stretchBlt", destination.value);
+    if (width < 0 || height < 0 || sourceWidth < 0 || sourceHeight < 0) {
+        self.lastError = platform::kErrorInvalidParameter;
+        return false;
+    }
+    return copy(self, destination, {x, y, width, height}, source,
+                {sourceX, sourceY, sourceWidth, sourceHeight}, rop);
+}
+
+int GdiService::fillRect(platform::Hdc dc, const platform::Rect& rect, platform::Hbrush brush) {
+    kernel::SimThread& self = scheduler_.enterCall("fillRect", dc.value);
+    DcState* state = context(self, dc);
+    Canvas* canvas = state != nullptr ? objects_.canvas(*state) : nullptr;
+    const BrushEntry* entry = objects_.brush(brush);
+    if (canvas == nullptr || entry == nullptr) {
+        self.lastError = platform::kErrorInvalidHandle;
+        return 0;
+    }
+    if (!entry->rgb) {
+        return 1;  // the hollow brush
+    }
+    const RasterOp* patCopy = RasterOp::find(platform::kPatCopy);
+    Blitter::copy(*canvas, {rect.left, rect.top, rect.width(), rect.height()}, nullptr, {},
+                  *patCopy, entry->rgb);
+    return 1;
+}
+
+platform::ColorRef GdiService::setTextColor(platform::Hdc dc, platform::ColorRef color) {
+    kernel::SimThread& self = scheduler_.enterCall("setTextColor", color);
+    DcState* state = context(self, dc);
+    if (state == nullptr) {
+        return platform::kClrInvalid;
+    }
+    const platform::ColorRef previous = state->textColor;
+    state->textColor = color & 0xFFFFFF;
+    return previous;
+}
+
+platform::ColorRef GdiService::getTextColor(platform::Hdc dc) {
+    kernel::SimThread& self = scheduler_.enterCall("getTextColor", dc.value);
+    const DcState* state = context(self, dc);
+    return state != nullptr ? state->textColor : platform::kClrInvalid;
+}
+
+platform::ColorRef GdiService::setBkColor(platform::Hdc dc, platform::ColorRef color) {
+    kernel::SimThread& self = scheduler_.enterCall("setBkColor", color);
+    DcState* state = context(self, dc);
+    if (state == nullptr) {
+        return platform::kClrInvalid;
+    }
+    const platform::ColorRef previous = state->bkColor;
+    state->bkColor = color & 0xFFFFFF;
+    return previous;
+}
+
+int GdiService::setBkMode(platform::Hdc dc, int mode) {
+    kernel::SimThread& self = scheduler_.enterCall("setBkMode", static_cast<std::uint64_t>(mode));
+    DcState* state = context(self, dc);
+    if (state == nullptr) {
+        return 0;
+    }
+    if (mode != platform::kTransparent && mode != platform::kOpaque) {
+        self.lastError = platform::kErrorInvalidParameter;
+        return 0;
+    }
+    const int previous = state->bkMode;
+    state->bkMode = mode;
+    return previous;
+}
+
+int GdiService::getBkMode(platform::Hdc dc) {
+    kernel::SimThread& self = scheduler_.enterCall("getBkMode", dc.value);
+    const DcState* state = context(self, dc);
+    return state != nullptr ? state->bkMode : 0;
+}
+
+int GdiService::drawText(platform::Hdc dc, const char16_t* text, int count, platform::Rect* rect,
+                         std::uint32_t format) {
+    kernel::SimThread& self = scheduler_.enterCall("drawText", dc.value);
+    DcState* state = context(self, dc);
+    if (state == nullptr) {
+        return 0;
+    }
+    Canvas* canvas = objects_.canvas(*state);
+    if (canvas == nullptr || text == nullptr || rect == nullptr) {
+        self.lastError = canvas == nullptr ? platform::kErrorInvalidHandle
+                                           : platform::kErrorInvalidParameter;
+        return 0;
+    }
+    const std::u16string content(text, textLength(text, count));
+    // Text on a window or the screen is recorded for snapshots; a bitmap keeps only pixels,
+    // so text drawn into a memory context leaves no trace.
+    if (auto* surface = dynamic_cast<Surface*>(canvas)) {
+        surface->recordText(TextRecord{rect->left, rect->top, rect->right, rect->bottom, content,
+                                       format, toRgb(state->textColor), toRgb(state->bkColor),
+                                       state->bkMode == platform::kOpaque,
+                                       (state->font.valid() ? state->font : kSystemFont).value});
+    }
+    int lines = 1;
+    if ((format & platform::kDtSingleLine) == 0) {
+        for (char16_t c : content) {
+            lines += c == u'\n' ? 1 : 0;
+        }
+    }
+    return lines * kLineHeight;
+}
+
+}  // namespace sim::ui::gdi

@@ -1,0 +1,53 @@
+#pragma once
+// The pixels of one window's client area, and the text drawn on it.
+//
+// The window manager attaches one Surface to each window and keeps its size equal to the
+// window's client area (for a window without frame, the whole window); GDI draws into it
+// through the window's drawing context. Pixels are 0x00RRGGBB, row by row from the top; a
+// resize keeps what still fits at its place and fills the rest with the fill colour. Text is
+// recorded (see TextRecord); drawing an opaque rectangle over a text's whole box forgets it.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "sim/ui/gdi/canvas.h"
+#include "sim/ui/gdi/text_record.h"
+
+namespace sim::ui::gdi {
+
+class Surface final : public Canvas {
+public:
+    static constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+    Surface() = default;
+    Surface(std::int32_t width, std::int32_t height, std::uint32_t fill = kWhite);
+
+    std::int32_t width() const override { return width_; }
+    std::int32_t height() const override { return height_; }
+    std::uint32_t pixel(std::int32_t x, std::int32_t y) const override {
+        return pixels_[static_cast<std::size_t>(y) * width_ + x];
+    }
+    void setPixel(std::int32_t x, std::int32_t y, std::uint32_t rgb) override {
+        pixels_[static_cast<std::size_t>(y) * width_ + x] = rgb & 0xFFFFFF;
+    }
+    void covered(std::int32_t left, std::int32_t top, std::int32_t right,
+                 std::int32_t bottom) override;
+
+    void resize(std::int32_t width, std::int32_t height, std::uint32_t fill = kWhite);
+    // Clipped to the surface; right and bottom edges excluded.
+    void fill(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+              std::uint32_t rgb);
+    std::span<const std::uint32_t> pixels() const { return pixels_; }
+
+    void recordText(TextRecord text);
+    const std::vector<TextRecord>& texts() const { return texts_; }
+    void clearTexts() { texts_.clear(); }
+
+private:
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+    std::vector<TextRecord> texts_;
+};
+
+}  // namespace sim::ui::gdi

@@ -1,0 +1,216 @@
+#include "sim/ui/shell_state.h"
+
+#include "sim/ui/window_station.h"
+
+namespace sim::ui {
+
+namespace {
+constexpr std::uint32_t kMenuBarInfoSize = 36;
+constexpr std::uint32_t kActivateInfoSize = 12;
+}  // namespace
+
+bool ShellState::takeFault(std::int32_t& counter) {
+    if (counter == ShellFaults::kAlways) {
+        return true;
+    }
+    if (counter > 0) {
+        --counter;
+        return true;
+    }
+    return false;
+}
+
+bool ShellState::initExtraControls() {
+    ++extraControls_;
+    return true;
+}
+
+bool ShellState::createMenuBar(kernel::SimThread& self, platform::ShMenuBarInfo* info,
+                               std::uint32_t* error) {
+    if (info == nullptr || info->cbSize != kMenuBarInfoSize) {
+        *error = platform::kErrorInvalidParameter;
+        return false;
+    }
+    if (station_.windows().find(info->hwndParent) == nullptr) {
+        *error = platform::kErrorInvalidWindowHandle;
+        return false;
+    }
+    if (takeFault(faults_.menuBars)) {
+        *error = platform::kErrorNotEnoughMemory;
+        return false;
+    }
+    const Display& display = station_.display();
+    const std::int32_t height = display.profile().menuBarHeight;
+    CreateRequest request;
+    request.windowClass = &station_.classes().builtIn(BuiltIn::MenuBar);
+    request.style = platform::kWsPopup;
+    request.x = 0;
+    request.y = display.height() - height;
+    request.width = display.width();
+    request.height = height;
+    request.parent = info->hwndParent;
+    request.instance = info->hInstRes;
+    Window* bar = station_.windows().create(self, request, error);
+    if (bar == nullptr) {
+        return false;
+    }
+    if ((info->dwFlags & platform::kShcmbfHidden) == 0) {
+        station_.placement().show(*bar, platform::kSwShowNa);
+    }
+    info->hwndMB = bar->handle;
+    return true;
+}
+
+bool ShellState::initDialog(platform::ShInitDlgInfo* info, std::uint32_t* error) {
+    if (info == nullptr || (info->dwMask & platform::kShidimFlags) == 0) {
+        *error = platform::kErrorInvalidParameter;
+        return false;
+    }
+    Window* w = station_.windows().find(info->hDlg);
+    if (w == nullptr) {
+        *error = platform::kErrorInvalidWindowHandle;
+        return false;
+    }
+    w->shellFlags = info->dwFlags;
+    if ((info->dwFlags & platform::kShidifDoneButton) != 0) {
+        w->titleButton = TitleButton::Done;
+    } else if ((info->dwFlags & platform::kShidifCancelButton) != 0) {
+        w->titleButton = TitleButton::Cancel;
+    }
+    size(info->hDlg);
+    return true;
+}
+
+void ShellState::size(platform::Hwnd window) {
+    Window* w = station_.windows().find(window);
+    if (w == nullptr) {
+        return;
+    }
+    const std::uint32_t flags = w->shellFlags;
+    constexpr std::uint32_t kSizing = platform::kShidifSizeDlg | platform::kShidifSizeDlgFullScreen |
+                                      platform::kShidifFullScreenNoMenuBar;
+    if ((flags & kSizing) == 0) {
+        return;
+    }
+    platform::Rect area = station_.display().workArea();
+    if ((flags & platform::kShidifFullScreenNoMenuBar) == 0) {
+        area.bottom -= station_.display().profile().menuBarHeight;
+    }
+    station_.placement().setPos(*w, {}, area.left, area.top, area.width(), area.height(),
+                                platform::kSwpNoZOrder | platform::kSwpNoActivate);
+}
+
+bool ShellState::doneButton(platform::Hwnd window, std::uint32_t state, std::uint32_t* error) {
+    Window* w = station_.windows().find(window);
+    if (w == nullptr) {
+        *error = platform::kErrorInvalidWindowHandle;
+        return false;
+    }
+    switch (state) {
+        case platform::kShdbShow:
+            w->titleButton = TitleButton::Done;
+            return true;
+        case platform::kShdbHide:
+            w->titleButton = TitleButton::None;
+            return true;
+        case platform::kShdbShowCancel:
+            w->titleButton = TitleButton::Cancel;
+            return true;
+        default:
+            *error = platform::kErrorInvalidParameter;
+            return false;
+    }
+}
+
+bool ShellState::handleActivate(platform::Hwnd window, platform::WParam wParam,
+                                platform::ShActivateInfo* info, std::uint32_t* error) {
+    WindowManager& windows = station_.windows();
+    Window* w = windows.find(window);
+    if (info == nullptr || info->cbSize != kActivateInfoSize) {
+        *error = platform::kErrorInvalidParameter;
+        return false;
+    }
+    if (w == nullptr) {
+        *error = platform::kErrorInvalidWindowHandle;
+        return false;
+    }
+    if (platform::loWord(wParam) == platform::kWaInactive) {
+        Window* f = windows.find(windows.focus);
+        info->hwndLastFocus = f != nullptr && windows.isAncestor(*w, *f) ? f->handle
+                                                                         : platform::kNullHwnd;
+        info->flags &= ~platform::kSaiActive;
+        return true;
+    }
+    info->flags |= platform::kSaiActive;
+    if (Window* last = windows.find(info->hwndLastFocus);
+        last != nullptr && windows.isAncestor(*w, *last) && windows.enabled(*last)) {
+        bool ok = false;
+        station_.placement().setFocus(last->threadId, last, &ok);
+    }
+    return true;
+}
+
+bool ShellState::handleSettingChange(platform::Hwnd window, platform::WParam wParam,
+                                     platform::ShActivateInfo* info, std::uint32_t* error) {
+    if (info == nullptr || info->cbSize != kActivateInfoSize) {
+        *error = platform::kErrorInvalidParameter;
+        return false;
+    }
+    if (station_.windows().find(window) == nullptr) {
+        *error = platform::kErrorInvalidWindowHandle;
+        return false;
+    }
+    if (wParam == platform::kSettingChangeReset || wParam == platform::kSpiSetWorkArea) {
+        size(window);
+    }
+    return true;
+}
+
+bool ShellState::fullScreen(platform::Hwnd window, std::uint32_t state, std::uint32_t* error) {
+    Window* w = station_.windows().find(window);
+    if (w == nullptr) {
+        *error = platform::kErrorInvalidWindowHandle;
+        return false;
+    }
+    if (takeFault(faults_.fullScreen)) {
+        *error = platform::kErrorNotEnoughMemory;
+        return false;
+    }
+    struct Pair {
+        std::uint32_t show;
+        std::uint32_t hide;
+    };
+    constexpr Pair kPairs[] = {
+        {platform::kShfsShowTaskBar, platform::kShfsHideTaskBar},
+        {platform::kShfsShowSipButton, platform::kShfsHideSipButton},
+        {platform::kShfsShowStartIcon, platform::kShfsHideStartIcon},
+    };
+    for (const Pair& p : kPairs) {
+        if ((state & p.hide) != 0) {
+            w->fullScreenState |= p.hide;
+        } else if ((state & p.show) != 0) {
+            w->fullScreenState &= ~p.hide;
+        }
+    }
+    return true;
+}
+
+void ShellState::screenChanged() {
+    WindowManager& windows = station_.windows();
+    const Display& display = station_.display();
+    const std::int32_t height = display.profile().menuBarHeight;
+    for (platform::Hwnd h : std::vector<platform::Hwnd>(windows.zOrder())) {
+        Window* w = windows.find(h);
+        if (w != nullptr && w->windowClass->builtIn == BuiltIn::MenuBar) {
+            // A bar is the shell's own window, with no procedure of a program to tell.
+            w->rect = {0, display.height() - height, display.width(), display.height()};
+        }
+    }
+}
+
+bool ShellState::taskBarVisible() {
+    Window* front = station_.windows().find(station_.windows().foreground);
+    return front == nullptr || (front->fullScreenState & platform::kShfsHideTaskBar) == 0;
+}
+
+}  // namespace sim::ui

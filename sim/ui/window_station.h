@@ -1,0 +1,75 @@
+#pragma once
+// The window station of one machine: its screen, fonts, window classes and windows, the
+// message machinery, dialogs, message boxes, beeps and the handheld's shell, each one part
+// with one job. The parts reach each other through the station.
+//
+// Everything here is touched only by the baton holder (a simulated thread, or the driver
+// between runs), like the rest of the simulation.
+#include <memory>
+#include <string>
+
+#include "sim/kernel/scheduler.h"
+#include "sim/ui/beep_log.h"
+#include "sim/ui/default_procedure.h"
+#include "sim/ui/dialog_manager.h"
+#include "sim/ui/display.h"
+#include "sim/ui/font_table.h"
+#include "sim/ui/message_boxes.h"
+#include "sim/ui/message_router.h"
+#include "sim/ui/shell_state.h"
+#include "sim/ui/window_class_table.h"
+#include "sim/ui/window_manager.h"
+#include "sim/ui/window_placement.h"
+
+namespace sim::ui {
+
+class WindowStation {
+public:
+    WindowStation(kernel::Scheduler& scheduler, std::string machineName,
+                  const DisplayProfile& profile);
+    ~WindowStation();
+    WindowStation(const WindowStation&) = delete;
+    WindowStation& operator=(const WindowStation&) = delete;
+
+    kernel::Scheduler& scheduler() { return scheduler_; }
+    const std::string& machineName() const { return machineName_; }
+    Display& display() { return display_; }
+    FontTable& fonts() { return fonts_; }
+    WindowClassTable& classes() { return classes_; }
+    WindowManager& windows() { return windows_; }
+    MessageRouter& router() { return router_; }
+    WindowPlacement& placement() { return placement_; }
+    DefaultProcedure& defaults() { return defaults_; }
+    DialogManager& dialogs() { return dialogs_; }
+    MessageBoxes& messageBoxes() { return messageBoxes_; }
+    BeepLog& beeps() { return beeps_; }
+    ShellState& shell() { return shell_; }
+
+    // The simulated thread calling, or the driver's stand-in.
+    kernel::SimThread& caller();
+
+    // A program ended: its windows go without messages (its threads are gone), its classes
+    // and queues with them.
+    void processEnded(std::uint32_t processId);
+
+    // Turns the screen and tells every top-level window (kWmSettingChange, kSettingChangeReset),
+    // as the display driver does after a rotation. False when the display cannot take it.
+    bool rotate(std::uint32_t orientation);
+
+private:
+    kernel::Scheduler& scheduler_;
+    std::string machineName_;
+    Display display_;
+    FontTable fonts_;
+    WindowClassTable classes_;
+    WindowManager windows_;
+    MessageRouter router_;
+    WindowPlacement placement_;
+    DefaultProcedure defaults_;
+    DialogManager dialogs_;
+    MessageBoxes messageBoxes_;
+    BeepLog beeps_;
+    ShellState shell_;
+};
+
+}  // namespace sim::ui

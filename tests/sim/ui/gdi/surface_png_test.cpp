@@ -1,0 +1,84 @@
+// A surface written as PNG reads back pixel for pixel; damaged PNG bytes are refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sim/ui/gdi/png_codec.h"
+#include "sim/ui/gdi/surface.h"
+
+namespace sim::ui::gdi {
+namespace {
+
+// Every channel takes many values, so a swapped or dropped channel shows.
+Surface pattern() {
+    Surface surface(37, 23);
+    for (std::int32_t y = 0; y < surface.height(); ++y) {
+        for (std::int32_t x = 0; x < surface.width(); ++x) {
+            surface.setPixel(x, y, static_cast<std::uint32_t>(x * 7) << 16 |
+                                       static_cast<std::uint32_t>(y * 11) << 8 |
+                                       static_cast<std::uint32_t>((x * y) & 0xFF));
+        }
+    }
+    return surface;
+}
+
+TEST(SurfacePng, RoundTripInMemoryKeepsEveryPixel) {
+    const Surface original = pattern();
+    std::vector<std::uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(PngCodec::encode(original, png, error)) << error;
+    Surface back(1, 1);
+    ASSERT_TRUE(PngCodec::decode(png, back, error)) << error;
+    EXPECT_EQ(back.width(), original.width());
+    EXPECT_EQ(back.height(), original.height());
+    EXPECT_TRUE(std::equal(back.pixels().begin(), back.pixels().end(), original.pixels().begin(),
+                           original.pixels().end()));
+}
+
+TEST(SurfacePng, RoundTripThroughAFile) {
+    const Surface original = pattern();
+    const std::string path =
+        (std::filesystem::temp_directory_path() /
+         ("surface_png_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+          ".png"))
+            .string();
+    std::string error;
+    ASSERT_TRUE(PngCodec::writeFile(original, path, error)) << error;
+    Surface back;
+    const bool read = PngCodec::readFile(path, back, error);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(read) << error;
+    EXPECT_TRUE(std::equal(back.pixels().begin(), back.pixels().end(), original.pixels().begin(),
+                           original.pixels().end()));
+}
+
+TEST(SurfacePng, DamagedBytesAreRefused) {
+    std::vector<std::uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(PngCodec::encode(pattern(), png, error));
+    const std::vector<std::vector<std::uint8_t>> damaged = {
+        {},
+        {png.begin(), png.begin() + 8},              // the signature only
+        {png.begin(), png.begin() + png.size() / 2},  // image data cut
+        {'n', 'o', 't', ' ', 'p', 'n', 'g'},
+    };
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(i);
+        Surface back(2, 2);
+        error.clear();
+        EXPECT_FALSE(PngCodec::decode(damaged[i], back, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(SurfacePng, EmptySurfaceHasNoImage) {
+    std::vector<std::uint8_t> png;
+    std::string error;
+    EXPECT_FALSE(PngCodec::encode(Surface(), png, error));
+    EXPECT_EQ(error, "an empty surface has no image");
+}
+
+}  // namespace
+}  // namespace sim::ui::gdi

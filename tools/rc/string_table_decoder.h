@@ -1,0 +1,19 @@
+#pragma once
+// Decodes one string table block: block n holds the strings with ids (n - 1) * 16 to
+// (n - 1) * 16 + 15, each a 16-bit length and that many UTF-16 characters (no terminator).
+// An empty string and a missing one are the same in this format; neither is kept.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "tools/rc/res_entry.h"
+
+namespace tools::rc {
+
+class StringTableDecoder {
+public:
+    static bool decode(const ResEntry& entry, std::map<std::uint16_t, std::u16string>& strings,
+                       std::string& error);
+};
+
+}  // namespace tools::rc
