@@ -175,18 +175,14 @@ SimThread* Scheduler::popRunnable() {
         auto pick = static_cast<std::size_t>(random_() % (runnableCount_ + 1));
         for (auto& queue : runnable_) {
             if (pick < queue.size()) {
-                SimThread* thread = queue[pick];
-                queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(pick));
-                return thread;
+                return queue.take(pick);
             }
             pick -= queue.size();
         }
     }
     for (auto& queue : runnable_) {
         if (!queue.empty()) {
-            SimThread* thread = queue.front();
-            queue.pop_front();
-            return thread;
+            return queue.pop_front();
         }
     }
     return nullptr;

@@ -23,6 +23,7 @@
 
 #include "platform/kernel.h"
 #include "sim/kernel/host_core.h"
+#include "sim/kernel/ring_queue.h"
 #include "sim/kernel/sim_thread.h"
 #include "sim/kernel/timer.h"
 #include "sim/kernel/virtual_time.h"
@@ -159,7 +160,7 @@ private:
     Participant driver_;
     std::unique_ptr<SimThread> driverThread_;
     SimThread* running_ = nullptr;
-    std::array<std::deque<SimThread*>, 8> runnable_;
+    std::array<RingQueue<SimThread*>, 8> runnable_;
     std::size_t runnableCount_ = 0;
     std::vector<TimerEntry> timers_;  // a heap, earliest on top
     std::uint64_t timerSequence_ = 0;
