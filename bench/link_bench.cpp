@@ -7,11 +7,10 @@
 // time per iteration is the cost of one send, simulation included.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 
+#include "bench/support/allocation_counter.h"
 #include "codewick/engine/barcode_pod.h"
 #include "codewick/engine/engine_link.h"
 #include "codewick/engine/engine_lock.h"
@@ -21,40 +20,6 @@
 #include "sim/hw/scan_engine.h"
 #include "sim/machines/program_image.h"
 #include "sim/machines/simulation.h"
-
-namespace {
-
-// Every allocation of the process, on any thread.
-std::atomic<std::uint64_t> gAllocations{0};
-
-void* allocate(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -125,9 +90,9 @@ std::uint32_t sendingProgram(platform::System& system) {
         handheld.podLines()->clearLog();
         handheld.serialLine()->trace().clear();
         const Micros begin = scheduler.now();
-        const std::uint64_t allocationsBefore = gAllocations.load(std::memory_order_relaxed);
+        const std::uint64_t allocationsBefore = talvik::bench::allocationCount();
         const LinkError result = send();
-        run.allocations += gAllocations.load(std::memory_order_relaxed) - allocationsBefore;
+        run.allocations += talvik::bench::allocationCount() - allocationsBefore;
         run.virtualTime += scheduler.now() - begin;
         run.failures += result == LinkError::Ok ? 0 : 1;
         ++run.sends;

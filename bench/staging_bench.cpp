@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/allocation_counter.h"
 #include "desktop/connect_device.h"
 #include "desktop/copy_file_to_device.h"
 #include "desktop/device_link.h"
@@ -25,48 +26,6 @@
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
 #include "sim/machines/simulation.h"
-
-namespace {
-
-// Every heap allocation of the bench process, counted.
-std::size_t gAllocations = 0;
-
-}  // namespace
-
-namespace {
-
-void* countedAllocate(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void release(void* p) noexcept {
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return countedAllocate(size);
-}
-void* operator new[](std::size_t size) {
-    return countedAllocate(size);
-}
-void operator delete(void* p) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    release(p);
-}
 
 namespace {
 
@@ -89,11 +48,11 @@ std::uint32_t stagingProgram(platform::System& system) {
     desktop::DeviceLink link(system, progress);
     desktop::connectDevice(link);
     const std::uint32_t startTick = system.kernel().tickCount();
-    const std::size_t allocationsBefore = gAllocations;
+    const std::uint64_t allocationsBefore = talvik::bench::allocationCount();
     const auto start = std::chrono::steady_clock::now();
     gRun->result = desktop::copyFileToDevice(link, kImagePath, kCardPath, 12);
     gRun->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    gRun->allocations = gAllocations - allocationsBefore;
+    gRun->allocations = talvik::bench::allocationCount() - allocationsBefore;
     gRun->virtualTime = sim::kernel::millis(system.kernel().tickCount() - startTick);
     return 0;
 }

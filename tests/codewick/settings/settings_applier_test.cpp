@@ -295,7 +295,15 @@ SettingsRecord knownRecord() {
 TEST_F(SettingsApplierTest, FullApplyLeavesTheEngineHoldingTheRecord) {
     record = knownRecord();
     RecordingProgress progress;
-    run([&](platform::System&, Objects& o) { o.applier.applyAllSettings(progress); });
+    bool ready = false;
+    std::size_t packetsBeforeApply = 0;
+    run([&](platform::System& system, Objects& o) {
+        ready = engine::InitializeBarcodeCommunications(system, o.commands, o.applier, rig.ui);
+        packetsBeforeApply = hostPackets().size();
+        o.applier.applyAllSettings(progress);
+    });
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(rig.engine.rate(), 115200u);
     for (std::size_t i = 0; i < kFirstWedgeField; ++i) {
         const std::uint8_t expected = kFields[i].field == triopticCode39 ? 0 : record.bytes[i];
         EXPECT_EQ(rig.engine.parameter(kFields[i].parameter), expected) << kFields[i].name;
@@ -303,8 +311,9 @@ TEST_F(SettingsApplierTest, FullApplyLeavesTheEngineHoldingTheRecord) {
     EXPECT_EQ(record[triopticCode39], 1) << "the record keeps its byte";
     EXPECT_EQ(progress.steps, 5);
     EXPECT_EQ(progress.foregrounds, 5);
-    EXPECT_EQ(lastUserWrites(), 5u);
-    const auto packets = hostPackets();
+    EXPECT_EQ(lastUserWrites(), 5u + 2u);  // and the initialisation's two sends
+    auto packets = hostPackets();
+    packets.erase(packets.begin(), packets.begin() + static_cast<std::ptrdiff_t>(packetsBeforeApply));
     ASSERT_EQ(packets.size(), 5u);
     const std::size_t lengths[] = {46, 46, 51, 63, 54};
     for (std::size_t s = 0; s < 5; ++s) {
