@@ -6,8 +6,15 @@ LinkResult connectDevice(DeviceLink& link) {
     platform::Rapi& rapi = link.rapi();
     platform::rapi::RapiInit init;
     init.size = platform::rapi::kRapiInitSize;
-    if (platform::rapi::failed(rapi.CeRapiInitEx(&init))) {
+    const std::int32_t started = rapi.CeRapiInitEx(&init);
+    if (started == platform::rapi::kAlreadyInitialized) {
+        // A repeated query: the connection of the first one is still up.
         link.setStatus(LinkResult::Connected);
+        return link.status();
+    }
+    if (platform::rapi::failed(started)) {
+        // No attempt could be started (no link library, a refused call): not a connection.
+        link.setStatus(LinkResult::ConnectFailed);
         return link.status();
     }
     platform::Kernel& kernel = link.kernel();

@@ -10,10 +10,10 @@ namespace desktop {
 // The longest wait for the connection attempt to finish.
 inline constexpr std::uint32_t kConnectTimeoutMs = 2000;
 
-// Connected or ConnectFailed, also kept as the link's status. A failure result of the
-// initialisation itself means this program's link is still initialised from an earlier query,
-// and counts as Connected. A failed or timed-out attempt uninitialises the link, so the next
-// query starts afresh.
+// Connected or ConnectFailed, also kept as the link's status. The "already initialised" result
+// of the initialisation means this program's link is still up from an earlier query, and
+// counts as Connected; any other refusal is no connection. A failed or timed-out attempt
+// uninitialises the link, so the next query starts afresh.
 LinkResult connectDevice(DeviceLink& link);
 
 }  // namespace desktop

@@ -80,6 +80,13 @@ TEST_F(DeviceLinkTest, AttemptThatEndsInFailureUninitialises) {
     EXPECT_EQ(uninits, 1u);
 }
 
+TEST_F(DeviceLinkTest, InitialisationThatIsRefusedIsNoConnection) {
+    cradle().failCall(RapiCall::InitEx, 1, platform::kErrorNotReady);
+    LinkResult result = LinkResult::Connected;
+    runOnPc([&](PcProgram& pc) { result = connectDevice(pc.link); });
+    EXPECT_EQ(result, LinkResult::ConnectFailed);
+}
+
 TEST_F(DeviceLinkTest, RepeatedQueryStillConnectsWithoutWaiting) {
     LinkResult first = LinkResult::NotConnected, second = LinkResult::NotConnected;
     std::uint32_t secondWait = 1;
@@ -93,7 +100,7 @@ TEST_F(DeviceLinkTest, RepeatedQueryStillConnectsWithoutWaiting) {
     });
     EXPECT_EQ(first, LinkResult::Connected);
     EXPECT_EQ(second, LinkResult::Connected);
-    EXPECT_TRUE(platform::rapi::failed(secondInit));
+    EXPECT_EQ(secondInit, platform::rapi::kAlreadyInitialized);
     EXPECT_EQ(secondWait, 0u);
 }
 
