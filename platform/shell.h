@@ -91,8 +91,8 @@ public:
     virtual bool shInitDialog(ShInitDlgInfo* info) = 0;
     virtual bool shDoneButton(Hwnd window, std::uint32_t state) = 0;
     // The standard handlers; they keep the focus and input panel state in `info`.
-    virtual bool shHandleWmActivate(Hwnd window, WParam wParam, LParam lParam,
-                                    ShActivateInfo* info, std::uint32_t flags) = 0;
+    virtual bool shHandleWmActivate(Hwnd window, WParam wParam, LParam lParam, ShActivateInfo* info,
+                                    std::uint32_t flags) = 0;
     virtual bool shHandleWmSettingChange(Hwnd window, WParam wParam, LParam lParam,
                                          ShActivateInfo* info) = 0;
     // kShfs... flags; hiding the task bar gives the window the whole screen.

@@ -40,7 +40,9 @@ using WParam = std::uintptr_t;
 using LParam = std::intptr_t;
 using LResult = std::intptr_t;
 
-constexpr std::uint16_t loWord(std::uintptr_t v) { return static_cast<std::uint16_t>(v & 0xFFFF); }
+constexpr std::uint16_t loWord(std::uintptr_t v) {
+    return static_cast<std::uint16_t>(v & 0xFFFF);
+}
 constexpr std::uint16_t hiWord(std::uintptr_t v) {
     return static_cast<std::uint16_t>((v >> 16) & 0xFFFF);
 }
@@ -83,6 +85,15 @@ struct NmHdr {
     Hwnd hwndFrom;
     std::uintptr_t idFrom = 0;
     std::int32_t code = 0;
+};
+
+// What beginPaint fills in: the context to draw with and the area to paint (the client area).
+// fErase is true when the window's background is still to be erased (its procedure did not
+// erase it in kWmEraseBkgnd).
+struct PaintStruct {
+    Hdc hdc;
+    bool fErase = false;
+    Rect rcPaint;
 };
 
 using WindowProc = LResult (*)(void* context, Hwnd window, std::uint32_t message, WParam wParam,
@@ -368,6 +379,10 @@ public:
     virtual bool updateWindow(Hwnd window) = 0;
     virtual bool invalidateRect(Hwnd window, const Rect* rect, bool erase) = 0;
     virtual bool validateRect(Hwnd window, const Rect* rect) = 0;
+    // Validates the window, erases its background (kWmEraseBkgnd) and returns a context for its
+    // client area; endPaint releases it. Null when the window is missing.
+    virtual Hdc beginPaint(Hwnd window, PaintStruct* paint) = 0;
+    virtual bool endPaint(Hwnd window, const PaintStruct* paint) = 0;
     // Positions are in the parent's client coordinates for children, screen coordinates for
     // top-level windows.
     virtual bool moveWindow(Hwnd window, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -421,8 +436,7 @@ public:
     virtual LResult sendMessage(Hwnd window, std::uint32_t message, WParam wParam,
                                 LParam lParam) = 0;
     // A null window posts to the calling thread's own queue.
-    virtual bool postMessage(Hwnd window, std::uint32_t message, WParam wParam,
-                             LParam lParam) = 0;
+    virtual bool postMessage(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam) = 0;
     virtual void postQuitMessage(int exitCode) = 0;
     // 1 for a message, 0 for the quit message (its exit code in wParam), -1 on failure.
     // Waits for a message; sent messages are handled while it waits.
@@ -443,8 +457,7 @@ public:
     // Modal: runs a nested loop with the owner disabled until endDialog, then returns its
     // result; -1 when the dialog cannot be created.
     virtual std::intptr_t dialogBoxParam(Module instance, NameOrId templateName, Hwnd owner,
-                                         DialogProc procedure, void* context,
-                                         LParam initParam) = 0;
+                                         DialogProc procedure, void* context, LParam initParam) = 0;
     virtual std::intptr_t dialogBoxIndirectParam(Module instance, const DialogTemplate& dialog,
                                                  Hwnd owner, DialogProc procedure, void* context,
                                                  LParam initParam) = 0;
@@ -472,8 +485,7 @@ public:
     // Changes (or, with kCdsTest, reads) the display's settings; after a change of orientation
     // every top-level window receives kWmSettingChange with kSettingChangeReset.
     virtual std::int32_t changeDisplaySettingsEx(const char16_t* deviceName, DevMode* mode,
-                                                 Hwnd window, std::uint32_t flags,
-                                                 void* param) = 0;
+                                                 Hwnd window, std::uint32_t flags, void* param) = 0;
     // Also registers the common control classes (they are always there).
     virtual bool initCommonControlsEx(const InitCommonControlsEx* init) = 0;
 

@@ -8,8 +8,8 @@ namespace sim::ui {
 void BeepLog::add(kernel::SimThread& caller, std::uint32_t type) {
     kernel::KernelProcess* process = caller.process();
     records_.push_back({scheduler_.now(), process != nullptr ? process->id() : 0,
-                        process != nullptr ? process->name() : std::string("driver"),
-                        caller.id(), type});
+                        process != nullptr ? process->name() : std::string("driver"), caller.id(),
+                        type});
 }
 
 std::vector<std::uint32_t> BeepLog::types() const {

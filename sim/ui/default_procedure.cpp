@@ -6,8 +6,7 @@
 
 namespace sim::ui {
 
-platform::LResult DefaultProcedure::copyText(const std::u16string& text,
-                                             platform::WParam capacity,
+platform::LResult DefaultProcedure::copyText(const std::u16string& text, platform::WParam capacity,
                                              platform::LParam buffer) {
     auto* out = reinterpret_cast<char16_t*>(buffer);
     if (out == nullptr || capacity == 0) {
@@ -43,8 +42,21 @@ platform::LResult DefaultProcedure::call(Window& window, std::uint32_t message,
         case platform::kWmPaint:
             window.needsPaint = false;
             return 0;
-        case platform::kWmEraseBkgnd:
-            return window.windowClass->background.valid() ? 1 : 0;
+        case platform::kWmEraseBkgnd: {
+            // The class's brush fills the client area; without one the window stays unerased.
+            gdi::GdiObjects* objects = station_.gdi();
+            const gdi::BrushEntry* brush =
+                objects != nullptr ? objects->brush(window.windowClass->background) : nullptr;
+            if (brush == nullptr) {
+                return 0;
+            }
+            if (brush->rgb) {
+                if (gdi::Surface* surface = station_.surfaceOf(handle)) {
+                    surface->fill(0, 0, surface->width(), surface->height(), *brush->rgb);
+                }
+            }
+            return 1;
+        }
         case platform::kWmWindowPosChanged: {
             const auto* pos = reinterpret_cast<const platform::WindowPos*>(lParam);
             if (pos == nullptr) {

@@ -16,7 +16,9 @@ bool returnsDirectly(std::uint32_t message) {
            (message >= platform::kWmCtlColorMsgBox && message <= platform::kWmCtlColorStatic);
 }
 
-platform::LParam param(platform::Hwnd h) { return static_cast<platform::LParam>(h.value); }
+platform::LParam param(platform::Hwnd h) {
+    return static_cast<platform::LParam>(h.value);
+}
 
 }  // namespace
 
@@ -62,8 +64,8 @@ Window* DialogManager::build(kernel::SimThread& self, const DialogRequest& reque
         state->ownsFont = true;
     }
     for (const platform::DialogItem& item : t.items) {
-        const bool button = item.windowClass.isOrdinal &&
-                            item.windowClass.ordinal == platform::kClassAtomButton;
+        const bool button =
+            item.windowClass.isOrdinal && item.windowClass.ordinal == platform::kClassAtomButton;
         if (button && (item.style & platform::kBsTypeMask) == platform::kBsDefPushButton) {
             state->defaultId = item.id;
             break;
@@ -119,10 +121,10 @@ Window* DialogManager::build(kernel::SimThread& self, const DialogRequest& reque
             *error = platform::kErrorInvalidWindowHandle;
             return nullptr;
         }
-        ClassEntry* cls = item.windowClass.isOrdinal
-                              ? station_.classes().findByAtom(item.windowClass.ordinal)
-                              : station_.classes().find(self.process()->id(),
-                                                        item.windowClass.name);
+        ClassEntry* cls =
+            item.windowClass.isOrdinal
+                ? station_.classes().findByAtom(item.windowClass.ordinal)
+                : station_.classes().find(self.process()->id(), item.windowClass.name);
         CreateRequest c;
         std::u16string text(item.text.isOrdinal ? std::u16string_view() : item.text.name);
         c.exStyle = item.exStyle;
@@ -162,9 +164,9 @@ Window* DialogManager::build(kernel::SimThread& self, const DialogRequest& reque
         return nullptr;
     }
     Window* focus = firstTabStop(*dialog);
-    const platform::LResult init = station_.router().send(
-        self, handle, platform::kWmInitDialog, focus != nullptr ? focus->handle.value : 0,
-        request.initParam);
+    const platform::LResult init =
+        station_.router().send(self, handle, platform::kWmInitDialog,
+                               focus != nullptr ? focus->handle.value : 0, request.initParam);
     dialog = windows.find(handle);
     if (dialog == nullptr) {
         *error = platform::kErrorInvalidWindowHandle;
@@ -182,8 +184,8 @@ Window* DialogManager::build(kernel::SimThread& self, const DialogRequest& reque
     }
     dialog = windows.find(handle);
     if (dialog != nullptr && !modal && (t.style & platform::kWsVisible) != 0) {
-        station_.placement().show(*dialog,
-                                  dialog->isChild() ? platform::kSwShowNa : platform::kSwShowNormal);
+        station_.placement().show(
+            *dialog, dialog->isChild() ? platform::kSwShowNa : platform::kSwShowNormal);
         dialog = windows.find(handle);
     }
     return dialog;
@@ -193,8 +195,8 @@ std::intptr_t DialogManager::runModal(kernel::SimThread& self, const DialogReque
                                       std::uint32_t* error, const char* what) {
     WindowManager& windows = station_.windows();
     Window* owner = windows.find(request.parent);
-    const platform::Hwnd ownerTop = owner != nullptr ? windows.topLevelOf(*owner).handle
-                                                     : platform::kNullHwnd;
+    const platform::Hwnd ownerTop =
+        owner != nullptr ? windows.topLevelOf(*owner).handle : platform::kNullHwnd;
     DialogRequest topLevel = request;
     topLevel.parent = ownerTop;
     Window* dialog = build(self, topLevel, true, error);
@@ -305,9 +307,12 @@ platform::LResult DialogManager::defaultProcessing(Window& dialog, std::uint32_t
                 station_.beeps().add(station_.caller(), platform::kMbOk);
                 return 0;
             }
-            dialog.queue->post({dialog.handle, platform::kWmCommand,
+            dialog.queue->post({dialog.handle,
+                                platform::kWmCommand,
                                 platform::makeWParam(platform::kIdCancel, platform::kBnClicked),
-                                cancel != nullptr ? param(cancel->handle) : 0, 0, {}});
+                                cancel != nullptr ? param(cancel->handle) : 0,
+                                0,
+                                {}});
             return 0;
         }
         case platform::kDmGetDefId:
@@ -335,6 +340,10 @@ platform::LResult DialogManager::defaultProcessing(Window& dialog, std::uint32_t
             restoreFocus(dialog);
             return 0;
         case platform::kWmEraseBkgnd:
+            if (gdi::Surface* surface = station_.surfaceOf(dialog.handle)) {
+                surface->fill(0, 0, surface->width(), surface->height(),
+                              station_.display().profile().dialogColor);
+            }
             return 1;
         default:
             if (message >= platform::kWmCtlColorMsgBox && message <= platform::kWmCtlColorStatic) {
@@ -370,10 +379,10 @@ Window* DialogManager::firstTabStop(Window& dialog) {
 
 void DialogManager::command(Window& dialog, int id) {
     Window* button = station_.windows().child(dialog, static_cast<std::uint32_t>(id));
-    station_.router().send(station_.caller(), dialog.handle, platform::kWmCommand,
-                           platform::makeWParam(static_cast<std::uint16_t>(id),
-                                                platform::kBnClicked),
-                           button != nullptr ? param(button->handle) : 0);
+    station_.router().send(
+        station_.caller(), dialog.handle, platform::kWmCommand,
+        platform::makeWParam(static_cast<std::uint16_t>(id), platform::kBnClicked),
+        button != nullptr ? param(button->handle) : 0);
 }
 
 bool DialogManager::isDialogMessage(kernel::SimThread& self, platform::Hwnd handle,

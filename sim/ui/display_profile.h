@@ -16,7 +16,7 @@
 namespace sim::ui {
 
 struct DisplayProfile {
-    std::int32_t width = 0;   // in the default orientation
+    std::int32_t width = 0;  // in the default orientation
     std::int32_t height = 0;
     std::int32_t dpi = 96;
     std::int32_t baseUnitX = 6;
@@ -34,6 +34,8 @@ struct DisplayProfile {
     // the shell calls work.
     bool handheldShell = false;
     std::u16string_view dialogClassName = u"#32770";
+    // What dialogs erase their background with (0x00RRGGBB).
+    std::uint32_t dialogColor = 0xECE9D8;
 };
 
 constexpr DisplayProfile handheldDisplayProfile() {
@@ -54,6 +56,7 @@ constexpr DisplayProfile handheldDisplayProfile() {
     p.rotatable = true;
     p.handheldShell = true;
     p.dialogClassName = u"Dialog";
+    p.dialogColor = 0xFFFFFF;
     return p;
 }
 

@@ -13,7 +13,9 @@ platform::Hfont FontTable::create(const platform::LogFont& font) {
     return handle;
 }
 
-bool FontTable::remove(platform::Hfont font) { return fonts_.erase(font.value) == 1; }
+bool FontTable::remove(platform::Hfont font) {
+    return fonts_.erase(font.value) == 1;
+}
 
 const platform::LogFont* FontTable::find(platform::Hfont font) const {
     auto it = fonts_.find(font.value);
@@ -25,8 +27,12 @@ std::optional<FontInfo> FontTable::info(platform::Hfont font) const {
     if (f == nullptr) {
         return std::nullopt;
     }
-    return FontInfo{std::u16string(f->lfFaceName), f->lfHeight, f->lfWeight, f->lfItalic != 0,
-                    f->lfCharSet, f->lfPitchAndFamily};
+    return FontInfo{std::u16string(f->lfFaceName),
+                    f->lfHeight,
+                    f->lfWeight,
+                    f->lfItalic != 0,
+                    f->lfCharSet,
+                    f->lfPitchAndFamily};
 }
 
 std::int32_t FontTable::averageCharWidth(platform::Hfont font) const {

@@ -64,9 +64,17 @@ int MessageBoxes::run(kernel::SimThread& self, platform::Hwnd owner, const char1
     const std::u16string body = text != nullptr ? text : u"";
     const std::u16string title = caption != nullptr ? caption : u"";
     kernel::KernelProcess* process = self.process();
-    records_.push_back({station_.scheduler().now(), process != nullptr ? process->id() : 0,
-                        process != nullptr ? process->name() : std::string("driver"), self.id(),
-                        owner, {}, body, title, type, false, 0});
+    records_.push_back({station_.scheduler().now(),
+                        process != nullptr ? process->id() : 0,
+                        process != nullptr ? process->name() : std::string("driver"),
+                        self.id(),
+                        owner,
+                        {},
+                        body,
+                        title,
+                        type,
+                        false,
+                        0});
     const std::size_t index = records_.size() - 1;
 
     const std::int16_t textHeight = static_cast<std::int16_t>(textLines(body) * 8);
@@ -75,7 +83,7 @@ int MessageBoxes::run(kernel::SimThread& self, platform::Hwnd owner, const char1
     items[0].text = std::u16string_view(body);
     items[0].id = 0xFFFF;
     items[0].style = platform::kWsVisible | platform::kSsLeft;
-    items[0] .x = 7;
+    items[0].x = 7;
     items[0].y = 7;
     items[0].cx = kBoxWidth - 14;
     items[0].cy = textHeight;
@@ -126,9 +134,8 @@ int MessageBoxes::run(kernel::SimThread& self, platform::Hwnd owner, const char1
     return static_cast<int>(answer);
 }
 
-std::intptr_t MessageBoxes::procedure(void* context, platform::Hwnd dialog,
-                                      std::uint32_t message, platform::WParam wParam,
-                                      platform::LParam) {
+std::intptr_t MessageBoxes::procedure(void* context, platform::Hwnd dialog, std::uint32_t message,
+                                      platform::WParam wParam, platform::LParam) {
     auto& box = *static_cast<Box*>(context);
     WindowStation& station = box.self->station_;
     MessageBoxRecord& record = box.self->records_[box.record];
@@ -145,7 +152,8 @@ std::intptr_t MessageBoxes::procedure(void* context, platform::Hwnd dialog,
                 id = platform::kIdOk;
             }
             const ButtonSet* set = buttonSet(box.buttons);
-            const bool known = std::find(set->ids, set->ids + set->count, id) != set->ids + set->count;
+            const bool known =
+                std::find(set->ids, set->ids + set->count, id) != set->ids + set->count;
             if (known) {
                 record.answered = true;
                 record.answer = id;

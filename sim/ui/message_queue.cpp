@@ -14,7 +14,9 @@ MessageQueue::MessageQueue(kernel::Scheduler& scheduler, kernel::KernelProcess* 
       processId_(process != nullptr ? process->id() : 0),
       threadId_(thread != nullptr ? thread->id() : 0) {}
 
-MessageQueue::~MessageQueue() { abandonSends(); }
+MessageQueue::~MessageQueue() {
+    abandonSends();
+}
 
 bool MessageQueue::alive() const {
     if (process_ == nullptr || process_->ended()) {

@@ -124,8 +124,8 @@ platform::LResult MessageRouter::send(kernel::SimThread& self, platform::Hwnd ta
     return record.result;
 }
 
-void MessageRouter::sendAsync(platform::Hwnd target, std::uint32_t message,
-                              platform::WParam wParam, platform::LParam lParam) {
+void MessageRouter::sendAsync(platform::Hwnd target, std::uint32_t message, platform::WParam wParam,
+                              platform::LParam lParam) {
     WindowManager& windows = station_.windows();
     Window* w = windows.find(target);
     if (w == nullptr) {
@@ -264,8 +264,7 @@ MessageRouter::Taken MessageRouter::take(MessageQueue& queue, platform::Msg* msg
 }
 
 int MessageRouter::getMessage(kernel::SimThread& self, platform::Msg* msg, platform::Hwnd filter,
-                              std::uint32_t filterMin, std::uint32_t filterMax,
-                              const char* what) {
+                              std::uint32_t filterMin, std::uint32_t filterMax, const char* what) {
     WindowManager& windows = station_.windows();
     if (filter.valid()) {
         Window* f = windows.find(filter);
@@ -298,9 +297,9 @@ int MessageRouter::getMessage(kernel::SimThread& self, platform::Msg* msg, platf
     }
 }
 
-bool MessageRouter::peekMessage(kernel::SimThread& self, platform::Msg* msg,
-                                platform::Hwnd filter, std::uint32_t filterMin,
-                                std::uint32_t filterMax, std::uint32_t remove) {
+bool MessageRouter::peekMessage(kernel::SimThread& self, platform::Msg* msg, platform::Hwnd filter,
+                                std::uint32_t filterMin, std::uint32_t filterMax,
+                                std::uint32_t remove) {
     MessageQueue& queue = station_.windows().queueFor(self);
     while (serveOne(self, queue)) {
     }
@@ -312,9 +311,8 @@ bool MessageRouter::translate(kernel::SimThread& self, const platform::Msg& msg)
     if (msg.message != platform::kWmKeyDown) {
         return false;
     }
-    const char16_t c =
-        charTranslator_ ? charTranslator_(static_cast<std::uint32_t>(msg.wParam))
-                        : defaultChar(static_cast<std::uint32_t>(msg.wParam));
+    const char16_t c = charTranslator_ ? charTranslator_(static_cast<std::uint32_t>(msg.wParam))
+                                       : defaultChar(static_cast<std::uint32_t>(msg.wParam));
     if (c == 0) {
         return false;
     }

@@ -87,7 +87,8 @@ void ShellState::size(platform::Hwnd window) {
         return;
     }
     const std::uint32_t flags = w->shellFlags;
-    constexpr std::uint32_t kSizing = platform::kShidifSizeDlg | platform::kShidifSizeDlgFullScreen |
+    constexpr std::uint32_t kSizing = platform::kShidifSizeDlg |
+                                      platform::kShidifSizeDlgFullScreen |
                                       platform::kShidifFullScreenNoMenuBar;
     if ((flags & kSizing) == 0) {
         return;
@@ -136,8 +137,8 @@ bool ShellState::handleActivate(platform::Hwnd window, platform::WParam wParam,
     }
     if (platform::loWord(wParam) == platform::kWaInactive) {
         Window* f = windows.find(windows.focus);
-        info->hwndLastFocus = f != nullptr && windows.isAncestor(*w, *f) ? f->handle
-                                                                         : platform::kNullHwnd;
+        info->hwndLastFocus =
+            f != nullptr && windows.isAncestor(*w, *f) ? f->handle : platform::kNullHwnd;
         info->flags &= ~platform::kSaiActive;
         return true;
     }

@@ -13,6 +13,7 @@
 
 #include "platform/shell.h"
 #include "platform/windows.h"
+#include "sim/ui/gdi/surface.h"
 
 namespace sim::ui {
 
@@ -69,6 +70,8 @@ public:
     std::uint32_t fullScreenState = 0;  // the kShfs hide flags in force
     // The most recently active window this window owns (itself when none).
     platform::Hwnd lastActivePopup;
+    // What GDI draws into: the client area's pixels, kept at the client area's size.
+    gdi::Surface surface;
 };
 
 }  // namespace sim::ui

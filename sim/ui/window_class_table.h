@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/results.h"
 #include "platform/windows.h"
 
 namespace sim::ui {

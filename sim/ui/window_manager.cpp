@@ -39,8 +39,6 @@ Window* WindowManager::find(platform::Hwnd handle) {
     return it == windows_.end() ? nullptr : it->second.get();
 }
 
-std::vector<platform::Hwnd> WindowManager::allWindows() const { return creationOrder_; }
-
 Window* WindowManager::create(kernel::SimThread& self, CreateRequest& request,
                               std::uint32_t* error) {
     *error = platform::kErrorSuccess;
@@ -146,8 +144,7 @@ Window* WindowManager::create(kernel::SimThread& self, CreateRequest& request,
     return again;
 }
 
-bool WindowManager::destroy(kernel::SimThread& self, platform::Hwnd handle,
-                            std::uint32_t* error) {
+bool WindowManager::destroy(kernel::SimThread& self, platform::Hwnd handle, std::uint32_t* error) {
     Window* w = find(handle);
     if (w == nullptr) {
         *error = platform::kErrorInvalidWindowHandle;
@@ -257,7 +254,8 @@ void WindowManager::reap(Window& window) {
 }
 
 void WindowManager::removeProcessWindows(std::uint32_t processId) {
-    for (platform::Hwnd h : std::vector<platform::Hwnd>(creationOrder_)) {
+    const std::vector<platform::Hwnd> all = creationOrder_;
+    for (platform::Hwnd h : all) {
         Window* w = find(h);
         if (w == nullptr || w->processId != processId) {
             continue;

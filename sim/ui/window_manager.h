@@ -53,8 +53,8 @@ public:
     // Top-level windows, front to back.
     const std::vector<platform::Hwnd>& zOrder() const { return zOrder_; }
     std::vector<platform::Hwnd>& zOrder() { return zOrder_; }
-    // Every window, in creation order.
-    std::vector<platform::Hwnd> allWindows() const;
+    // Every window, in creation order. Copy it before calling procedures while walking it.
+    const std::vector<platform::Hwnd>& allWindows() const { return creationOrder_; }
 
     // Creates a window on the calling thread and sends its creation messages; null with
     // `*error` set on failure. A request with kWsVisible is shown before it returns.

@@ -7,7 +7,9 @@
 namespace sim::ui {
 
 namespace {
-platform::LParam param(platform::Hwnd h) { return static_cast<platform::LParam>(h.value); }
+platform::LParam param(platform::Hwnd h) {
+    return static_cast<platform::LParam>(h.value);
+}
 }  // namespace
 
 platform::LResult WindowPlacement::sendNow(Window& window, std::uint32_t message,
@@ -43,9 +45,8 @@ bool WindowPlacement::show(Window& window, int command) {
                 sendNow(window, platform::kWmShowWindow, 1, 0);
                 if (Window* w = windows.find(handle)) {
                     setPos(*w, {}, 0, 0, 0, 0,
-                           platform::kSwpShowWindow | platform::kSwpNoMove |
-                               platform::kSwpNoSize | platform::kSwpNoZOrder |
-                               platform::kSwpNoActivate);
+                           platform::kSwpShowWindow | platform::kSwpNoMove | platform::kSwpNoSize |
+                               platform::kSwpNoZOrder | platform::kSwpNoActivate);
                 }
             }
             Window* w = windows.find(handle);
@@ -106,9 +107,9 @@ bool WindowPlacement::show(Window& window, int command) {
 
 bool WindowPlacement::move(Window& window, std::int32_t x, std::int32_t y, std::int32_t cx,
                            std::int32_t cy, bool repaint) {
-    return setPos(window, {}, x, y, cx, cy,
-                  platform::kSwpNoZOrder | platform::kSwpNoActivate |
-                      (repaint ? 0 : platform::kSwpNoRedraw));
+    return setPos(
+        window, {}, x, y, cx, cy,
+        platform::kSwpNoZOrder | platform::kSwpNoActivate | (repaint ? 0 : platform::kSwpNoRedraw));
 }
 
 bool WindowPlacement::setPos(Window& window, platform::Hwnd insertAfter, std::int32_t x,
@@ -124,7 +125,12 @@ bool WindowPlacement::setPos(Window& window, platform::Hwnd insertAfter, std::in
     }
     const platform::Rect before = w->rect;
     const bool wasVisible = w->visibleFlag();
-    const auto zBefore = windows.zOrder();
+    // Where the window stands among the top-level windows, to tell whether that changed.
+    auto zIndex = [&]() {
+        const auto& z = windows.zOrder();
+        return std::find(z.begin(), z.end(), handle) - z.begin();
+    };
+    const auto zBefore = zIndex();
     if ((flags & platform::kSwpNoMove) == 0) {
         w->rect = {x, y, x + w->rect.width(), y + w->rect.height()};
     }
@@ -149,7 +155,7 @@ bool WindowPlacement::setPos(Window& window, platform::Hwnd insertAfter, std::in
     if (w->rect.width() == before.width() && w->rect.height() == before.height()) {
         done |= platform::kSwpNoSize;
     }
-    if (windows.zOrder() == zBefore) {
+    if (zIndex() == zBefore) {
         done |= platform::kSwpNoZOrder;
     }
     const bool shown = !wasVisible && w->visibleFlag();
@@ -172,10 +178,9 @@ bool WindowPlacement::setPos(Window& window, platform::Hwnd insertAfter, std::in
         invalidate(*w, true);
     }
     if (changed) {
-        platform::WindowPos result{handle, insertAfter, w->rect.left, w->rect.top,
+        platform::WindowPos result{handle,          insertAfter,      w->rect.left, w->rect.top,
                                    w->rect.width(), w->rect.height(), done};
-        sendNow(*w, platform::kWmWindowPosChanged, 0,
-                reinterpret_cast<platform::LParam>(&result));
+        sendNow(*w, platform::kWmWindowPosChanged, 0, reinterpret_cast<platform::LParam>(&result));
     }
     w = windows.find(handle);
     if (w == nullptr) {
@@ -188,8 +193,9 @@ bool WindowPlacement::setPos(Window& window, platform::Hwnd insertAfter, std::in
             windows.focus = {};
         }
     }
-    const bool toFront = (flags & platform::kSwpNoZOrder) == 0 &&
-                         (insertAfter == platform::kHwndTop || insertAfter == platform::kHwndTopmost);
+    const bool toFront =
+        (flags & platform::kSwpNoZOrder) == 0 &&
+        (insertAfter == platform::kHwndTop || insertAfter == platform::kHwndTopmost);
     if (!w->isChild() && w->visibleFlag() && (flags & platform::kSwpNoActivate) == 0 &&
         (shown || toFront)) {
         activate(*w);
@@ -254,8 +260,7 @@ void WindowPlacement::activate(Window& window) {
     }
     if (Window* now = windows.find(handle)) {
         sendAsync(*now, platform::kWmActivate,
-                  platform::makeWParam(platform::kWaActive, now->minimised() ? 1 : 0),
-                  param(old));
+                  platform::makeWParam(platform::kWaActive, now->minimised() ? 1 : 0), param(old));
     }
 }
 

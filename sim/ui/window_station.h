@@ -1,7 +1,7 @@
 #pragma once
 // The window station of one machine: its screen, fonts, window classes and windows, the
-// message machinery, dialogs, message boxes, beeps and the handheld's shell, each one part
-// with one job. The parts reach each other through the station.
+// message machinery, dialogs, message boxes, beeps and the handheld's shell, each a component
+// with one job, reaching the others through the station.
 //
 // Everything here is touched only by the baton holder (a simulated thread, or the driver
 // between runs), like the rest of the simulation.
@@ -14,6 +14,8 @@
 #include "sim/ui/dialog_manager.h"
 #include "sim/ui/display.h"
 #include "sim/ui/font_table.h"
+#include "sim/ui/gdi/gdi_objects.h"
+#include "sim/ui/gdi/surface_source.h"
 #include "sim/ui/message_boxes.h"
 #include "sim/ui/message_router.h"
 #include "sim/ui/shell_state.h"
@@ -23,11 +25,11 @@
 
 namespace sim::ui {
 
-class WindowStation {
+class WindowStation final : public gdi::SurfaceSource {
 public:
     WindowStation(kernel::Scheduler& scheduler, std::string machineName,
                   const DisplayProfile& profile);
-    ~WindowStation();
+    ~WindowStation() override;
     WindowStation(const WindowStation&) = delete;
     WindowStation& operator=(const WindowStation&) = delete;
 
@@ -44,6 +46,12 @@ public:
     MessageBoxes& messageBoxes() { return messageBoxes_; }
     BeepLog& beeps() { return beeps_; }
     ShellState& shell() { return shell_; }
+
+    // The machine's drawing objects: window contexts and the surfaces they draw on.
+    void attachGdi(gdi::GdiObjects& objects);
+    gdi::GdiObjects* gdi() { return gdi_; }
+    // The surface of a live window, brought to the size of its client area.
+    gdi::Surface* surfaceOf(platform::Hwnd window) override;
 
     // The simulated thread calling, or the driver's stand-in.
     kernel::SimThread& caller();
@@ -70,6 +78,7 @@ private:
     MessageBoxes messageBoxes_;
     BeepLog beeps_;
     ShellState shell_;
+    gdi::GdiObjects* gdi_ = nullptr;
 };
 
 }  // namespace sim::ui

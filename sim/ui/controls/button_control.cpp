@@ -7,19 +7,20 @@ namespace sim::ui {
 
 namespace {
 
-std::uint32_t buttonType(const Window& w) { return w.style & platform::kBsTypeMask; }
+std::uint32_t buttonType(const Window& w) {
+    return w.style & platform::kBsTypeMask;
+}
 
 bool checkable(std::uint32_t type) {
     return type == platform::kBsCheckBox || type == platform::kBsAutoCheckBox ||
-           type == platform::kBsRadioButton || type == platform::kBsAutoRadioButton ||
-           type == 5 || type == 6;  // the three-state boxes
+           type == platform::kBsRadioButton || type == platform::kBsAutoRadioButton || type == 5 ||
+           type == 6;  // the three-state boxes
 }
 
 }  // namespace
 
-platform::LResult ButtonControl::handle(WindowStation& station, Window& self,
-                                        std::uint32_t message, platform::WParam wParam,
-                                        platform::LParam lParam) {
+platform::LResult ButtonControl::handle(WindowStation& station, Window& self, std::uint32_t message,
+                                        platform::WParam wParam, platform::LParam lParam) {
     const std::uint32_t type = buttonType(self);
     switch (message) {
         case platform::kBmGetCheck:

@@ -15,8 +15,7 @@ class ButtonControl final : public Control {
 public:
     platform::LResult handle(WindowStation& station, Window& self, std::uint32_t message,
                              platform::WParam wParam, platform::LParam lParam) override;
-    void describe(WindowStation& station, const Window& self,
-                  ControlState& state) const override;
+    void describe(WindowStation& station, const Window& self, ControlState& state) const override;
 
 private:
     void click(WindowStation& station, Window& self);

@@ -44,8 +44,8 @@ void notifyParent(WindowStation& station, const Window& self, std::uint16_t code
                           static_cast<platform::LParam>(from.value));
 }
 
-platform::LResult notifyParent(WindowStation& station, const Window& self,
-                               platform::NmHdr& header, std::int32_t code) {
+platform::LResult notifyParent(WindowStation& station, const Window& self, platform::NmHdr& header,
+                               std::int32_t code) {
     header.hwndFrom = self.handle;
     header.idFrom = self.id;
     header.code = code;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/windows.h"
 
 namespace sim::ui {
@@ -15,13 +16,13 @@ class WindowStation;
 
 // What a person sees of a control; fields that do not apply keep their defaults.
 struct ControlState {
-    std::string kind;        // "button", "checkbox", "radio", "groupbox", "static", "edit", ...
-    int check = -1;          // check boxes and radio buttons: 0 or 1
+    std::string kind;  // "button", "checkbox", "radio", "groupbox", "static", "edit", ...
+    int check = -1;    // check boxes and radio buttons: 0 or 1
     bool pushed = false;
-    int selection = -1;      // combo boxes and tab controls
+    int selection = -1;  // combo boxes and tab controls
     std::vector<std::u16string> items;
     bool dropped = false;
-    int rangeMin = 0;        // up-down controls and progress bars
+    int rangeMin = 0;  // up-down controls and progress bars
     int rangeMax = 0;
     int position = 0;
     int step = 0;
@@ -52,7 +53,7 @@ void tapped(WindowStation& station, Window& self, bool takesFocus);
 void notifyParent(WindowStation& station, const Window& self, std::uint16_t code);
 // Sends the parent kWmNotify with `header` filled in for the control; returns the parent's
 // answer.
-platform::LResult notifyParent(WindowStation& station, const Window& self,
-                               platform::NmHdr& header, std::int32_t code);
+platform::LResult notifyParent(WindowStation& station, const Window& self, platform::NmHdr& header,
+                               std::int32_t code);
 
 }  // namespace sim::ui

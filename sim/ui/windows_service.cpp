@@ -1,0 +1,810 @@
+#include "sim/ui/windows_service.h"
+
+#include <algorithm>
+
+#include "platform/controls.h"
+
+namespace sim::ui {
+
+namespace {
+platform::LParam param(platform::Hwnd h) {
+    return static_cast<platform::LParam>(h.value);
+}
+}  // namespace
+
+kernel::SimThread& WindowsService::enter(const char* call, std::uint64_t argument) {
+    return station_.scheduler().enterCall(call, argument);
+}
+
+bool WindowsService::fail(kernel::SimThread& self, std::uint32_t error) {
+    self.lastError = error;
+    return false;
+}
+
+Window* WindowsService::window(kernel::SimThread& self, platform::Hwnd handle) {
+    Window* w = station_.windows().find(handle);
+    if (w == nullptr) {
+        self.lastError = platform::kErrorInvalidWindowHandle;
+    }
+    return w;
+}
+
+// --- Classes ---
+
+std::uint16_t WindowsService::registerClass(const platform::WindowClass& windowClass) {
+    kernel::SimThread& self = enter("registerClass", 0);
+    std::uint32_t error = 0;
+    const std::uint16_t atom = station_.classes().add(process_.id(), windowClass, &error);
+    if (atom == 0) {
+        fail(self, error);
+    }
+    return atom;
+}
+
+bool WindowsService::unregisterClass(const char16_t* className, platform::Module) {
+    kernel::SimThread& self = enter("unregisterClass", 0);
+    if (className == nullptr) {
+        return fail(self, platform::kErrorInvalidParameter);
+    }
+    const std::uint32_t error = station_.classes().remove(process_.id(), className);
+    return error == platform::kErrorSuccess || fail(self, error);
+}
+
+// --- Windows ---
+
+platform::Hwnd WindowsService::createWindowEx(std::uint32_t exStyle, const char16_t* className,
+                                              const char16_t* title, std::uint32_t style,
+                                              std::int32_t x, std::int32_t y, std::int32_t width,
+                                              std::int32_t height, platform::Hwnd parent,
+                                              std::uint32_t menuOrId, platform::Module instance,
+                                              void* createParam) {
+    kernel::SimThread& self = enter("createWindowEx", style);
+    ClassEntry* cls =
+        className != nullptr ? station_.classes().find(process_.id(), className) : nullptr;
+    if (cls == nullptr) {
+        fail(self, platform::kErrorCannotFindWndClass);
+        return {};
+    }
+    CreateRequest request;
+    request.exStyle = exStyle;
+    request.windowClass = cls;
+    request.title = title;
+    request.style = style;
+    request.x = x;
+    request.y = y;
+    request.width = width;
+    request.height = height;
+    request.parent = parent;
+    request.menuOrId = menuOrId;
+    request.instance = instance;
+    request.createParam = createParam;
+    std::uint32_t error = 0;
+    Window* w = station_.windows().create(self, request, &error);
+    if (w == nullptr) {
+        fail(self, error);
+        return {};
+    }
+    return w->handle;
+}
+
+bool WindowsService::destroyWindow(platform::Hwnd handle) {
+    kernel::SimThread& self = enter("destroyWindow", handle.value);
+    std::uint32_t error = 0;
+    return station_.windows().destroy(self, handle, &error) || fail(self, error);
+}
+
+platform::Hwnd WindowsService::findWindow(const char16_t* className, const char16_t* title) {
+    enter("findWindow", 0);
+    Window* w = station_.windows().findTopLevel(className, title);
+    return w != nullptr ? w->handle : platform::kNullHwnd;
+}
+
+bool WindowsService::isWindow(platform::Hwnd handle) {
+    enter("isWindow", handle.value);
+    return station_.windows().find(handle) != nullptr;
+}
+
+bool WindowsService::showWindow(platform::Hwnd handle, int command) {
+    kernel::SimThread& self = enter("showWindow", handle.value);
+    Window* w = window(self, handle);
+    return w != nullptr && station_.placement().show(*w, command);
+}
+
+bool WindowsService::updateWindow(platform::Hwnd handle) {
+    kernel::SimThread& self = enter("updateWindow", handle.value);
+    Window* w = window(self, handle);
+    if (w == nullptr) {
+        return false;
+    }
+    if (w->needsPaint && station_.windows().visible(*w)) {
+        station_.router().send(self, handle, platform::kWmPaint, 0, 0);
+    }
+    return true;
+}
+
+bool WindowsService::invalidateRect(platform::Hwnd handle, const platform::Rect*, bool) {
+    kernel::SimThread& self = enter("invalidateRect", handle.value);
+    Window* w = window(self, handle);
+    if (w == nullptr) {
+        return false;
+    }
+    station_.placement().invalidate(*w, false);
+    return true;
+}
+
+bool WindowsService::validateRect(platform::Hwnd handle, const platform::Rect*) {
+    kernel::SimThread& self = enter("validateRect", handle.value);
+    Window* w = window(self, handle);
+    if (w == nullptr) {
+        return false;
+    }
+    w->needsPaint = false;
+    return true;
+}
+
+platform::Hdc WindowsService::beginPaint(platform::Hwnd handle, platform::PaintStruct* paint) {
+    kernel::SimThread& self = enter("beginPaint", handle.value);
+    Window* w = window(self, handle);
+    if (w == nullptr || paint == nullptr) {
+        return {};
+    }
+    w->needsPaint = false;
+    gdi::GdiObjects* objects = station_.gdi();
+    const platform::Hdc dc =
+        objects != nullptr ? objects->openWindowDc(handle, process_.id()) : platform::Hdc{};
+    paint->hdc = dc;
+    paint->rcPaint = station_.windows().clientRect(*w);
+    paint->fErase = station_.router().send(self, handle, platform::kWmEraseBkgnd, dc.value, 0) == 0;
+    return dc;
+}
+
+bool WindowsService::endPaint(platform::Hwnd handle, const platform::PaintStruct* paint) {
+    enter("endPaint", handle.value);
+    gdi::GdiObjects* objects = station_.gdi();
+    return paint != nullptr && objects != nullptr && objects->closeDc(paint->hdc);
+}
+
+bool WindowsService::moveWindow(platform::Hwnd handle, std::int32_t x, std::int32_t y,
+                                std::int32_t width, std::int32_t height, bool repaint) {
+    kernel::SimThread& self = enter("moveWindow", handle.value);
+    Window* w = window(self, handle);
+    return w != nullptr && station_.placement().move(*w, x, y, width, height, repaint);
+}
+
+bool WindowsService::setWindowPos(platform::Hwnd handle, platform::Hwnd insertAfter, std::int32_t x,
+                                  std::int32_t y, std::int32_t cx, std::int32_t cy,
+                                  std::uint32_t flags) {
+    kernel::SimThread& self = enter("setWindowPos", handle.value);
+    Window* w = window(self, handle);
+    return w != nullptr && station_.placement().setPos(*w, insertAfter, x, y, cx, cy, flags);
+}
+
+bool WindowsService::bringWindowToTop(platform::Hwnd handle) {
+    kernel::SimThread& self = enter("bringWindowToTop", handle.value);
+    Window* w = window(self, handle);
+    return w != nullptr && station_.placement().setPos(*w, platform::kHwndTop, 0, 0, 0, 0,
+                                                       platform::kSwpNoMove | platform::kSwpNoSize);
+}
+
+bool WindowsService::getWindowRect(platform::Hwnd handle, platform::Rect* rect) {
+    kernel::SimThread& self = enter("getWindowRect", handle.value);
+    Window* w = window(self, handle);
+    if (w == nullptr || rect == nullptr) {
+        return w != nullptr && fail(self, platform::kErrorInvalidParameter);
+    }
+    *rect = station_.windows().screenRect(*w);
+    return true;
+}
+
+bool WindowsService::getClientRect(platform::Hwnd handle, platform::Rect* rect) {
+    kernel::SimThread& self = enter("getClientRect", handle.value);
+    Window* w = window(self, handle);
+    if (w == nullptr || rect == nullptr) {
+        return w != nullptr && fail(self, platform::kErrorInvalidParameter);
+    }
+    *rect = station_.windows().clientRect(*w);
+    return true;
+}
+
+bool WindowsService::clientToScreen(platform::Hwnd handle, platform::Point* point) {
+    kernel::SimThread& self = enter("clientToScreen", handle.value);
+    Window* w = window(self, handle);
+    if (w == nullptr || point == nullptr) {
+        return false;
+    }
+    const platform::Point origin = station_.windows().clientOrigin(*w);
+    point->x += origin.x;
+    point->y += origin.y;
+    return true;
+}
+
+bool WindowsService::screenToClient(platform::Hwnd handle, platform::Point* point) {
+    kernel::SimThread& self = enter("screenToClient", handle.value);
+    Window* w = window(self, handle);
+    if (w == nullptr || point == nullptr) {
+        return false;
+    }
+    const platform::Point origin = station_.windows().clientOrigin(*w);
+    point->x -= origin.x;
+    point->y -= origin.y;
+    return true;
+}
+
+platform::LParam WindowsService::getWindowLong(platform::Hwnd handle, int index) {
+    kernel::SimThread& self = enter("getWindowLong", handle.value);
+    Window* w = window(self, handle);
+    if (w == nullptr) {
+        return 0;
+    }
+    switch (index) {
+        case platform::kGwlStyle:
+            return static_cast<platform::LParam>(w->style);
+        case platform::kGwlExStyle:
+            return static_cast<platform::LParam>(w->exStyle);
+        case platform::kGwlId:
+            return static_cast<platform::LParam>(w->id);
+        case platform::kGwlUserData:
+            return w->userData;
+        case platform::kGwlHInstance:
+            return static_cast<platform::LParam>(w->instance.value);
+        case platform::kGwlHwndParent:
+            return param(w->isChild() ? w->parent : w->owner);
+        default:
+            break;
+    }
+    if (w->dialog && index == platform::kDwlMsgResult) {
+        return w->dialog->msgResult;
+    }
+    if (w->dialog && index == platform::kDwlUser) {
+        return w->dialog->user;
+    }
+    fail(self, platform::kErrorInvalidParameter);
+    return 0;
+}
+
+platform::LParam WindowsService::setWindowLong(platform::Hwnd handle, int index,
+                                               platform::LParam value) {
+    kernel::SimThread& self = enter("setWindowLong", handle.value);
+    Window* w = window(self, handle);
+    if (w == nullptr) {
+        return 0;
+    }
+    const auto bits = static_cast<std::uint32_t>(value);
+    platform::LParam old = 0;
+    switch (index) {
+        case platform::kGwlStyle:
+            old = static_cast<platform::LParam>(w->style);
+            // Whether a window is a child is fixed when it is made.
+            w->style = (bits & ~platform::kWsChild) | (w->style & platform::kWsChild);
+            station_.placement().invalidate(*w, true);
+            return old;
+        case platform::kGwlExStyle:
+            old = static_cast<platform::LParam>(w->exStyle);
+            w->exStyle = bits;
+            return old;
+        case platform::kGwlId:
+            old = static_cast<platform::LParam>(w->id);
+            w->id = bits;
+            return old;
+        case platform::kGwlUserData:
+            old = w->userData;
+            w->userData = value;
+            return old;
+        default:
+            break;
+    }
+    if (w->dialog && index == platform::kDwlMsgResult) {
+        old = w->dialog->msgResult;
+        w->dialog->msgResult = value;
+        return old;
+    }
+    if (w->dialog && index == platform::kDwlUser) {
+        old = w->dialog->user;
+        w->dialog->user = value;
+        return old;
+    }
+    fail(self, platform::kErrorInvalidParameter);
+    return 0;
+}
+
+bool WindowsService::setWindowText(platform::Hwnd handle, const char16_t* text) {
+    kernel::SimThread& self = enter("setWindowText", handle.value);
+    if (window(self, handle) == nullptr) {
+        return false;
+    }
+    return station_.router().send(self, handle, platform::kWmSetText, 0,
+                                  reinterpret_cast<platform::LParam>(text)) != 0;
+}
+
+int WindowsService::getWindowText(platform::Hwnd handle, char16_t* buffer, int capacity) {
+    kernel::SimThread& self = enter("getWindowText", handle.value);
+    if (window(self, handle) == nullptr || buffer == nullptr || capacity <= 0) {
+        return 0;
+    }
+    buffer[0] = u'\0';
+    return static_cast<int>(station_.router().send(self, handle, platform::kWmGetText,
+                                                   static_cast<platform::WParam>(capacity),
+                                                   reinterpret_cast<platform::LParam>(buffer)));
+}
+
+int WindowsService::getWindowTextLength(platform::Hwnd handle) {
+    kernel::SimThread& self = enter("getWindowTextLength", handle.value);
+    if (window(self, handle) == nullptr) {
+        return 0;
+    }
+    return static_cast<int>(station_.router().send(self, handle, platform::kWmGetTextLength, 0, 0));
+}
+
+int WindowsService::getClassName(platform::Hwnd handle, char16_t* buffer, int capacity) {
+    kernel::SimThread& self = enter("getClassName", handle.value);
+    Window* w = window(self, handle);
+    if (w == nullptr || buffer == nullptr || capacity <= 0) {
+        return 0;
+    }
+    return static_cast<int>(DefaultProcedure::copyText(w->windowClass->name,
+                                                       static_cast<platform::WParam>(capacity),
+                                                       reinterpret_cast<platform::LParam>(buffer)));
+}
+
+platform::Hwnd WindowsService::getParent(platform::Hwnd handle) {
+    kernel::SimThread& self = enter("getParent", handle.value);
+    Window* w = window(self, handle);
+    if (w == nullptr) {
+        return {};
+    }
+    // As on the platform: the parent of a child, the owner of a pop-up.
+    return w->isChild() ? w->parent : w->owner;
+}
+
+platform::Hwnd WindowsService::getWindow(platform::Hwnd handle, std::uint32_t command) {
+    kernel::SimThread& self = enter("getWindow", handle.value);
+    Window* w = window(self, handle);
+    if (w == nullptr) {
+        return {};
+    }
+    WindowManager& windows = station_.windows();
+    if (command == platform::kGwOwner) {
+        return w->owner;
+    }
+    if (command == platform::kGwChild) {
+        return w->children.empty() ? platform::kNullHwnd : w->children.front();
+    }
+    const std::vector<platform::Hwnd>* siblings = &windows.zOrder();
+    if (Window* parent = w->isChild() ? windows.find(w->parent) : nullptr) {
+        siblings = &parent->children;
+    }
+    if (siblings->empty()) {
+        return {};
+    }
+    auto at = std::find(siblings->begin(), siblings->end(), handle);
+    switch (command) {
+        case platform::kGwHwndFirst:
+            return siblings->front();
+        case platform::kGwHwndLast:
+            return siblings->back();
+        case platform::kGwHwndNext:
+            return at != siblings->end() && at + 1 != siblings->end() ? *(at + 1)
+                                                                      : platform::kNullHwnd;
+        case platform::kGwHwndPrev:
+            return at != siblings->end() && at != siblings->begin() ? *(at - 1)
+                                                                    : platform::kNullHwnd;
+        default:
+            fail(self, platform::kErrorInvalidParameter);
+            return {};
+    }
+}
+
+bool WindowsService::enableWindow(platform::Hwnd handle, bool enable) {
+    kernel::SimThread& self = enter("enableWindow", handle.value);
+    Window* w = window(self, handle);
+    return w != nullptr && station_.placement().enable(*w, enable);
+}
+
+bool WindowsService::isWindowEnabled(platform::Hwnd handle) {
+    kernel::SimThread& self = enter("isWindowEnabled", handle.value);
+    Window* w = window(self, handle);
+    return w != nullptr && w->enabledFlag();
+}
+
+bool WindowsService::isWindowVisible(platform::Hwnd handle) {
+    kernel::SimThread& self = enter("isWindowVisible", handle.value);
+    Window* w = window(self, handle);
+    return w != nullptr && station_.windows().visible(*w);
+}
+
+bool WindowsService::isIconic(platform::Hwnd handle) {
+    kernel::SimThread& self = enter("isIconic", handle.value);
+    Window* w = window(self, handle);
+    return w != nullptr && w->minimised();
+}
+
+bool WindowsService::setForegroundWindow(platform::Hwnd handle) {
+    kernel::SimThread& self = enter("setForegroundWindow", handle.value);
+    return station_.placement().setForeground(handle) ||
+           fail(self, platform::kErrorInvalidWindowHandle);
+}
+
+platform::Hwnd WindowsService::getForegroundWindow() {
+    enter("getForegroundWindow", 0);
+    return station_.windows().foreground;
+}
+
+platform::Hwnd WindowsService::setActiveWindow(platform::Hwnd handle) {
+    kernel::SimThread& self = enter("setActiveWindow", handle.value);
+    Window* w = window(self, handle);
+    if (w == nullptr) {
+        return {};
+    }
+    const platform::Hwnd old = station_.windows().foreground;
+    station_.placement().activate(*w);
+    return old;
+}
+
+platform::Hwnd WindowsService::getActiveWindow() {
+    kernel::SimThread& self = enter("getActiveWindow", 0);
+    Window* w = station_.windows().find(station_.windows().foreground);
+    return w != nullptr && w->threadId == self.id() ? w->handle : platform::kNullHwnd;
+}
+
+platform::Hwnd WindowsService::setFocus(platform::Hwnd handle) {
+    kernel::SimThread& self = enter("setFocus", handle.value);
+    Window* w = nullptr;
+    if (handle.valid() && (w = window(self, handle)) == nullptr) {
+        return {};
+    }
+    bool ok = false;
+    const platform::Hwnd old = station_.placement().setFocus(self.id(), w, &ok);
+    if (!ok) {
+        fail(self, platform::kErrorAccessDenied);
+    }
+    return old;
+}
+
+platform::Hwnd WindowsService::getFocus() {
+    kernel::SimThread& self = enter("getFocus", 0);
+    Window* w = station_.windows().find(station_.windows().focus);
+    return w != nullptr && w->threadId == self.id() ? w->handle : platform::kNullHwnd;
+}
+
+// --- Dialog items ---
+
+platform::Hwnd WindowsService::getDlgItem(platform::Hwnd dialog, int id) {
+    kernel::SimThread& self = enter("getDlgItem", static_cast<std::uint32_t>(id));
+    Window* d = window(self, dialog);
+    if (d == nullptr) {
+        return {};
+    }
+    Window* item = station_.windows().child(*d, static_cast<std::uint32_t>(id));
+    if (item == nullptr) {
+        fail(self, platform::kErrorInvalidWindowHandle);
+        return {};
+    }
+    return item->handle;
+}
+
+int WindowsService::getDlgCtrlId(platform::Hwnd handle) {
+    kernel::SimThread& self = enter("getDlgCtrlId", handle.value);
+    Window* w = window(self, handle);
+    return w != nullptr ? static_cast<int>(w->id) : 0;
+}
+
+bool WindowsService::setDlgItemText(platform::Hwnd dialog, int id, const char16_t* text) {
+    const platform::Hwnd item = getDlgItem(dialog, id);
+    return item.valid() && setWindowText(item, text);
+}
+
+int WindowsService::getDlgItemText(platform::Hwnd dialog, int id, char16_t* buffer, int capacity) {
+    const platform::Hwnd item = getDlgItem(dialog, id);
+    return item.valid() ? getWindowText(item, buffer, capacity) : 0;
+}
+
+platform::LResult WindowsService::sendDlgItemMessage(platform::Hwnd dialog, int id,
+                                                     std::uint32_t message, platform::WParam wParam,
+                                                     platform::LParam lParam) {
+    const platform::Hwnd item = getDlgItem(dialog, id);
+    return item.valid() ? sendMessage(item, message, wParam, lParam) : 0;
+}
+
+bool WindowsService::checkDlgButton(platform::Hwnd dialog, int id, std::uint32_t check) {
+    const platform::Hwnd item = getDlgItem(dialog, id);
+    if (!item.valid()) {
+        return false;
+    }
+    sendMessage(item, platform::kBmSetCheck, check, 0);
+    return true;
+}
+
+std::uint32_t WindowsService::isDlgButtonChecked(platform::Hwnd dialog, int id) {
+    const platform::Hwnd item = getDlgItem(dialog, id);
+    return item.valid() ? static_cast<std::uint32_t>(sendMessage(item, platform::kBmGetCheck, 0, 0))
+                        : 0;
+}
+
+bool WindowsService::checkRadioButton(platform::Hwnd dialog, int first, int last, int check) {
+    bool any = false;
+    for (int id = first; id <= last; ++id) {
+        const platform::Hwnd item = getDlgItem(dialog, id);
+        if (item.valid()) {
+            sendMessage(item, platform::kBmSetCheck,
+                        id == check ? platform::kBstChecked : platform::kBstUnchecked, 0);
+            any = true;
+        }
+    }
+    return any;
+}
+
+// --- Messages ---
+
+platform::LResult WindowsService::sendMessage(platform::Hwnd handle, std::uint32_t message,
+                                              platform::WParam wParam, platform::LParam lParam) {
+    kernel::SimThread& self = enter("sendMessage", message);
+    return station_.router().send(self, handle, message, wParam, lParam);
+}
+
+bool WindowsService::postMessage(platform::Hwnd handle, std::uint32_t message,
+                                 platform::WParam wParam, platform::LParam lParam) {
+    kernel::SimThread& self = enter("postMessage", message);
+    return station_.router().post(self, handle, message, wParam, lParam);
+}
+
+void WindowsService::postQuitMessage(int exitCode) {
+    kernel::SimThread& self = enter("postQuitMessage", static_cast<std::uint32_t>(exitCode));
+    station_.router().postQuit(self, exitCode);
+}
+
+int WindowsService::getMessage(platform::Msg* msg, platform::Hwnd handle, std::uint32_t filterMin,
+                               std::uint32_t filterMax) {
+    kernel::SimThread& self = enter("getMessage", handle.value);
+    if (msg == nullptr) {
+        fail(self, platform::kErrorInvalidParameter);
+        return -1;
+    }
+    return station_.router().getMessage(self, msg, handle, filterMin, filterMax);
+}
+
+bool WindowsService::peekMessage(platform::Msg* msg, platform::Hwnd handle, std::uint32_t filterMin,
+                                 std::uint32_t filterMax, std::uint32_t remove) {
+    kernel::SimThread& self = enter("peekMessage", handle.value);
+    return msg != nullptr &&
+           station_.router().peekMessage(self, msg, handle, filterMin, filterMax, remove);
+}
+
+bool WindowsService::translateMessage(const platform::Msg* msg) {
+    kernel::SimThread& self = enter("translateMessage", 0);
+    return msg != nullptr && station_.router().translate(self, *msg);
+}
+
+platform::LResult WindowsService::dispatchMessage(const platform::Msg* msg) {
+    kernel::SimThread& self = enter("dispatchMessage", msg != nullptr ? msg->message : 0);
+    return msg != nullptr ? station_.router().dispatch(self, *msg) : 0;
+}
+
+bool WindowsService::isDialogMessage(platform::Hwnd dialog, platform::Msg* msg) {
+    kernel::SimThread& self = enter("isDialogMessage", dialog.value);
+    return msg != nullptr && station_.dialogs().isDialogMessage(self, dialog, *msg);
+}
+
+platform::LResult WindowsService::defWindowProc(platform::Hwnd handle, std::uint32_t message,
+                                                platform::WParam wParam, platform::LParam lParam) {
+    kernel::SimThread& self = enter("defWindowProc", message);
+    Window* w = window(self, handle);
+    if (w == nullptr || w->threadId != self.id()) {
+        return 0;
+    }
+    return station_.defaults().call(*w, message, wParam, lParam);
+}
+
+// --- Dialogs ---
+
+const platform::DialogTemplate* WindowsService::findTemplate(kernel::SimThread& self,
+                                                             platform::Module instance,
+                                                             const platform::NameOrId& name) {
+    const platform::DialogTemplate* found =
+        resources_ != nullptr ? resources_->findDialog(instance, name) : nullptr;
+    if (found == nullptr && resources_ == nullptr) {
+        self.lastError = platform::kErrorResourceNameNotFound;
+    }
+    return found;
+}
+
+std::intptr_t WindowsService::dialogBoxParam(platform::Module instance,
+                                             platform::NameOrId templateName, platform::Hwnd owner,
+                                             platform::DialogProc procedure, void* context,
+                                             platform::LParam initParam) {
+    kernel::SimThread& self = enter("dialogBoxParam", templateName.ordinal);
+    const platform::DialogTemplate* dialog = findTemplate(self, instance, templateName);
+    if (dialog == nullptr) {
+        return -1;
+    }
+    return dialogBoxIndirectParam(instance, *dialog, owner, procedure, context, initParam);
+}
+
+std::intptr_t WindowsService::dialogBoxIndirectParam(platform::Module instance,
+                                                     const platform::DialogTemplate& dialog,
+                                                     platform::Hwnd owner,
+                                                     platform::DialogProc procedure, void* context,
+                                                     platform::LParam initParam) {
+    kernel::SimThread& self = enter("dialogBoxIndirectParam", dialog.id.ordinal);
+    if (owner.valid() && station_.windows().find(owner) == nullptr) {
+        fail(self, platform::kErrorInvalidWindowHandle);
+        return -1;
+    }
+    DialogRequest request{&dialog, instance, owner, procedure, context, initParam, false};
+    std::uint32_t error = 0;
+    const std::intptr_t result = station_.dialogs().runModal(self, request, &error);
+    if (result == -1 && error != platform::kErrorSuccess) {
+        fail(self, error);
+    }
+    return result;
+}
+
+platform::Hwnd WindowsService::createDialogParam(platform::Module instance,
+                                                 platform::NameOrId templateName,
+                                                 platform::Hwnd parent,
+                                                 platform::DialogProc procedure, void* context,
+                                                 platform::LParam initParam) {
+    kernel::SimThread& self = enter("createDialogParam", templateName.ordinal);
+    const platform::DialogTemplate* dialog = findTemplate(self, instance, templateName);
+    if (dialog == nullptr) {
+        return {};
+    }
+    return createDialogIndirectParam(instance, *dialog, parent, procedure, context, initParam);
+}
+
+platform::Hwnd WindowsService::createDialogIndirectParam(
+    platform::Module instance, const platform::DialogTemplate& dialog, platform::Hwnd parent,
+    platform::DialogProc procedure, void* context, platform::LParam initParam) {
+    kernel::SimThread& self = enter("createDialogIndirectParam", dialog.id.ordinal);
+    DialogRequest request{&dialog, instance, parent, procedure, context, initParam, false};
+    std::uint32_t error = 0;
+    Window* w = station_.dialogs().create(self, request, &error);
+    if (w == nullptr) {
+        fail(self, error);
+        return {};
+    }
+    return w->handle;
+}
+
+bool WindowsService::endDialog(platform::Hwnd dialog, std::intptr_t result) {
+    kernel::SimThread& self = enter("endDialog", dialog.value);
+    Window* w = window(self, dialog);
+    if (w == nullptr || !w->dialog) {
+        return w == nullptr ? false : fail(self, platform::kErrorInvalidWindowHandle);
+    }
+    return station_.dialogs().end(*w, result);
+}
+
+bool WindowsService::mapDialogRect(platform::Hwnd dialog, platform::Rect* rect) {
+    kernel::SimThread& self = enter("mapDialogRect", dialog.value);
+    Window* w = window(self, dialog);
+    if (w == nullptr || !w->dialog || rect == nullptr) {
+        return w != nullptr && fail(self, platform::kErrorInvalidParameter);
+    }
+    station_.dialogs().mapRect(*w, rect);
+    return true;
+}
+
+// --- Message boxes and beeps ---
+
+int WindowsService::messageBox(platform::Hwnd owner, const char16_t* text, const char16_t* caption,
+                               std::uint32_t type) {
+    kernel::SimThread& self = enter("messageBox", type);
+    if (owner.valid() && station_.windows().find(owner) == nullptr) {
+        fail(self, platform::kErrorInvalidWindowHandle);
+        return 0;
+    }
+    return station_.messageBoxes().run(self, owner, text, caption, type);
+}
+
+bool WindowsService::messageBeep(std::uint32_t type) {
+    kernel::SimThread& self = enter("messageBeep", type);
+    station_.beeps().add(self, type);
+    return true;
+}
+
+// --- Screen ---
+
+int WindowsService::getSystemMetrics(int index) {
+    enter("getSystemMetrics", static_cast<std::uint32_t>(index));
+    const Display& display = station_.display();
+    const DisplayProfile& p = display.profile();
+    switch (index) {
+        case platform::kSmCxScreen:
+            return display.width();
+        case platform::kSmCyScreen:
+            return display.height();
+        case platform::kSmCyCaption:
+            return p.captionHeight;
+        case platform::kSmCxBorder:
+        case platform::kSmCyBorder:
+            return p.borderWidth;
+        case platform::kSmCxDlgFrame:
+        case platform::kSmCyDlgFrame:
+            return p.dialogFrameWidth;
+        case platform::kSmCxIcon:
+        case platform::kSmCyIcon:
+            return p.iconSize;
+        default:
+            return 0;
+    }
+}
+
+bool WindowsService::systemParametersInfo(std::uint32_t action, std::uint32_t, void* value,
+                                          std::uint32_t) {
+    kernel::SimThread& self = enter("systemParametersInfo", action);
+    if (action != platform::kSpiGetWorkArea || value == nullptr) {
+        return fail(self, platform::kErrorInvalidParameter);
+    }
+    *static_cast<platform::Rect*>(value) = station_.display().workArea();
+    return true;
+}
+
+std::int32_t WindowsService::changeDisplaySettingsEx(const char16_t*, platform::DevMode* mode,
+                                                     platform::Hwnd, std::uint32_t flags, void*) {
+    enter("changeDisplaySettingsEx", flags);
+    Display& display = station_.display();
+    if (mode == nullptr) {
+        // Back to the settings in the registry: the display's own orientation.
+        return station_.rotate(platform::kDmdo0) ? platform::kDispChangeSuccessful
+                                                 : platform::kDispChangeFailed;
+    }
+    if ((mode->dmFields & platform::kDmDisplayQueryOrientation) != 0) {
+        mode->dmDisplayOrientation =
+            display.profile().rotatable
+                ? platform::kDmdo90 | platform::kDmdo180 | platform::kDmdo270
+                : 0;
+        return platform::kDispChangeSuccessful;
+    }
+    if ((flags & platform::kCdsTest) != 0) {
+        mode->dmDisplayOrientation = display.orientation();
+        mode->dmPelsWidth = static_cast<std::uint32_t>(display.width());
+        mode->dmPelsHeight = static_cast<std::uint32_t>(display.height());
+        return platform::kDispChangeSuccessful;
+    }
+    if ((mode->dmFields & (platform::kDmPelsWidth | platform::kDmPelsHeight)) != 0) {
+        const bool same = ((mode->dmFields & platform::kDmPelsWidth) == 0 ||
+                           mode->dmPelsWidth == static_cast<std::uint32_t>(display.width())) &&
+                          ((mode->dmFields & platform::kDmPelsHeight) == 0 ||
+                           mode->dmPelsHeight == static_cast<std::uint32_t>(display.height()));
+        if (!same) {
+            return platform::kDispChangeBadMode;
+        }
+    }
+    if ((mode->dmFields & platform::kDmDisplayOrientation) != 0) {
+        return station_.rotate(mode->dmDisplayOrientation) ? platform::kDispChangeSuccessful
+                                                           : platform::kDispChangeBadMode;
+    }
+    return platform::kDispChangeSuccessful;
+}
+
+bool WindowsService::initCommonControlsEx(const platform::InitCommonControlsEx* init) {
+    kernel::SimThread& self = enter("initCommonControlsEx", init != nullptr ? init->dwIcc : 0);
+    if (init == nullptr || init->dwSize != sizeof(platform::InitCommonControlsEx)) {
+        return fail(self, platform::kErrorInvalidParameter);
+    }
+    return true;
+}
+
+// --- Fonts ---
+
+platform::Hfont WindowsService::createFontIndirect(const platform::LogFont& font) {
+    enter("createFontIndirect", static_cast<std::uint32_t>(font.lfHeight));
+    return station_.fonts().create(font);
+}
+
+bool WindowsService::getFontInfo(platform::Hfont font, platform::LogFont* info) {
+    kernel::SimThread& self = enter("getFontInfo", font.value);
+    const platform::LogFont* found = station_.fonts().find(font);
+    if (found == nullptr || info == nullptr) {
+        return fail(self, platform::kErrorInvalidHandle);
+    }
+    *info = *found;
+    return true;
+}
+
+bool WindowsService::deleteFont(platform::Hfont font) {
+    kernel::SimThread& self = enter("deleteFont", font.value);
+    return station_.fonts().remove(font) || fail(self, platform::kErrorInvalidHandle);
+}
+
+}  // namespace sim::ui
