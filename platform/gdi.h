@@ -26,9 +26,15 @@ constexpr ColorRef rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) 
     return static_cast<ColorRef>(red) | static_cast<ColorRef>(green) << 8 |
            static_cast<ColorRef>(blue) << 16;
 }
-constexpr std::uint8_t getRValue(ColorRef c) { return static_cast<std::uint8_t>(c); }
-constexpr std::uint8_t getGValue(ColorRef c) { return static_cast<std::uint8_t>(c >> 8); }
-constexpr std::uint8_t getBValue(ColorRef c) { return static_cast<std::uint8_t>(c >> 16); }
+constexpr std::uint8_t getRValue(ColorRef c) {
+    return static_cast<std::uint8_t>(c);
+}
+constexpr std::uint8_t getGValue(ColorRef c) {
+    return static_cast<std::uint8_t>(c >> 8);
+}
+constexpr std::uint8_t getBValue(ColorRef c) {
+    return static_cast<std::uint8_t>(c >> 16);
+}
 
 inline constexpr ColorRef kClrInvalid = 0xFFFFFFFFu;
 
@@ -116,8 +122,8 @@ public:
 
     // --- Copies and fills ---
     virtual bool bitBlt(Hdc destination, std::int32_t x, std::int32_t y, std::int32_t width,
-                        std::int32_t height, Hdc source, std::int32_t sourceX,
-                        std::int32_t sourceY, std::uint32_t rop) = 0;
+                        std::int32_t height, Hdc source, std::int32_t sourceX, std::int32_t sourceY,
+                        std::uint32_t rop) = 0;
     // Nearest-pixel scaling of the source rectangle onto the destination rectangle; sizes must
     // not be negative.
     virtual bool stretchBlt(Hdc destination, std::int32_t x, std::int32_t y, std::int32_t width,

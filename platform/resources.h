@@ -41,8 +41,10 @@ constexpr bool sameName(const NameOrId& a, const NameOrId& b) {
     for (std::size_t i = 0; i < a.name.size(); ++i) {
         char16_t x = a.name[i];
         char16_t y = b.name[i];
-        if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - u'a' + u'A');
-        if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - u'a' + u'A');
+        if (x >= u'a' && x <= u'z')
+            x = static_cast<char16_t>(x - u'a' + u'A');
+        if (y >= u'a' && y <= u'z')
+            y = static_cast<char16_t>(y - u'a' + u'A');
         if (x != y) {
             return false;
         }
@@ -167,7 +169,8 @@ struct ResourceTable {
 inline constexpr Module kOwnModule{0};
 
 // Finding resources of a module. A missing module or resource gives null (or 0 characters)
-// with the thread's last error set (kErrorModNotFound, kErrorResourceTypeNotFound, kErrorResourceNameNotFound).
+// with the thread's last error set (kErrorModNotFound, kErrorResourceTypeNotFound,
+// kErrorResourceNameNotFound).
 class Resources {
 public:
     virtual ~Resources() = default;

@@ -43,8 +43,8 @@ bool BitmapDecoder::decode(const ResEntry& entry, DecodedBitmap& bitmap, std::st
         return fail("header size " + std::to_string(headerSize) + " is not supported");
     }
     if (!in.i32(width) || !in.i32(height) || !in.u16(planes) || !in.u16(bits) ||
-        !in.u32(compression) || !in.u32(imageSize) || !in.i32(xPerMetre) ||
-        !in.i32(yPerMetre) || !in.u32(colorsUsed) || !in.u32(colorsImportant)) {
+        !in.u32(compression) || !in.u32(imageSize) || !in.i32(xPerMetre) || !in.i32(yPerMetre) ||
+        !in.u32(colorsUsed) || !in.u32(colorsImportant)) {
         return fail("the bitmap header is cut short");
     }
     if (width <= 0 || width > kLargestSide || height == 0 || height < -kLargestSide ||
@@ -61,8 +61,8 @@ bool BitmapDecoder::decode(const ResEntry& entry, DecodedBitmap& bitmap, std::st
     }
     const std::uint32_t fullPalette = bits <= 8 ? (1u << bits) : 0;
     if (bits <= 8 && colorsUsed > fullPalette) {
-        return fail(std::to_string(colorsUsed) + " palette entries for " +
-                    std::to_string(bits) + " bits per pixel");
+        return fail(std::to_string(colorsUsed) + " palette entries for " + std::to_string(bits) +
+                    " bits per pixel");
     }
     // Deeper bitmaps may carry an optional palette, which is skipped.
     const std::uint32_t paletteCount = (bits <= 8 && colorsUsed == 0) ? fullPalette : colorsUsed;

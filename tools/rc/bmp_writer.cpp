@@ -73,8 +73,7 @@ std::vector<std::uint8_t> BmpWriter::bitmap24(const Picture& picture) {
 
 std::vector<std::uint8_t> BmpWriter::bitmap8(std::int32_t width, std::int32_t height,
                                              std::span<const std::uint32_t> palette,
-                                             std::span<const std::uint8_t> indices,
-                                             bool topDown) {
+                                             std::span<const std::uint8_t> indices, bool topDown) {
     const std::uint32_t stride = strideOf(width, 8);
     const std::uint32_t imageSize = stride * height;
     const auto colours = static_cast<std::uint32_t>(palette.size());

@@ -5,9 +5,13 @@
 namespace tools::rc {
 namespace {
 
-std::string number(long long value) { return std::to_string(value); }
+std::string number(long long value) {
+    return std::to_string(value);
+}
 
-std::string boolean(bool value) { return value ? "true" : "false"; }
+std::string boolean(bool value) {
+    return value ? "true" : "false";
+}
 
 // "constexpr T name[] = {...};" for a non-empty list; nothing for an empty one.
 std::string array(const std::string& type, const std::string& name, const std::string& body) {
@@ -15,7 +19,9 @@ std::string array(const std::string& type, const std::string& name, const std::s
 }
 
 // The span member of a table: the array, or {} when the list is empty.
-std::string spanOf(bool empty, const std::string& name) { return empty ? "{}" : name; }
+std::string spanOf(bool empty, const std::string& name) {
+    return empty ? "{}" : name;
+}
 
 std::string items(const DecodedDialog& dialog, const std::string& prefix, std::string& before) {
     std::string body;
@@ -27,12 +33,11 @@ std::string items(const DecodedDialog& dialog, const std::string& prefix, std::s
             before += array("std::uint8_t", data, byteList(item.creationData));
         }
         body += "\n    {.windowClass = " + nameLiteral(item.windowClass) +
-                ",\n     .text = " + nameLiteral(item.text) + ",\n     .id = " +
-                number(item.id) + ", .style = " + hex32(item.style) +
-                ", .exStyle = " + hex32(item.exStyle) + ", .helpId = " + number(item.helpId) +
-                ",\n     .x = " + number(item.x) + ", .y = " + number(item.y) +
-                ", .cx = " + number(item.cx) + ", .cy = " + number(item.cy) +
-                ", .creationData = " + data + "},";
+                ",\n     .text = " + nameLiteral(item.text) + ",\n     .id = " + number(item.id) +
+                ", .style = " + hex32(item.style) + ", .exStyle = " + hex32(item.exStyle) +
+                ", .helpId = " + number(item.helpId) + ",\n     .x = " + number(item.x) +
+                ", .y = " + number(item.y) + ", .cx = " + number(item.cx) +
+                ", .cy = " + number(item.cy) + ", .creationData = " + data + "},";
     }
     return body + "\n";
 }
@@ -87,15 +92,13 @@ std::string bitmaps(const ResModule& module, std::string& before) {
             before += array("std::uint32_t", prefix + "Palette", colours + "\n");
         }
         body += "\n    {.id = " + nameLiteral(bitmap.id) + ", .width = " + number(bitmap.width) +
-                ", .height = " + number(bitmap.height) +
-                ", .topDown = " + boolean(bitmap.topDown) +
+                ", .height = " + number(bitmap.height) + ", .topDown = " + boolean(bitmap.topDown) +
                 ",\n     .bitsPerPixel = " + number(bitmap.bitsPerPixel) +
                 ", .stride = " + number(bitmap.stride) +
                 ", .palette = " + spanOf(bitmap.palette.empty(), prefix + "Palette") +
                 ",\n     .pixels = std::span<const std::uint8_t>(" + prefix + "Dib + " +
                 number(static_cast<long long>(bitmap.pixelOffset)) + ", " +
-                number(static_cast<long long>(bitmap.pixelSize)) + "), .dib = " + prefix +
-                "Dib},";
+                number(static_cast<long long>(bitmap.pixelSize)) + "), .dib = " + prefix + "Dib},";
     }
     return body + "\n";
 }
@@ -172,8 +175,8 @@ std::string CppEmitter::emit(const ResModule& module, std::string_view qualified
     }
     out += "namespace {\n\n" + data + lists + "}  // namespace\n\n";
     out += "extern const platform::ResourceTable " + symbol + ";\n";
-    out += "const platform::ResourceTable " + symbol + "{\n    .dialogs = " +
-           spanOf(module.dialogs.empty(), "kDialogs") +
+    out += "const platform::ResourceTable " + symbol +
+           "{\n    .dialogs = " + spanOf(module.dialogs.empty(), "kDialogs") +
            ",\n    .strings = " + spanOf(module.strings.empty(), "kStrings") +
            ",\n    .bitmaps = " + spanOf(module.bitmaps.empty(), "kBitmaps") +
            ",\n    .icons = " + spanOf(module.icons.empty(), "kIcons") +

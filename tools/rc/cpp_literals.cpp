@@ -8,8 +8,8 @@ std::string u16Literal(std::u16string_view text) {
     std::string out = "std::u16string_view(u\"";
     bool afterHex = false;
     for (char16_t c : text) {
-        const bool hexDigit = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') ||
-                              (c >= u'A' && c <= u'F');
+        const bool hexDigit =
+            (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
         if (afterHex && hexDigit) {
             out += "\" u\"";  // a hex escape would swallow the digit
         }

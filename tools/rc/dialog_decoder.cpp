@@ -142,8 +142,8 @@ bool DialogDecoder::decode(const ResEntry& entry, DecodedDialog& dialog, std::st
         DecodedItem control;
         if (!item(in, dialog.extended, control)) {
             error = inResource(entry, "dialog",
-                               "control " + std::to_string(i + 1) + " of " +
-                                   std::to_string(count) + " is cut short");
+                               "control " + std::to_string(i + 1) + " of " + std::to_string(count) +
+                                   " is cut short");
             return false;
         }
         dialog.items.push_back(std::move(control));

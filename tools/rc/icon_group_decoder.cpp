@@ -9,7 +9,9 @@ namespace {
 constexpr std::uint16_t kIconDirectoryType = 1;
 
 // A width or height byte of 0 stands for 256.
-std::uint16_t side(std::uint8_t stored) { return stored == 0 ? 256 : stored; }
+std::uint16_t side(std::uint8_t stored) {
+    return stored == 0 ? 256 : stored;
+}
 
 }  // namespace
 

@@ -14,8 +14,9 @@ namespace tools::rc {
 class IconGroupDecoder {
 public:
     // `images` maps the number of each icon image resource to its entry.
-    static bool decode(const ResEntry& entry, const std::map<std::uint16_t, const ResEntry*>& images,
-                       DecodedIcon& icon, std::string& error);
+    static bool decode(const ResEntry& entry,
+                       const std::map<std::uint16_t, const ResEntry*>& images, DecodedIcon& icon,
+                       std::string& error);
 };
 
 }  // namespace tools::rc

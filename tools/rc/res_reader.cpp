@@ -11,8 +11,8 @@ constexpr std::uint32_t kSmallestHeader = 32;
 
 }  // namespace
 
-bool ResReader::readEntry(std::span<const std::uint8_t> bytes, std::size_t offset,
-                          ResEntry& entry, std::size_t& next, std::string& error) {
+bool ResReader::readEntry(std::span<const std::uint8_t> bytes, std::size_t offset, ResEntry& entry,
+                          std::size_t& next, std::string& error) {
     ByteReader sizes(bytes.subspan(offset));
     std::uint32_t dataSize = 0;
     std::uint32_t headerSize = 0;

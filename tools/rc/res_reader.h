@@ -21,8 +21,8 @@ public:
                      std::string& error);
 
 private:
-    static bool readEntry(std::span<const std::uint8_t> bytes, std::size_t offset,
-                          ResEntry& entry, std::size_t& next, std::string& error);
+    static bool readEntry(std::span<const std::uint8_t> bytes, std::size_t offset, ResEntry& entry,
+                          std::size_t& next, std::string& error);
 };
 
 }  // namespace tools::rc

@@ -11,7 +11,8 @@ namespace {
 class Snapshot final : public Canvas {
 public:
     explicit Snapshot(const Canvas& from)
-        : width_(from.width()), height_(from.height()),
+        : width_(from.width()),
+          height_(from.height()),
           pixels_(static_cast<std::size_t>(width_) * height_) {
         for (std::int32_t y = 0; y < height_; ++y) {
             for (std::int32_t x = 0; x < width_; ++x) {
@@ -54,14 +55,13 @@ void Blitter::copy(Canvas& destination, const BlitArea& to, const Canvas* source
     bool whole = true;  // every pixel of the clipped rectangle written
     for (std::int32_t y = y0; y < y1; ++y) {
         // Centre of the destination row mapped into the source (exact for equal sizes).
-        const std::int64_t sy =
-            from.y + ((2 * std::int64_t{y - to.y} + 1) * from.height) / (2 * std::int64_t{to.height});
+        const std::int64_t sy = from.y + ((2 * std::int64_t{y - to.y} + 1) * from.height) /
+                                             (2 * std::int64_t{to.height});
         for (std::int32_t x = x0; x < x1; ++x) {
             std::uint32_t s = 0;
             if (op.usesSource) {
-                const std::int64_t sx =
-                    from.x + ((2 * std::int64_t{x - to.x} + 1) * from.width) /
-                                 (2 * std::int64_t{to.width});
+                const std::int64_t sx = from.x + ((2 * std::int64_t{x - to.x} + 1) * from.width) /
+                                                     (2 * std::int64_t{to.width});
                 if (sx < 0 || sy < 0 || sx >= source->width() || sy >= source->height()) {
                     whole = false;
                     continue;

@@ -114,8 +114,8 @@ void GdiBitmap::setPixel(std::int32_t x, std::int32_t y, std::uint32_t rgb) {
             row[x] = nearestIndex(rgb);
             break;
         case 16: {
-            const std::uint32_t v = ((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 |
-                                    ((rgb >> 3) & 0x1F);
+            const std::uint32_t v =
+                ((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 | ((rgb >> 3) & 0x1F);
             row[2 * x] = static_cast<std::uint8_t>(v);
             row[2 * x + 1] = static_cast<std::uint8_t>(v >> 8);
             break;

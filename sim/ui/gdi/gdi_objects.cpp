@@ -156,21 +156,21 @@ void GdiObjects::processEnded(std::uint32_t processId) {
 }
 
 std::size_t GdiObjects::liveDcs(std::uint32_t processId) const {
-    return static_cast<std::size_t>(std::count_if(dcs_.begin(), dcs_.end(), [&](const auto& e) {
-        return e.second.processId == processId;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        dcs_.begin(), dcs_.end(), [&](const auto& e) { return e.second.processId == processId; }));
 }
 
 std::size_t GdiObjects::liveBitmaps(std::uint32_t processId) const {
-    return static_cast<std::size_t>(std::count_if(bitmaps_.begin(), bitmaps_.end(), [&](const auto& e) {
-        return e.second.processId == processId && e.first != stockBitmap_.value;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(bitmaps_.begin(), bitmaps_.end(), [&](const auto& e) {
+            return e.second.processId == processId && e.first != stockBitmap_.value;
+        }));
 }
 
 std::size_t GdiObjects::liveBrushes(std::uint32_t processId) const {
-    return static_cast<std::size_t>(std::count_if(brushes_.begin(), brushes_.end(), [&](const auto& e) {
-        return e.second.processId == processId && !e.second.stock;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        brushes_.begin(), brushes_.end(),
+        [&](const auto& e) { return e.second.processId == processId && !e.second.stock; }));
 }
 
 }  // namespace sim::ui::gdi

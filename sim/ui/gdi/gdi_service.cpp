@@ -46,8 +46,8 @@ platform::Hdc GdiService::getDC(platform::Hwnd window) {
 int GdiService::releaseDC(platform::Hwnd window, platform::Hdc dc) {
     scheduler_.enterCall("releaseDC", dc.value);
     const DcState* state = objects_.dc(dc);
-    const bool ofWindow = state != nullptr && state->kind != DcKind::Memory &&
-                          state->window == window;
+    const bool ofWindow =
+        state != nullptr && state->kind != DcKind::Memory && state->window == window;
     return ofWindow && objects_.closeDc(dc) ? 1 : 0;
 }
 
@@ -152,7 +152,8 @@ bool GdiService::deleteObject(platform::Hbitmap bitmap) {
 }
 
 platform::Hbrush GdiService::getStockBrush(int index) {
-    kernel::SimThread& self = scheduler_.enterCall("getStockBrush", static_cast<std::uint64_t>(index));
+    kernel::SimThread& self =
+        scheduler_.enterCall("getStockBrush", static_cast<std::uint64_t>(index));
     const platform::Hbrush brush = objects_.stockBrush(index);
     if (!brush.valid()) {
         self.lastError = platform::kErrorInvalidParameter;
@@ -195,8 +196,8 @@ platform::Hbitmap GdiService::selectObject(platform::Hdc dc, platform::Hbitmap b
     }
     // Only memory contexts hold bitmaps, and a bitmap lives in one context at a time (the
     // stock bitmap excepted).
-    const bool elsewhere = entry->selectedIn.valid() && entry->selectedIn != dc &&
-                           bitmap != objects_.stockBitmap();
+    const bool elsewhere =
+        entry->selectedIn.valid() && entry->selectedIn != dc && bitmap != objects_.stockBitmap();
     if (state->kind != DcKind::Memory || elsewhere) {
         self.lastError = platform::kErrorInvalidParameter;
         return {};
@@ -265,8 +266,7 @@ bool GdiService::copy(kernel::SimThread& self, platform::Hdc destination, const 
         }
     }
     const BrushEntry* brush = objects_.brush(target->brush);
-    Blitter::copy(*canvas, to, fromCanvas, from, *op,
-                  brush != nullptr ? brush->rgb : std::nullopt);
+    Blitter::copy(*canvas, to, fromCanvas, from, *op, brush != nullptr ? brush->rgb : std::nullopt);
     return true;
 }
 
@@ -274,8 +274,8 @@ bool GdiService::bitBlt(platform::Hdc destination, std::int32_t x, std::int32_t 
                         std::int32_t width, std::int32_t height, platform::Hdc source,
                         std::int32_t sourceX, std::int32_t sourceY, std::uint32_t rop) {
     kernel::SimThread& self = scheduler_.enterCall("bitBlt", destination.value);
-    return copy(self, destination, {x, y, width, height}, source,
-                {sourceX, sourceY, width, height}, rop);
+    return copy(self, destination, {x, y, width, height}, source, {sourceX, sourceY, width, height},
+                rop);
 }
 
 bool GdiService::stretchBlt(platform::Hdc destination, std::int32_t x, std::int32_t y,
@@ -367,8 +367,8 @@ int GdiService::drawText(platform::Hdc dc, const char16_t* text, int count, plat
     }
     Canvas* canvas = objects_.canvas(*state);
     if (canvas == nullptr || text == nullptr || rect == nullptr) {
-        self.lastError = canvas == nullptr ? platform::kErrorInvalidHandle
-                                           : platform::kErrorInvalidParameter;
+        self.lastError =
+            canvas == nullptr ? platform::kErrorInvalidHandle : platform::kErrorInvalidParameter;
         return 0;
     }
     const std::u16string content(text, textLength(text, count));

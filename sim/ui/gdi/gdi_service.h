@@ -73,6 +73,8 @@ private:
 constexpr std::uint32_t toRgb(platform::ColorRef c) {
     return (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
-constexpr platform::ColorRef toColorRef(std::uint32_t rgb) { return toRgb(rgb); }
+constexpr platform::ColorRef toColorRef(std::uint32_t rgb) {
+    return toRgb(rgb);
+}
 
 }  // namespace sim::ui::gdi

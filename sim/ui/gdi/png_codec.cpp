@@ -84,8 +84,8 @@ bool PngCodec::decode(std::span<const std::uint8_t> png, Surface& surface, std::
     std::size_t at = 0;
     for (std::int32_t y = 0; y < surface.height(); ++y) {
         for (std::int32_t x = 0; x < surface.width(); ++x, at += 3) {
-            surface.setPixel(x, y, std::uint32_t{rgb[at]} << 16 | std::uint32_t{rgb[at + 1]} << 8 |
-                                       rgb[at + 2]);
+            surface.setPixel(
+                x, y, std::uint32_t{rgb[at]} << 16 | std::uint32_t{rgb[at + 1]} << 8 | rgb[at + 2]);
         }
     }
     return true;

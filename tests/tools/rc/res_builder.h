@@ -11,7 +11,8 @@ public:
     ResBuilder() { entry(0, 0, {}); }  // the empty first entry
 
     // One resource with ordinal type and name.
-    ResBuilder& entry(std::uint16_t type, std::uint16_t name, const std::vector<std::uint8_t>& data);
+    ResBuilder& entry(std::uint16_t type, std::uint16_t name,
+                      const std::vector<std::uint8_t>& data);
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
     static void put16(std::vector<std::uint8_t>& out, std::uint32_t value);
@@ -47,7 +48,7 @@ inline ResBuilder& ResBuilder::entry(std::uint16_t type, std::uint16_t name,
     put16(bytes_, type);
     put16(bytes_, 0xFFFF);
     put16(bytes_, name);
-    put32(bytes_, 0);                    // data version
+    put32(bytes_, 0);                     // data version
     put32(bytes_, 0x0409u << 16 | 0x30);  // language, memory flags
     put32(bytes_, 0);
     put32(bytes_, 0);

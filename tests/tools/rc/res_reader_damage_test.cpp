@@ -104,8 +104,8 @@ TEST(ResReaderDamage, RefusalsNameTheDamage) {
              return b;
          },
          "offset 0x20: the resource runs past the end of the file (4294967280 data bytes)"},
-        {"cut inside the last resource",
-         [&] { return Bytes(sample.begin(), sample.end() - 8); }, "runs past the end of the file"},
+        {"cut inside the last resource", [&] { return Bytes(sample.begin(), sample.end() - 8); },
+         "runs past the end of the file"},
         {"type name without an end",
          [&] {
              Bytes b = sample;
@@ -207,9 +207,9 @@ TEST(ResReaderDamage, EveryResourceCutShortIsRefused) {
     std::string error;
     ASSERT_TRUE(ResReader::read(sampleRes(), entries, error)) << error;
     for (const ResEntry& entry : entries) {
-        const bool decoded = entry.type.isOrdinal &&
-                             (entry.type.ordinal == 2 || entry.type.ordinal == 5 ||
-                              entry.type.ordinal == 6 || entry.type.ordinal == 14);
+        const bool decoded =
+            entry.type.isOrdinal && (entry.type.ordinal == 2 || entry.type.ordinal == 5 ||
+                                     entry.type.ordinal == 6 || entry.type.ordinal == 14);
         if (!decoded) {
             continue;  // raw types and icon images have no inner structure
         }

@@ -1,10 +1,13 @@
 // The generator as the build runs it: a .res file it cannot read stops it with the file's name
 // and the reason, and leaves no output behind for the build to compile.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace tools::rc {
@@ -33,9 +36,7 @@ ToolRun runTool(const std::string& arguments) {
 
 class ResToCppTest : public ::testing::Test {
 protected:
-    ResToCppTest() {
-        std::filesystem::create_directories(folder_);
-    }
+    ResToCppTest() { std::filesystem::create_directories(folder_); }
     ~ResToCppTest() override { std::filesystem::remove_all(folder_); }
 
     std::string write(const std::string& name, const std::string& bytes) {
@@ -44,9 +45,11 @@ protected:
         return path;
     }
 
+    // One folder per test and process, since tests run side by side.
     std::filesystem::path folder_ =
         std::filesystem::temp_directory_path() /
-        ("res_to_cpp_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        ("res_to_cpp_test_" + std::to_string(getpid()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(ResToCppTest, DamagedFileStopsWithNameAndReason) {
@@ -57,7 +60,8 @@ TEST_F(ResToCppTest, DamagedFileStopsWithNameAndReason) {
     };
     const Case cases[] = {
         {"empty.res", "", "the file is empty"},
-        {"text.res", "not a resource file at all", "offset 0x0: header size 1701978209 is not valid"},
+        {"text.res", "not a resource file at all",
+         "offset 0x0: header size 1701978209 is not valid"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,7 +85,8 @@ TEST_F(ResToCppTest, MissingFileIsNamed) {
 
 TEST_F(ResToCppTest, GoodFileGivesTheNamedTable) {
     const std::string output = (folder_ / "out.cpp").string();
-    const ToolRun run = runTool(std::string(TALVIK_SAMPLE_RES) + " " + output + " lock::kLockTable");
+    const ToolRun run =
+        runTool(std::string(TALVIK_SAMPLE_RES) + " " + output + " lock::kLockTable");
     ASSERT_EQ(run.status, 0) << run.output;
     std::ifstream in(output);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -89,8 +89,8 @@ TEST(SampleTables, EveryControlOfTheDialog) {
     // Statements without a class (DEFPUSHBUTTON, LTEXT, ...) carry the class atom and the
     // compiler's default styles; class names of the predefined classes become atoms too.
     const Expected expected[] = {
-        {platform::kClassAtomButton, u"Apply", IDC_APPLY, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON,
-         0, 5, 5, 50, 14},
+        {platform::kClassAtomButton, u"Apply", IDC_APPLY, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0,
+         5, 5, 50, 14},
         {platform::kClassAtomButton, u"Power Down Barcode\nand Exit", IDC_TWO_LINES,
          kChild | WS_TABSTOP | BS_MULTILINE, 0, 60, 5, 95, 25},
         {platform::kClassAtomButton, u"Beep On", IDC_CHECK, kChild | WS_TABSTOP | BS_AUTOCHECKBOX,
@@ -99,10 +99,10 @@ TEST(SampleTables, EveryControlOfTheDialog) {
          22},
         {platform::kClassAtomButton, u"Scan", IDC_RADIO_SCAN,
          kChild | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 0, 5, 53, 40, 10},
-        {platform::kClassAtomButton, u"Aim", IDC_RADIO_AIM, kChild | BS_AUTORADIOBUTTON, 0, 50,
-         53, 40, 10},
-        {platform::kClassAtomStatic, u"Left", IDC_LEFT_TEXT, kChild | WS_GROUP | SS_LEFT, 0, 5,
-         70, 40, 8},
+        {platform::kClassAtomButton, u"Aim", IDC_RADIO_AIM, kChild | BS_AUTORADIOBUTTON, 0, 50, 53,
+         40, 10},
+        {platform::kClassAtomStatic, u"Left", IDC_LEFT_TEXT, kChild | WS_GROUP | SS_LEFT, 0, 5, 70,
+         40, 8},
         {platform::kClassAtomStatic, u"Firmware Version:", IDC_RIGHT_TEXT,
          kChild | WS_GROUP | SS_RIGHT, 0, 0, 80, 70, 6},
         {platform::kClassAtomStatic, u"Powering on barcode module...", IDC_CENTRE_TEXT,
@@ -111,14 +111,42 @@ TEST(SampleTables, EveryControlOfTheDialog) {
          kChild | SS_BITMAP | SS_NOTIFY, 0, 5, 100, 20, 20},
         {platform::kClassAtomStatic, std::uint16_t{IDI_KEY}, IDC_ICON, kChild | SS_ICON | SS_NOTIFY,
          0, 30, 100, 21, 20},
-        {platform::kClassAtomEdit, {}, IDC_STATUS,
-         kChild | WS_TABSTOP | ES_READONLY | ES_MULTILINE | ES_AUTOVSCROLL, 0, 5, 125, 150, 12},
-        {platform::kClassAtomComboBox, {}, IDC_LIST,
-         kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 5, 140, 80, 60},
+        {platform::kClassAtomEdit,
+         {},
+         IDC_STATUS,
+         kChild | WS_TABSTOP | ES_READONLY | ES_MULTILINE | ES_AUTOVSCROLL,
+         0,
+         5,
+         125,
+         150,
+         12},
+        {platform::kClassAtomComboBox,
+         {},
+         IDC_LIST,
+         kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+         0,
+         5,
+         140,
+         80,
+         60},
         {u"msctls_updown32", {}, IDC_UPDOWN, kChild | UDS_ARROWKEYS, 0, 90, 140, 10, 14},
-        {u"SysTabControl32", {}, IDC_TABS, kChild | TCS_FIXEDWIDTH, WS_EX_CLIENTEDGE, 0, 160,
-         160, 20},
-        {u"msctls_progress32", {}, IDC_PROGRESS, kChild | WS_BORDER | PBS_SMOOTH, 0, 5, 185, 150,
+        {u"SysTabControl32",
+         {},
+         IDC_TABS,
+         kChild | TCS_FIXEDWIDTH,
+         WS_EX_CLIENTEDGE,
+         0,
+         160,
+         160,
+         20},
+        {u"msctls_progress32",
+         {},
+         IDC_PROGRESS,
+         kChild | WS_BORDER | PBS_SMOOTH,
+         0,
+         5,
+         185,
+         150,
          8},
     };
     const platform::DialogTemplate* d = dialog(IDD_SAMPLE);
@@ -245,9 +273,9 @@ TEST(SampleTables, IconGroupWithItsImages) {
 
 TEST(SampleTables, CustomResourcesByNumberAndName) {
     std::vector<std::uint8_t> layout;
-    const std::uint16_t words[50] = {100, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  12,
-                                     13,  14, 15, 16, 17, 18, 19, 20, 21, 22, 23,  24,  25,
-                                     26,  27, 28, 29, 30, 31, 32, 33, 34, 35, 36,  37,  38,
+    const std::uint16_t words[50] = {100, 1,   2,   3,   4,   5,   6,   7,  8,  9,      10, 11, 12,
+                                     13,  14,  15,  16,  17,  18,  19,  20, 21, 22,     23, 24, 25,
+                                     26,  27,  28,  29,  30,  31,  32,  33, 34, 35,     36, 37, 38,
                                      39,  207, 372, 209, 335, 230, 388, 15, 12, 0xFFFF, 49};
     for (std::uint16_t w : words) {
         layout.push_back(static_cast<std::uint8_t>(w));
@@ -269,8 +297,7 @@ TEST(SampleTables, CustomResourcesByNumberAndName) {
         SCOPED_TRACE(show(cases[i].id));
         EXPECT_TRUE(platform::sameName(custom.type, cases[i].type)) << show(custom.type);
         EXPECT_TRUE(platform::sameName(custom.id, cases[i].id)) << show(custom.id);
-        EXPECT_EQ(std::vector<std::uint8_t>(custom.data.begin(), custom.data.end()),
-                  cases[i].data);
+        EXPECT_EQ(std::vector<std::uint8_t>(custom.data.begin(), custom.data.end()), cases[i].data);
     }
 }
 

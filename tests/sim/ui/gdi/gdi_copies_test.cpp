@@ -40,8 +40,9 @@ class GdiCopiesTest : public testing::GdiFixture {
 protected:
     // Draws bitmap `id` onto the window with `draw` (given the window's and a memory context
     // holding the bitmap), then frees everything as a careful program does.
-    void drawBitmap(std::uint16_t id, std::function<bool(platform::Gdi&, platform::Hdc window,
-                                                         platform::Hdc memory)> draw) {
+    void drawBitmap(
+        std::uint16_t id,
+        std::function<bool(platform::Gdi&, platform::Hdc window, platform::Hdc memory)> draw) {
         run([&](platform::System& system) {
             platform::Gdi& gdi = system.gdi();
             const platform::Hdc dc = gdi.getDC(kWindow);
@@ -180,8 +181,8 @@ TEST_F(GdiCopiesTest, RasterOperationsWithoutASource) {
 
 TEST_F(GdiCopiesTest, WindowSurfaceAfterDrawingRoundTripsAsPng) {
     drawBitmap(IDB_COLOUR, [](platform::Gdi& gdi, platform::Hdc dc, platform::Hdc memory) {
-        return gdi.stretchBlt(dc, 0, 0, testing::kWindowWidth, testing::kWindowHeight, memory, 0,
-                              0, art::kColourWidth, art::kColourHeight, platform::kSrcCopy);
+        return gdi.stretchBlt(dc, 0, 0, testing::kWindowWidth, testing::kWindowHeight, memory, 0, 0,
+                              art::kColourWidth, art::kColourHeight, platform::kSrcCopy);
     });
     std::vector<std::uint8_t> png;
     std::string error;

@@ -36,8 +36,8 @@ protected:
     using Body = std::function<void(platform::System&)>;
 
     GdiFixture() {
-        sim.programs().add({.id = "painter", .entry = &runBody,
-                            .resources = &sample::kSampleResources});
+        sim.programs().add(
+            {.id = "painter", .entry = &runBody, .resources = &sample::kSampleResources});
         static_cast<fs::MemoryFileSystem&>(sim.handheld().files())
             .writeFile(u"\\Windows\\Painter.exe", machines::makeProgramImage("painter"));
         sim.handheld().gdi().setSurfaceSource(&windows);

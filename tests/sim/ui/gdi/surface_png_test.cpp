@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "sim/ui/gdi/png_codec.h"
 #include "sim/ui/gdi/surface.h"
 
@@ -16,9 +18,10 @@ Surface pattern() {
     Surface surface(37, 23);
     for (std::int32_t y = 0; y < surface.height(); ++y) {
         for (std::int32_t x = 0; x < surface.width(); ++x) {
-            surface.setPixel(x, y, static_cast<std::uint32_t>(x * 7) << 16 |
-                                       static_cast<std::uint32_t>(y * 11) << 8 |
-                                       static_cast<std::uint32_t>((x * y) & 0xFF));
+            surface.setPixel(x, y,
+                             static_cast<std::uint32_t>(x * 7) << 16 |
+                                 static_cast<std::uint32_t>(y * 11) << 8 |
+                                 static_cast<std::uint32_t>((x * y) & 0xFF));
         }
     }
     return surface;
@@ -39,11 +42,9 @@ TEST(SurfacePng, RoundTripInMemoryKeepsEveryPixel) {
 
 TEST(SurfacePng, RoundTripThroughAFile) {
     const Surface original = pattern();
-    const std::string path =
-        (std::filesystem::temp_directory_path() /
-         ("surface_png_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-          ".png"))
-            .string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("surface_png_test_" + std::to_string(getpid()) + ".png"))
+                                 .string();
     std::string error;
     ASSERT_TRUE(PngCodec::writeFile(original, path, error)) << error;
     Surface back;
@@ -60,7 +61,7 @@ TEST(SurfacePng, DamagedBytesAreRefused) {
     ASSERT_TRUE(PngCodec::encode(pattern(), png, error));
     const std::vector<std::vector<std::uint8_t>> damaged = {
         {},
-        {png.begin(), png.begin() + 8},              // the signature only
+        {png.begin(), png.begin() + 8},               // the signature only
         {png.begin(), png.begin() + png.size() / 2},  // image data cut
         {'n', 'o', 't', ' ', 'p', 'n', 'g'},
     };

@@ -19,7 +19,9 @@ inline constexpr int kPaletteWidth = 5;
 inline constexpr int kPaletteHeight = 3;
 inline constexpr std::array<std::uint32_t, 4> kPaletteColours{0x000000u, 0xFF0000u, 0x00FF00u,
                                                               0x2040FFu};
-constexpr std::uint8_t paletteIndex(int x, int y) { return static_cast<std::uint8_t>((x + y) % 4); }
+constexpr std::uint8_t paletteIndex(int x, int y) {
+    return static_cast<std::uint8_t>((x + y) % 4);
+}
 
 // topdown8.bmp: 3 x 2, 8 bits, rows stored from the top, a full palette of 256 greys.
 inline constexpr int kTopDownWidth = 3;
@@ -28,7 +30,9 @@ constexpr std::uint32_t greyColour(int index) {
     const auto v = static_cast<std::uint32_t>(index);
     return v << 16 | v << 8 | v;
 }
-constexpr std::uint8_t topDownIndex(int x, int y) { return static_cast<std::uint8_t>(10 + x + 100 * y); }
+constexpr std::uint8_t topDownIndex(int x, int y) {
+    return static_cast<std::uint8_t>(10 + x + 100 * y);
+}
 
 // key.ico: 16 x 16 and 32 x 32 images, 24 bits.
 constexpr std::uint32_t keyPixel(int side, int x, int y) {
