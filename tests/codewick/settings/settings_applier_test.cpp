@@ -44,6 +44,25 @@ public:
 
 constexpr platform::Hwnd kStatusLine{0x1234};
 
+// A thread that takes the engine lock and keeps it for a while, as the scan thread does.
+struct LockHolder {
+    platform::Kernel* kernel;
+    engine::EngineLock* lock;
+    std::uint32_t holdMs;
+
+    void start() {
+        kernel->createThread(
+            [](void* argument) -> std::uint32_t {
+                auto& h = *static_cast<LockHolder*>(argument);
+                h.kernel->enterCriticalSection(h.lock->section);
+                h.kernel->sleep(h.holdMs);
+                h.kernel->leaveCriticalSection(h.lock->section);
+                return 0;
+            },
+            this, nullptr);
+    }
+};
+
 // Codewick's engine and settings objects on a handheld with the engine on its line and the
 // settings folder in place, the pod open at 9600 baud.
 class SettingsApplierTest : public ::testing::Test {
@@ -258,19 +277,8 @@ TEST_F(SettingsApplierTest, BusyEngineSendsNothingAndWritesNothing) {
     std::uint32_t result = 0;
     run([&](platform::System& system, Objects& o) {
         // Another thread holds the engine lock, as the scan thread does during a scan.
-        struct Holder {
-            platform::Kernel* kernel;
-            engine::EngineLock* lock;
-        } holder{&system.kernel(), &o.engine.lock};
-        system.kernel().createThread(
-            [](void* argument) -> std::uint32_t {
-                auto& h = *static_cast<Holder*>(argument);
-                h.kernel->enterCriticalSection(h.lock->section);
-                h.kernel->sleep(500);
-                h.kernel->leaveCriticalSection(h.lock->section);
-                return 0;
-            },
-            &holder, nullptr);
+        LockHolder holder{&system.kernel(), &o.engine.lock, 500};
+        holder.start();
         system.kernel().sleep(10);
         result = o.applier.changeSetting(0x88, 7, kStatusLine, true);
         system.kernel().sleep(600);
@@ -337,20 +345,9 @@ TEST_F(SettingsApplierTest, FullApplyWaitsForTheEngineLockBeforeEachStream) {
     RecordingProgress progress;
     Micros firstStream = 0;
     run([&](platform::System& system, Objects& o) {
-        struct Holder {
-            platform::Kernel* kernel;
-            engine::EngineLock* lock;
-        } holder{&system.kernel(), &o.engine.lock};
         // A scan holds the engine for 300 ms when the apply begins.
-        system.kernel().createThread(
-            [](void* argument) -> std::uint32_t {
-                auto& h = *static_cast<Holder*>(argument);
-                h.kernel->enterCriticalSection(h.lock->section);
-                h.kernel->sleep(300);
-                h.kernel->leaveCriticalSection(h.lock->section);
-                return 0;
-            },
-            &holder, nullptr);
+        LockHolder holder{&system.kernel(), &o.engine.lock, 300};
+        holder.start();
         system.kernel().sleep(1);
         o.applier.applyAllSettings(progress);
     });

@@ -137,10 +137,11 @@ TEST_F(SettingsFilesTest, ReadTakesExactly118BytesAndRefusesLess) {
 }
 
 TEST_F(SettingsFilesTest, MissingFileIsRefused) {
+    runner.handheldFiles().remove(u"\\Program Files\\Codewick\\Profile3.cfg");
     bool accepted = true;
     withFiles([&](SettingsFiles& files) {
         SettingsRecord record;
-        accepted = files.readSettingsFile(files.path(SettingsFile::Defaults), record);
+        accepted = files.readSettingsFile(files.path(SettingsFile::Profile3), record);
     });
     EXPECT_FALSE(accepted);
 }
