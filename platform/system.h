@@ -11,13 +11,17 @@
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "platform/keyboard.h"
 #include "platform/libraries.h"
+#include "platform/physical_memory.h"
 #include "platform/qxapi.h"
 #include "platform/rapi.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/serial.h"
+#include "platform/shell.h"
 #include "platform/storage.h"
+#include "platform/windows.h"
 
 namespace platform {
 
@@ -34,11 +38,19 @@ public:
     virtual Resources& resources() = 0;
     // Drawing contexts, bitmaps, copies, brushes and text colours.
     virtual Gdi& gdi() = 0;
+    // Windows, messages, dialogs, message boxes, the screen and fonts.
+    virtual Windows& windows() = 0;
+    // The handheld's shell (menu bars, full-screen dialogs and windows); fails on the PC.
+    virtual Shell& shell() = 0;
     virtual Serial& serial() = 0;
     // The storage manager: stores and the free space of folders.
     virtual Storage& storage() = 0;
     // Kernel I/O controls, and I/O controls on open stream devices.
     virtual DeviceIo& deviceIo() = 0;
+    // Key events injected into the machine's keyboard input.
+    virtual Keyboard& keyboard() = 0;
+    // Device registers mapped from their physical addresses.
+    virtual PhysicalMemory& physicalMemory() = 0;
     // The cradle link's remote API as bound when the program was loaded; on a machine without a
     // link every call fails.
     virtual Rapi& rapi() = 0;

@@ -19,6 +19,10 @@ Machine::Machine(kernel::Scheduler& scheduler, const ProgramTable& programs, std
       bootTime_(scheduler.now()),
       files_(std::move(files)),
       mountedFiles_(*files_) {
+    windows_ = std::make_unique<ui::WindowStation>(
+        scheduler_, name_,
+        kind_ == MachineKind::Handheld ? ui::handheldDisplayProfile() : ui::pcDisplayProfile());
+    windows_->attachGdi(gdi_);
     if (kind_ == MachineKind::Handheld) {
         podLines_ = std::make_unique<hw::PodLines>();
         serialLine_ = std::make_unique<hw::SerialLine>(scheduler_);
@@ -29,6 +33,14 @@ Machine::Machine(kernel::Scheduler& scheduler, const ProgramTable& programs, std
         handheldDevices_ = std::make_unique<hw::HandheldDevices>();
         handheldDevices_->attach(mountedFiles_, registry_);
         addDevice(u"PWB1:", handheldDevices_->pwb);
+        notes_ = std::make_unique<hw::NotesApp>();
+        keyboardInput_.setFocus(notes_.get());
+        keys_ = std::make_unique<hw::KeyboardDriver>(
+            scheduler_, registry_, [this](std::u16string_view path, std::u16string_view command) {
+                std::uint32_t error = platform::kErrorSuccess;
+                startProcess(path, command, &error);
+                return error;
+            });
     } else {
         addLibrary(rapiLibraryImage());
     }

@@ -14,6 +14,9 @@
 #include "sim/fs/file_system.h"
 #include "sim/fs/mounting_file_system.h"
 #include "sim/hw/handheld_devices.h"
+#include "sim/hw/keyboard_driver.h"
+#include "sim/hw/keyboard_input.h"
+#include "sim/hw/notes_app.h"
 #include "sim/hw/pod_lines.h"
 #include "sim/hw/scan_engine.h"
 #include "sim/hw/serial_line.h"
@@ -26,6 +29,7 @@
 #include "sim/kernel/stream_object.h"
 #include "sim/registry/registry_store.h"
 #include "sim/ui/gdi/gdi_objects.h"
+#include "sim/ui/window_station.h"
 
 namespace sim::link {
 class CradleLink;
@@ -57,6 +61,8 @@ public:
     DebugLog& debugLog() { return debugLog_; }
     // The drawing contexts, bitmaps and brushes of the machine's programs.
     ui::gdi::GdiObjects& gdi() { return gdi_; }
+    // The window station: windows, message queues, dialogs, message boxes, the display.
+    ui::WindowStation& windows() { return *windows_; }
     // The pod lines behind the platform library; null on a machine without them.
     hw::PodLines* podLines() { return podLines_.get(); }
     // The line to the scan engine and the port "COM3:" on its host end; null on a machine
@@ -71,6 +77,15 @@ public:
     // The memory card, storage manager, kernel I/O controls, "PWB1:" and battery driver; null on
     // a machine without them.
     hw::HandheldDevices* devices() { return handheldDevices_.get(); }
+    // The four hardware keys, their keyboard driver and the button state register; null on a
+    // machine without them.
+    hw::KeyboardDriver* keys() { return keys_.get(); }
+    // Injected key events: their log and the focus they go to (the notes application on the
+    // handheld unless a test or the window manager sets another; none on the PC).
+    hw::KeyboardInput& keyboardInput() { return keyboardInput_; }
+    hw::KeyLog& keyboardLog() { return keyboardInput_.log(); }
+    // The handheld's notes application, whose text is what was typed; null on the PC.
+    hw::NotesApp* notes() { return notes_.get(); }
     // The cradle link the machine's programs reach the other machine through; null when none.
     link::CradleLink* cradleLink() const { return cradleLink_; }
     void setCradleLink(link::CradleLink* link) { cradleLink_ = link; }
@@ -109,6 +124,7 @@ private:
     kernel::Micros bootTime_;
     registry::RegistryStore registry_;
     ui::gdi::GdiObjects gdi_;
+    std::unique_ptr<ui::WindowStation> windows_;
     std::unique_ptr<fs::FileSystem> files_;
     fs::MountingFileSystem mountedFiles_;
     kernel::ObjectNamespace names_;
@@ -119,6 +135,9 @@ private:
     std::unique_ptr<hw::SerialPort> serialPort_;
     std::unique_ptr<hw::ScanEngine> scanEngine_;
     std::unique_ptr<hw::HandheldDevices> handheldDevices_;
+    hw::KeyboardInput keyboardInput_;
+    std::unique_ptr<hw::NotesApp> notes_;
+    std::unique_ptr<hw::KeyboardDriver> keys_;
     link::CradleLink* cradleLink_ = nullptr;
     std::optional<std::u16string> programFilesFolder_{u"\\Program Files"};
     std::vector<const LibraryImage*> libraries_;

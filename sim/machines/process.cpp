@@ -19,11 +19,18 @@ Process::Process(Machine& machine, std::uint32_t id, const ProgramInfo& program,
       serial_(machine, *this),
       storage_(machine, *this),
       deviceIo_(machine, *this),
+      keyboard_(machine),
+      physicalMemory_(machine),
       rapi_(machine.scheduler(), *this, machine.cradleLink()),
       resources_(machine, program.resources, libraries_),
-      gdi_(machine.scheduler(), machine.gdi(), resources_, id) {}
+      gdi_(machine.scheduler(), machine.gdi(), resources_, id),
+      windows_(machine.windows(), *this, &resources_),
+      shell_(machine.windows()) {}
 
-void Process::onEnded() { machine_.gdi().processEnded(id()); }
+void Process::onEnded() {
+    machine_.windows().processEnded(id());
+    machine_.gdi().processEnded(id());
+}
 
 const platform::qxapi::Library& Process::qxapi() { return qxapiBinding(); }
 

@@ -11,13 +11,17 @@
 #include "sim/machines/debug_service.h"
 #include "sim/machines/device_io_service.h"
 #include "sim/machines/files_service.h"
+#include "sim/machines/keyboard_service.h"
 #include "sim/machines/libraries_service.h"
+#include "sim/machines/physical_memory_service.h"
 #include "sim/machines/program_table.h"
 #include "sim/machines/resources_service.h"
 #include "sim/machines/serial_service.h"
 #include "sim/machines/storage_service.h"
 #include "sim/registry/registry_service.h"
 #include "sim/ui/gdi/gdi_service.h"
+#include "sim/ui/shell_service.h"
+#include "sim/ui/windows_service.h"
 
 namespace sim::machines {
 
@@ -35,9 +39,13 @@ public:
     platform::Libraries& libraries() override { return libraries_; }
     platform::Resources& resources() override { return resources_; }
     platform::Gdi& gdi() override { return gdi_; }
+    platform::Windows& windows() override { return windows_; }
+    platform::Shell& shell() override { return shell_; }
     platform::Serial& serial() override { return serial_; }
     platform::Storage& storage() override { return storage_; }
     platform::DeviceIo& deviceIo() override { return deviceIo_; }
+    platform::Keyboard& keyboard() override { return keyboard_; }
+    platform::PhysicalMemory& physicalMemory() override { return physicalMemory_; }
     platform::Rapi& rapi() override { return rapi_; }
     const platform::qxapi::Library& qxapi() override;
     const char16_t* commandLine() override { return commandLine_.c_str(); }
@@ -65,9 +73,13 @@ private:
     SerialService serial_;
     StorageService storage_;
     DeviceIoService deviceIo_;
+    KeyboardService keyboard_;
+    PhysicalMemoryService physicalMemory_;
     link::RapiService rapi_;
     ResourcesService resources_;
     ui::gdi::GdiService gdi_;
+    ui::WindowsService windows_;
+    ui::ShellService shell_;
 };
 
 }  // namespace sim::machines

@@ -58,8 +58,7 @@ const platform::CustomResource* ResourceLookup::custom(const platform::ResourceT
     return nullptr;
 }
 
-bool ResourceLookup::hasType(const platform::ResourceTable& table,
-                             const platform::NameOrId& type) {
+bool ResourceLookup::hasType(const platform::ResourceTable& table, const platform::NameOrId& type) {
     if (isType(type, platform::kResourceTypeDialog)) {
         return !table.dialogs.empty();
     }

@@ -86,10 +86,9 @@ const platform::IconResource* ResourcesService::findIcon(platform::Module module
 const platform::CustomResource* ResourcesService::findResource(platform::Module module,
                                                                platform::NameOrId id,
                                                                platform::NameOrId type) {
-    return lookup("findResource", module, id.ordinal, type,
-                  [&](const platform::ResourceTable& t) {
-                      return ResourceLookup::custom(t, id, type);
-                  });
+    return lookup("findResource", module, id.ordinal, type, [&](const platform::ResourceTable& t) {
+        return ResourceLookup::custom(t, id, type);
+    });
 }
 
 }  // namespace sim::machines

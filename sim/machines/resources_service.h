@@ -24,8 +24,7 @@ public:
     std::u16string_view findString(platform::Module module, std::uint32_t id) override;
     const platform::BitmapResource* findBitmap(platform::Module module,
                                                platform::NameOrId id) override;
-    const platform::IconResource* findIcon(platform::Module module,
-                                           platform::NameOrId id) override;
+    const platform::IconResource* findIcon(platform::Module module, platform::NameOrId id) override;
     const platform::CustomResource* findResource(platform::Module module, platform::NameOrId id,
                                                  platform::NameOrId type) override;
 

@@ -2,6 +2,8 @@
 
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/factory_image.h"
+#include "sim/machines/kit_programs.h"
+#include "sim/machines/shell_applets.h"
 
 namespace sim::machines {
 
@@ -11,6 +13,8 @@ Simulation::Simulation(SimulationOptions options)
                                           std::make_unique<fs::MemoryFileSystem>())),
       pc_(std::make_unique<Machine>(scheduler_, programs_, "pc", MachineKind::Pc,
                                     std::make_unique<fs::MemoryFileSystem>())) {
+    addShellApplets(programs_);
+    addKitPrograms(programs_);
     installHandheldFactoryImage(*handheld_);
     installPcImage(*pc_);
     endpoint_ = std::make_unique<HandheldEndpoint>(*handheld_);

@@ -1,0 +1,74 @@
+#include "codewick/scanning/decode_reader.h"
+
+#include "codewick/engine/fixed_packets.h"
+#include "platform/debug.h"
+
+namespace codewick::scanning {
+
+namespace {
+
+using engine::LinkError;
+
+// Rejections that end a scan.
+constexpr int kMaxRejections = 2;
+// Data formats from this one on put the prefix character before the data.
+constexpr std::uint8_t kFirstPrefixFormat = 4;
+constexpr std::uint8_t kNoReadMessage[] = {'N', 'R'};
+
+}  // namespace
+
+LinkError DecodeReader::ReadDecodeResult(std::uint32_t timeoutMs, DecodedResult& result) {
+    result.clear();
+    int rejections = 0;
+    for (;;) {
+        std::uint32_t count = 0;
+        const LinkError read = link_.ReadScanner(packet_, count, timeoutMs);
+        if (read != LinkError::Ok) {
+            return finish(read);
+        }
+        if (engine::PacketChecksum(packet_.data(), true) != 0) {
+            link_.SendPacket_3(engine::packets::CMD_NAK, false);
+            if (++rejections == kMaxRejections) {
+                return finish(LinkError::BadChecksum);
+            }
+            continue;
+        }
+        const auto packet = std::span<const std::uint8_t>(packet_).first(count);
+        result.setCodeType(engine::decodeCodeType(packet));
+        if (engine::packetOpcode(packet) != engine::DECODE_DATA) {
+            link_.SendPacket_3(engine::packets::CMD_NAK, false);
+            if (++rejections == kMaxRejections) {
+                return finish(LinkError::UnexpectedPacket);
+            }
+            continue;
+        }
+        link_.SendPacket_3(engine::packets::CMD_ACK, false);
+        const LinkError provisional = IsNoRead(packet);
+        const bool wasCut = result.truncated();
+        result.append(engine::decodeData(packet));
+        if (result.truncated() && !wasCut) {
+            platform::debugPrintf(system_.debug(), u"ReadDecodeResult: data cut to %u bytes\r\n",
+                                  static_cast<std::uint32_t>(result.length()));
+        }
+        if (!engine::decodeDataContinues(packet)) {
+            return finish(provisional);
+        }
+    }
+}
+
+LinkError DecodeReader::IsNoRead(std::span<const std::uint8_t> packet) {
+    const auto data = engine::decodeData(packet);
+    const std::size_t at = record_[settings::dataFormat] >= kFirstPrefixFormat ? 1 : 0;
+    const bool noRead =
+        data.size() >= at + 2 && data[at] == kNoReadMessage[0] && data[at + 1] == kNoReadMessage[1];
+    const LinkError code = noRead ? LinkError::NoRead : LinkError::Ok;
+    link_.setLastLinkError(code);
+    return code;
+}
+
+LinkError DecodeReader::finish(LinkError code) {
+    link_.setLastLinkError(code);
+    return code;
+}
+
+}  // namespace codewick::scanning

@@ -1,0 +1,212 @@
+#include "simulator/scenario/handheld_commands.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "codewick/shell/codewick_program.h"
+#include "platform/results.h"
+#include "pressling/pressling_program.h"
+#include "sim/hw/pod_lines.h"
+#include "sim/machines/factory_image.h"
+#include "sim/machines/kit_programs.h"
+#include "sim/machines/process.h"
+#include "sim/registry/registry_store.h"
+#include "simulator/scenario/host_files.h"
+#include "simulator/scenario/machine_files.h"
+#include "simulator/scenario/machine_text.h"
+#include "simulator/scenario/scenario_context.h"
+
+namespace simulator {
+
+namespace {
+
+using sim::registry::RegistryRoot;
+
+struct Pod {
+    std::string_view name;
+    bool fitted;
+    std::uint8_t identification;
+};
+
+constexpr Pod kPods[] = {
+    {"shielded", true, sim::hw::kShieldedPod},
+    {"nonshielded", true, sim::hw::kNonShieldedPod},
+    {"none", false, 0},
+};
+
+// The kit's programs a script names, by the word it uses.
+struct KitProgram {
+    std::string_view word;
+    const char* programId;
+    const char16_t* imagePath;
+};
+
+constexpr KitProgram kKitPrograms[] = {
+    {"codewick", codewick::shell::kCodewickProgramId, codewick::shell::kCodewickImagePath},
+    {"pressling", pressling::kPresslingProgramId, pressling::kPresslingImagePath},
+};
+
+// The parser lets only the words of the table through.
+const KitProgram& kitProgram(std::string_view word) {
+    for (const KitProgram& program : kKitPrograms) {
+        if (program.word == word) {
+            return program;
+        }
+    }
+    return kKitPrograms[0];
+}
+
+// The exit code a killed program is left with, as a task manager's end does.
+constexpr std::uint32_t kKilledExitCode = 1;
+
+std::string started(const sim::machines::Process& process) {
+    return "started " + process.name() + " (process " + std::to_string(process.id()) + ")";
+}
+
+// "; it ended with 0" for the program's last process, or "" when none ever ran.
+std::string lastEnd(ScenarioContext& context, const KitProgram& program) {
+    const auto& processes = context.handheld().processes();
+    for (auto it = processes.rbegin(); it != processes.rend(); ++it) {
+        if ((*it)->program().id == program.programId && (*it)->ended()) {
+            return "; it ended with " + std::to_string((*it)->exitCode());
+        }
+    }
+    return "";
+}
+
+RegistryRoot rootOf(const ScenarioArgument& key) {
+    return key.number == 0 ? RegistryRoot::kLocalMachine : RegistryRoot::kCurrentUser;
+}
+
+}  // namespace
+
+StepOutcome handheldPod(ScenarioContext& context, const ScenarioStep& step) {
+    if (context.booted()) {
+        return StepOutcome::failed("the pod is fitted before the handheld boots");
+    }
+    sim::hw::PodLines* pod = context.handheld().podLines();
+    if (pod == nullptr) {
+        return StepOutcome::failed("the handheld has no pod lines");
+    }
+    for (const Pod& entry : kPods) {
+        if (entry.name == step.arguments[0].text) {
+            if (entry.fitted) {
+                pod->fitPod(entry.identification);
+            } else {
+                pod->removePod();
+            }
+        }
+    }
+    return StepOutcome::ok();
+}
+
+StepOutcome handheldFile(ScenarioContext& context, const ScenarioStep& step) {
+    std::string bytes;
+    std::string error;
+    if (!readHostFile(context.input(step.arguments[1].text), &bytes, &error)) {
+        return StepOutcome::failed(error);
+    }
+    const std::uint32_t written =
+        writeMachineFile(context.handheld().mountedFiles(), step.arguments[0].wide, bytes);
+    if (written != platform::kErrorSuccess) {
+        return StepOutcome::failed("cannot write " + step.arguments[0].text +
+                                   " on the handheld (error " + std::to_string(written) + ")");
+    }
+    return StepOutcome::ok(std::to_string(bytes.size()) + " bytes");
+}
+
+StepOutcome handheldDelete(ScenarioContext& context, const ScenarioStep& step) {
+    const std::uint32_t removed = context.handheld().mountedFiles().remove(step.arguments[0].wide);
+    if (removed != platform::kErrorSuccess) {
+        return StepOutcome::failed("cannot delete " + step.arguments[0].text +
+                                   " on the handheld (error " + std::to_string(removed) + ")");
+    }
+    return StepOutcome::ok();
+}
+
+StepOutcome handheldRegistryDword(ScenarioContext& context, const ScenarioStep& step) {
+    const auto& key = step.arguments[0];
+    if (!context.handheld().registry().setDword(
+            rootOf(key), key.wide, step.arguments[1].wide,
+            static_cast<std::uint32_t>(step.arguments[2].number))) {
+        return StepOutcome::failed("cannot set the value");
+    }
+    return StepOutcome::ok();
+}
+
+StepOutcome handheldRegistryString(ScenarioContext& context, const ScenarioStep& step) {
+    const auto& key = step.arguments[0];
+    if (!context.handheld().registry().setString(rootOf(key), key.wide, step.arguments[1].wide,
+                                                 step.arguments[2].wide)) {
+        return StepOutcome::failed("cannot set the value");
+    }
+    return StepOutcome::ok();
+}
+
+StepOutcome handheldBoot(ScenarioContext& context, const ScenarioStep& /*step*/) {
+    if (context.booted()) {
+        return StepOutcome::failed("the handheld is on already");
+    }
+    context.setBooted();
+    const auto process = sim::machines::bootHandheld(context.handheld());
+    if (process == nullptr) {
+        return StepOutcome::failed("Codewick does not start: its image is missing or foreign");
+    }
+    return StepOutcome::ok(started(*process));
+}
+
+StepOutcome handheldStart(ScenarioContext& context, const ScenarioStep& step) {
+    const KitProgram& program = kitProgram(step.arguments[0].text);
+    std::uint32_t error = platform::kErrorSuccess;
+    const auto process = context.handheld().startProcess(program.imagePath, u"", &error);
+    if (process == nullptr) {
+        return StepOutcome::failed("cannot start " + utf8(program.imagePath) + " (error " +
+                                   std::to_string(error) + ")");
+    }
+    return StepOutcome::ok(started(*process));
+}
+
+StepOutcome handheldExit(ScenarioContext& context, const ScenarioStep& /*step*/) {
+    if (!sim::machines::requestCodewickExit(context.handheld())) {
+        return StepOutcome::failed("no Codewick is running to ask");
+    }
+    return StepOutcome::ok("asked Codewick to power down and exit");
+}
+
+StepOutcome handheldKill(ScenarioContext& context, const ScenarioStep& step) {
+    const KitProgram& program = kitProgram(step.arguments[0].text);
+    const auto running = context.handheld().running(program.programId);
+    if (running.empty()) {
+        return StepOutcome::failed(std::string(program.word) + " is not running");
+    }
+    for (sim::machines::Process* process : running) {
+        process->terminate(context.simulation().scheduler(), kKilledExitCode);
+    }
+    // The killed threads unwind now, before anything else can happen.
+    context.simulation().runFor(0);
+    return StepOutcome::ok("killed " + std::to_string(running.size()) + " " +
+                           (running.size() == 1 ? "process" : "processes"));
+}
+
+StepOutcome expectRunning(ScenarioContext& context, const ScenarioStep& step) {
+    const KitProgram& program = kitProgram(step.arguments[0].text);
+    const std::size_t running = context.handheld().running(program.programId).size();
+    if (running == 0) {
+        return StepOutcome::failed("expected " + std::string(program.word) +
+                                   " running, found it not running" + lastEnd(context, program));
+    }
+    return StepOutcome::ok();
+}
+
+StepOutcome expectNotRunning(ScenarioContext& context, const ScenarioStep& step) {
+    const KitProgram& program = kitProgram(step.arguments[0].text);
+    const std::size_t running = context.handheld().running(program.programId).size();
+    if (running != 0) {
+        return StepOutcome::failed("expected " + std::string(program.word) +
+                                   " not running, found " + std::to_string(running) + " running");
+    }
+    const std::string end = lastEnd(context, program);
+    return StepOutcome::ok(end.empty() ? end : end.substr(2));
+}
+
+}  // namespace simulator

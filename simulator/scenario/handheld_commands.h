@@ -1,0 +1,32 @@
+#pragma once
+// Commands on the handheld as a machine: its set-up before it is switched on (the barcode pod,
+// files, registry values), switching it on, and starting, closing and killing its programs.
+#include "simulator/scenario/scenario_command.h"
+
+namespace simulator {
+
+// "handheld pod shielded|nonshielded|none": which pod is fitted; only before the boot.
+StepOutcome handheldPod(ScenarioContext& context, const ScenarioStep& step);
+// "handheld file "\..." from FILE": the host file's bytes into the file on the handheld,
+// creating its folders; "handheld delete "\..."" removes one.
+StepOutcome handheldFile(ScenarioContext& context, const ScenarioStep& step);
+StepOutcome handheldDelete(ScenarioContext& context, const ScenarioStep& step);
+// "handheld registry "HKLM\..." Name dword 1" / "... string "text"".
+StepOutcome handheldRegistryDword(ScenarioContext& context, const ScenarioStep& step);
+StepOutcome handheldRegistryString(ScenarioContext& context, const ScenarioStep& step);
+
+// "handheld boot": switches the handheld on; Codewick starts.
+StepOutcome handheldBoot(ScenarioContext& context, const ScenarioStep& step);
+// "handheld start codewick": starts a program of the kit from its image.
+StepOutcome handheldStart(ScenarioContext& context, const ScenarioStep& step);
+// "handheld exit codewick": closes Codewick as its "Power Down Barcode and Exit" button does.
+StepOutcome handheldExit(ScenarioContext& context, const ScenarioStep& step);
+// "handheld kill codewick": ends the program at once, as a task manager would, leaving
+// whatever it was doing undone.
+StepOutcome handheldKill(ScenarioContext& context, const ScenarioStep& step);
+
+// "expect running codewick", "expect not running codewick".
+StepOutcome expectRunning(ScenarioContext& context, const ScenarioStep& step);
+StepOutcome expectNotRunning(ScenarioContext& context, const ScenarioStep& step);
+
+}  // namespace simulator

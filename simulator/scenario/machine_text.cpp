@@ -1,0 +1,44 @@
+#include "simulator/scenario/machine_text.h"
+
+#include "sim/fs/fs_name.h"
+
+namespace simulator {
+
+std::string utf8(std::u16string_view text) {
+    std::string out;
+    if (sim::fs::toUtf8(text, &out)) {
+        return out;
+    }
+    // Unpaired surrogates: keep the rest readable.
+    out.clear();
+    for (const char16_t c : text) {
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    }
+    return out;
+}
+
+std::string debugLineText(const sim::machines::DebugLine& line) {
+    std::u16string_view text = line.text;
+    if (text.ends_with(u"\n")) {
+        text.remove_suffix(1);
+    }
+    if (text.ends_with(u"\r")) {
+        text.remove_suffix(1);
+    }
+    return utf8(text);
+}
+
+std::string debugLine(const sim::machines::DebugLine& line) {
+    return std::to_string(line.time / sim::kernel::kMicrosPerMilli) + " " + line.process + ": " +
+           debugLineText(line);
+}
+
+std::string debugText(const sim::machines::DebugLog& log) {
+    std::string out;
+    for (const auto& line : log.lines()) {
+        out += debugLine(line) + "\n";
+    }
+    return out;
+}
+
+}  // namespace simulator

@@ -1,0 +1,18 @@
+#pragma once
+// A machine's records as the scenario language prints and saves them: debug lines as
+// "<ms> <process>: <text>" (the line end the program wrote left off), UTF-16 texts as UTF-8.
+#include <string>
+#include <string_view>
+
+#include "sim/machines/debug_log.h"
+
+namespace simulator {
+
+std::string utf8(std::u16string_view text);
+// The text of a debug line without the "\r\n" or "\n" it ends in.
+std::string debugLineText(const sim::machines::DebugLine& line);
+std::string debugLine(const sim::machines::DebugLine& line);
+// Every line, each ending in "\n".
+std::string debugText(const sim::machines::DebugLog& log);
+
+}  // namespace simulator

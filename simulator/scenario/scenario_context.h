@@ -1,0 +1,39 @@
+#pragma once
+// What the commands of one scenario run act on: the simulation, the folders host files are
+// read from and saved to, and what the script has done so far (booted or not).
+#include <filesystem>
+#include <string_view>
+
+#include "sim/machines/machine.h"
+#include "sim/machines/simulation.h"
+
+namespace simulator {
+
+class ScenarioContext {
+public:
+    // Host files the script reads are taken relative to `inputFolder` (the script's own folder),
+    // files it saves relative to `outputFolder`.
+    ScenarioContext(sim::machines::Simulation& simulation, std::filesystem::path inputFolder,
+                    std::filesystem::path outputFolder)
+        : simulation_(simulation),
+          inputFolder_(std::move(inputFolder)),
+          outputFolder_(std::move(outputFolder)) {}
+
+    sim::machines::Simulation& simulation() { return simulation_; }
+    sim::machines::Machine& handheld() { return simulation_.handheld(); }
+    sim::machines::Machine& pc() { return simulation_.pc(); }
+
+    std::filesystem::path input(std::string_view name) const { return inputFolder_ / name; }
+    std::filesystem::path output(std::string_view name) const { return outputFolder_ / name; }
+
+    bool booted() const { return booted_; }
+    void setBooted() { booted_ = true; }
+
+private:
+    sim::machines::Simulation& simulation_;
+    std::filesystem::path inputFolder_;
+    std::filesystem::path outputFolder_;
+    bool booted_ = false;
+};
+
+}  // namespace simulator

@@ -1,0 +1,94 @@
+#include "simulator/scenario/scenario_runner.h"
+
+#include <string>
+
+#include "sim/machines/simulation.h"
+#include "simulator/scenario/command_table.h"
+#include "simulator/scenario/duration.h"
+#include "simulator/scenario/host_files.h"
+#include "simulator/scenario/scenario_context.h"
+#include "simulator/scenario/scenario_parser.h"
+
+namespace simulator {
+
+namespace {
+
+// "[   7.250] " before each command; details below it, indented to the command.
+constexpr std::size_t kTimeWidth = 8;
+const std::string kIndent(kTimeWidth + 3, ' ');
+
+std::string stamp(sim::kernel::Micros time) {
+    std::string text = formatTime(time);
+    if (text.size() < kTimeWidth) {
+        text.insert(0, kTimeWidth - text.size(), ' ');
+    }
+    return "[" + text + "] ";
+}
+
+void printDetail(std::ostream& out, std::string_view detail, std::string_view first) {
+    std::size_t start = 0;
+    bool firstLine = true;
+    while (start < detail.size()) {
+        std::size_t end = detail.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = detail.size();
+        }
+        out << kIndent << (firstLine ? first : std::string_view("  "))
+            << detail.substr(start, end - start) << "\n";
+        firstLine = false;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+int ScenarioRunner::runFile(const std::filesystem::path& file) {
+    std::string text;
+    std::string error;
+    if (!readHostFile(file, &text, &error)) {
+        errors_ << "talvik-sim: " << error << "\n";
+        return kScenarioMalformed;
+    }
+    return runText(text, file.string(), file.parent_path());
+}
+
+int ScenarioRunner::runText(std::string_view text, std::string_view name,
+                            const std::filesystem::path& inputFolder) {
+    const ScenarioParser parser(scenarioCommands());
+    const ParsedScenario script = parser.parse(text);
+    if (!script.errors.empty()) {
+        for (const ScenarioError& error : script.errors) {
+            errors_ << name << ":" << error.line << ": " << error.message << "\n";
+        }
+        return kScenarioMalformed;
+    }
+
+    sim::machines::Simulation simulation;
+    ScenarioContext context(simulation, inputFolder, outputFolder_);
+    out_ << "scenario " << name << "\n";
+    std::size_t crashesSeen = 0;
+    for (const ScenarioStep& step : script.steps) {
+        out_ << stamp(simulation.scheduler().now()) << step.source << "\n";
+        StepOutcome outcome = step.command->handler(context, step);
+        const auto& crashes = simulation.scheduler().crashes();
+        for (; crashesSeen < crashes.size(); ++crashesSeen) {
+            outcome.passed = false;
+            outcome.detail += (outcome.detail.empty() ? "" : "\n") + std::string("crashed: ") +
+                              crashes[crashesSeen];
+        }
+        if (!outcome.passed) {
+            printDetail(out_, outcome.detail, "FAILED: ");
+            out_ << "FAILED at line " << step.line << " after "
+                 << formatTime(simulation.scheduler().now()) << " s of virtual time\n";
+            errors_ << name << ":" << step.line << ": " << step.source << ": " << outcome.detail
+                    << "\n";
+            return kScenarioFailed;
+        }
+        printDetail(out_, outcome.detail, "");
+    }
+    out_ << "passed: " << script.steps.size() << " commands, "
+         << formatTime(simulation.scheduler().now()) << " s of virtual time\n";
+    return kScenarioPassed;
+}
+
+}  // namespace simulator

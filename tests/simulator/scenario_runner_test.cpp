@@ -1,0 +1,160 @@
+// The scenario runner on a fresh simulation: the transcript with the virtual time of each
+// command, expectations that fail with what was expected and what was found, the script's end
+// at the first failure, malformed scripts refused before anything runs, and host files read
+// beside the script and saved to the output folder.
+#include "simulator/scenario/scenario_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace simulator {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScenarioRunnerTest : public ::testing::Test {
+protected:
+    ScenarioRunnerTest() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = fs::temp_directory_path() / ("talvik-scenario-" + std::string(info->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "out");
+    }
+    ~ScenarioRunnerTest() override { fs::remove_all(folder); }
+
+    int run(std::string_view script) {
+        out.str("");
+        errors.str("");
+        ScenarioRunner runner(out, errors, folder / "out");
+        return runner.runText(script, "t.scenario", folder);
+    }
+
+    void writeInput(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+    }
+
+    std::string readOutput(const std::string& name) {
+        std::ifstream in(folder / "out" / name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    bool transcriptHas(const std::string& text) const {
+        return out.str().find(text) != std::string::npos;
+    }
+
+    fs::path folder;
+    std::ostringstream out;
+    std::ostringstream errors;
+};
+
+TEST_F(ScenarioRunnerTest, EchoesEachCommandAtTheVirtualTimeItBegan) {
+    ASSERT_EQ(run("run 250ms\n"
+                  "run 1.5s\n"
+                  "expect typed \"\"\n"),
+              kScenarioPassed)
+        << errors.str();
+    EXPECT_TRUE(transcriptHas("[   0.000] run 250ms\n")) << out.str();
+    EXPECT_TRUE(transcriptHas("[   0.250] run 1.5s\n")) << out.str();
+    EXPECT_TRUE(transcriptHas("[   1.750] expect typed \"\"\n")) << out.str();
+    EXPECT_TRUE(transcriptHas("passed: 3 commands, 1.750 s of virtual time")) << out.str();
+}
+
+TEST_F(ScenarioRunnerTest, AFailedExpectationEndsTheScriptWithWhatWasExpectedAndFound) {
+    struct Case {
+        std::string script;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"expect typed \"ABC123\\r\"", "expected typed \"ABC123\\r\", found \"\""},
+        {"expect debug \"Wedge destroy\"",
+         "expected a debug line holding \"Wedge destroy\", found none in 0 lines"},
+        {"expect file \"\\Windows\\Nothing.cfg\" bytes 118",
+         "expected \\Windows\\Nothing.cfg of 118 bytes, found no file (error 2)"},
+        {"expect registry HKCU\\ControlPanel\\Keybd\\PressRelease CurrentScanKey dword 0",
+         "expected HKCU\\ControlPanel\\Keybd\\PressRelease \"CurrentScanKey\" to be the double "
+         "word 0, found no such value"},
+        {"expect engine decodes 1", "expected 1 engine decodes, found 0"},
+        {"expect message \"ERROR communicating with barcode\"",
+         "expected a message box \"ERROR communicating with barcode\", found none"},
+        {"expect key events 2", "expected 2 key events, found 0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.script + "\nrun 1s\n"), kScenarioFailed) << c.script;
+        EXPECT_TRUE(transcriptHas("FAILED: " + c.message)) << out.str();
+        EXPECT_TRUE(transcriptHas("FAILED at line 1 after 0.000 s")) << out.str();
+        EXPECT_FALSE(transcriptHas("run 1s")) << "the script goes no further";
+        EXPECT_NE(errors.str().find("t.scenario:1: "), std::string::npos) << errors.str();
+    }
+}
+
+TEST_F(ScenarioRunnerTest, AMalformedScriptRunsNothingAndNamesEveryBadLine) {
+    EXPECT_EQ(run("run 1s\n"
+                  "run 7x\n"
+                  "key press 9\n"),
+              kScenarioMalformed);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(errors.str(),
+              "t.scenario:2: expected \"until\" or a duration such as 7s, 250ms or 1.5s (units "
+              "us, ms, s, min), found \"7x\"\n"
+              "t.scenario:3: expected a hardware key index, 0 to 3, found \"9\"\n");
+}
+
+TEST_F(ScenarioRunnerTest, PutsHostFilesOnTheHandheldAndSavesItsFilesBack) {
+    writeInput("user.cfg", std::string("\x01\x00\xFF\r\n", 5));
+    ASSERT_EQ(run("handheld file \"\\Program Files\\Codewick\\New\\user.cfg\" from user.cfg\n"
+                  "expect file \"\\program files\\codewick\\new\\USER.CFG\" bytes 5\n"
+                  "expect file \"\\Program Files\\Codewick\\New\\user.cfg\" same as user.cfg\n"
+                  "save file \"\\Program Files\\Codewick\\New\\user.cfg\" copy.cfg\n"
+                  "handheld delete \"\\Program Files\\Codewick\\New\\user.cfg\"\n"
+                  "expect no file \"\\Program Files\\Codewick\\New\\user.cfg\"\n"
+                  "handheld registry HKLM\\Software\\Veltra\\Codewick StartMinimized dword 1\n"
+                  "expect registry HKLM\\Software\\Veltra\\Codewick StartMinimized dword 1\n"
+                  "save registry registry.txt\n"),
+              kScenarioPassed)
+        << out.str() << errors.str();
+    EXPECT_EQ(readOutput("copy.cfg"), std::string("\x01\x00\xFF\r\n", 5));
+    EXPECT_NE(readOutput("registry.txt").find("StartMinimized"), std::string::npos);
+}
+
+TEST_F(ScenarioRunnerTest, AMissingHostFileFailsItsCommand) {
+    EXPECT_EQ(run("handheld file \"\\Temp\\x\" from missing.bin\n"), kScenarioFailed);
+    EXPECT_TRUE(transcriptHas("FAILED: cannot read the host file")) << out.str();
+}
+
+TEST_F(ScenarioRunnerTest, ThePodIsChosenBeforeTheBoot) {
+    ASSERT_EQ(run("handheld pod none\nreport handheld\n"), kScenarioPassed) << out.str();
+    EXPECT_TRUE(transcriptHas("barcode pod: none")) << out.str();
+    ASSERT_EQ(run("handheld pod nonshielded\nreport handheld\n"), kScenarioPassed) << out.str();
+    EXPECT_TRUE(transcriptHas("barcode pod: fitted, identification 0x21")) << out.str();
+}
+
+TEST_F(ScenarioRunnerTest, AKeyPressHoldsTheKeyAndSaysWhatItStarted) {
+    ASSERT_EQ(run("key press 0\n"
+                  "key press 1 hold 3s\n"
+                  "run until idle\n"
+                  "expect key events 0\n"),
+              kScenarioPassed)
+        << out.str();
+    // Without Codewick the keys start the shell's applets.
+    EXPECT_TRUE(transcriptHas("the shell started \\Windows\\Calendar.exe; released at 0.100"))
+        << out.str();
+    EXPECT_TRUE(transcriptHas("[   0.100] key press 1 hold 3s")) << out.str();
+    EXPECT_TRUE(transcriptHas("released at 3.100")) << out.str();
+}
+
+TEST_F(ScenarioRunnerTest, PresentsBarcodesTheEngineKnowsAndRefusesOthers) {
+    EXPECT_EQ(run("present 0x03 \"ABC123\"\npresent nothing\n"), kScenarioPassed) << out.str();
+    EXPECT_TRUE(transcriptHas("in front of the engine: code type 0x03, 6 bytes")) << out.str();
+    EXPECT_EQ(run("present 0x0D \"ABC\"\n"), kScenarioFailed);
+    EXPECT_TRUE(transcriptHas("FAILED: the engine takes no barcode of code type 0x0D"))
+        << out.str();
+}
+
+}  // namespace
+}  // namespace simulator
