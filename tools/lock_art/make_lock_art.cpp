@@ -1,0 +1,74 @@
+// make_lock_art FOLDER: writes TalvikLock's four bitmaps and its screen-layout record into
+// FOLDER, for its resource script. The pictures come from lock/resources/lock_art.h; the record
+// is the layout TalvikDesktop carries too, byte for byte.
+#include <cstdio>
+#include <fstream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "desktop/update_screen_layout.h"
+#include "lock/resources/lock_art.h"
+#include "tools/rc/bmp_writer.h"
+
+namespace {
+
+using tools::rc::BmpWriter;
+
+using IndexFormula = std::uint8_t (*)(int x, int y);
+
+bool save(const std::string& path, std::span<const std::uint8_t> bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+std::vector<std::uint8_t> picture(int width, int height, IndexFormula index) {
+    std::vector<std::uint32_t> palette;
+    for (int i = 0; i < lock::art::kPaletteSize; ++i) {
+        palette.push_back(lock::art::paletteColour(i));
+    }
+    std::vector<std::uint8_t> indices;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            indices.push_back(index(x, y));
+        }
+    }
+    return BmpWriter::bitmap8(width, height, palette, indices);
+}
+
+struct Output {
+    const char* name;
+    int width;
+    int height;
+    IndexFormula index;
+};
+
+constexpr Output kPictures[] = {
+    {"background.bmp", lock::art::kBackgroundSide, lock::art::kBackgroundSide,
+     &lock::art::backgroundIndex},
+    {"cell.bmp", lock::art::kCellSide, lock::art::kCellSide, &lock::art::cellIndex},
+    {"caption.bmp", lock::art::kCaptionWidth, lock::art::kCaptionHeight, &lock::art::captionIndex},
+    {"frame.bmp", lock::art::kFrameWidth, lock::art::kFrameHeight, &lock::art::frameIndex},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_lock_art FOLDER\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    bool ok = save(folder + "/layout.bin", desktop::kUpdateScreenLayoutBytes);
+    for (const Output& output : kPictures) {
+        ok = ok &&
+             save(folder + "/" + output.name, picture(output.width, output.height, output.index));
+    }
+    if (!ok) {
+        std::fprintf(stderr, "make_lock_art: cannot write into %s\n", folder.c_str());
+        return 1;
+    }
+    return 0;
+}
