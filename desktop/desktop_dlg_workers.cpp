@@ -1,0 +1,170 @@
+// The dialog's two workers: the device query and the staging.
+#include "desktop/connect_device.h"
+#include "desktop/copy_file_to_device.h"
+#include "desktop/desktop_dlg.h"
+#include "desktop/device_registry.h"
+#include "desktop/pic_version.h"
+#include "desktop/staging_files.h"
+#include "desktop/staging_path.h"
+#include "desktop/start_device_program.h"
+#include "desktop/update_screen_layout.h"
+#include "desktop/update_staging.h"
+#include "infoquery/device_facts.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr char16_t kBatteryKey[] = u"Drivers\\Builtin\\Battery";
+constexpr char16_t kPicVersionValue[] = u"PICVersion";
+constexpr char16_t kCardProfileKey[] = u"\\System\\StorageManager\\Profiles\\SDMemory";
+constexpr char16_t kCardFolderValue[] = u"Folder";
+// The card folder name is read as at most this many bytes.
+constexpr std::uint32_t kCardFolderBytes = 260;
+
+// TalvikInfoQuery's answer is polled this often, this far apart.
+constexpr std::uint32_t kInfoPolls = 20;
+constexpr std::uint32_t kInfoPollIntervalMs = 500;
+
+// Copies a program from the program folder to the device root and starts it there; the text
+// of the failure, or 0.
+std::uint32_t copyAndStart(DeviceLink& link, const char16_t* programFolder,
+                           const StagingFile& program) {
+    PathBuffer from;
+    PathBuffer to;
+    if (!buildPcPath(from, programFolder, program) || !buildDevicePath(to, nullptr, program) ||
+        copyFileToDevice(link, from, to, 0) != LinkResult::CopyDone) {
+        return kTextCopyFailed;
+    }
+    if (startDeviceProgram(link, to) != LinkResult::ProcessStarted) {
+        return kTextDeviceFailed;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::uint32_t CDesktopDlg::queryDeviceThread(void* dialog) {
+    auto& self = *static_cast<CDesktopDlg*>(dialog);
+    self.queryDevice();
+    self.workerRunning_ = false;
+    if (self.infoReady_ != 0) {
+        // The facts are in: judge them on this thread (the state is still Checking).
+        self.onInstall();
+    }
+    return 0;
+}
+
+std::uint32_t CDesktopDlg::installThread(void* dialog) {
+    auto& self = *static_cast<CDesktopDlg*>(dialog);
+    self.installUpdate();
+    self.workerRunning_ = false;
+    return 0;
+}
+
+void CDesktopDlg::resetDeviceFacts() {
+    infoReady_ = 0;
+    bootVersion_ = 0;
+    picVersion_ = 0;
+    installBarcode_ = 0;
+    sdSize_ = 0;
+    sdFreeSpace_ = 0;
+    sdResult_ = infoquery::SdNoCard;
+}
+
+void CDesktopDlg::queryDevice() {
+    resetDeviceFacts();
+    DeviceLink& link = *link_;
+    if (connectDevice(link) != LinkResult::Connected) {
+        showFailure(false, kTextConnectFailed);
+        return;
+    }
+    clearDeviceFacts(link);
+
+    // A missing or odd value leaves the buffer zeroed, which parses as 0: the firmware is staged.
+    char16_t picText[kPicVersionChars] = {};
+    readDeviceString(link, kBatteryKey, kPicVersionValue, picText, sizeof picText);
+    picVersion_ = parsePicVersion(picText);
+
+    if (const std::uint32_t failure = copyAndStart(link, programFolder_, kInfoQueryFile)) {
+        showFailure(false, failure);
+        return;
+    }
+
+    // TalvikInfoQuery writes "InfoDone" last: once it reads nonzero, every fact is there.
+    platform::Kernel& kernel = system().kernel();
+    bool done = false;
+    for (std::uint32_t poll = 0; poll < kInfoPolls && !done; ++poll) {
+        std::uint32_t infoDone = 0;
+        done = readDeviceDword(link, infoquery::kInfoDoneValue, &infoDone) ==
+                   LinkResult::RegistryDone &&
+               infoDone != 0;
+        if (!done && poll + 1 < kInfoPolls) {
+            kernel.sleep(kInfoPollIntervalMs);
+        }
+    }
+    if (!done) {
+        showFailure(true, kTextDeviceFailed);
+        return;
+    }
+
+    const bool read =
+        readDeviceDword(link, infoquery::kBootVersionValue, &bootVersion_) ==
+            LinkResult::RegistryDone &&
+        readDeviceDword(link, infoquery::kInstallBarcodeValue, &installBarcode_) ==
+            LinkResult::RegistryDone &&
+        readDeviceQword(link, infoquery::kSdSizeValue, &sdSize_) == LinkResult::RegistryDone &&
+        readDeviceQword(link, infoquery::kSdFreeSpaceValue, &sdFreeSpace_) ==
+            LinkResult::RegistryDone &&
+        readDeviceDword(link, infoquery::kSdResultValue, &sdResult_) == LinkResult::RegistryDone;
+    if (!read) {
+        showFailure(true, kTextDeviceFailed);
+        return;
+    }
+    infoReady_ = 1;
+}
+
+void CDesktopDlg::installUpdate() {
+    UpdateScreenLayout layout{};
+    const platform::CustomResource* resource = system().resources().findResource(
+        platform::kOwnModule, kUpdateScreenLayoutResourceId, kDesktopLayoutResourceType);
+    if (resource == nullptr || !readUpdateScreenLayout(resource->data, &layout)) {
+        showFailure(false, kTextDeviceFailed);
+        return;
+    }
+
+    installButton_.hide();
+    cancelButton_.hide();
+    progressBar_.control().show();
+    setStatusText(kTextInstalling);
+
+    DeviceLink& link = *link_;
+    if (const std::uint32_t failure = copyAndStart(link, programFolder_, kLockFile)) {
+        showFailure(false, failure);
+        return;
+    }
+
+    // Zeroed, and one character longer than the bytes read, so the name is always terminated.
+    char16_t cardFolder[kCardFolderBytes / 2 + 1] = {};
+    if (readDeviceString(link, kCardProfileKey, kCardFolderValue, cardFolder, kCardFolderBytes) !=
+        LinkResult::RegistryDone) {
+        showFailure(true, kTextDeviceFailed);
+        return;
+    }
+
+    const StagingRun run{programFolder_, cardFolder, picVersion_, installBarcode_,
+                         layout.stepCount};
+    if (const std::uint32_t failure = stageUpdateFiles(system(), link, run)) {
+        showFailure(true, failure);
+        return;
+    }
+
+    // Install back at OK's place, OK at Cancel's, Cancel at Install's: the template's layout.
+    swapButtons(okButton_, cancelButton_, installButton_);
+    progressBar_.control().hide();
+    installButton_.show();
+    setStatusText(kTextStaged);
+    state_ = InstallState::Staged;
+}
+
+}  // namespace desktop

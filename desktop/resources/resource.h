@@ -1,0 +1,35 @@
+// Ids of TalvikDesktop's resources and of its language modules' texts and picture.
+#ifndef TALVIK_DESKTOP_RESOURCE_H
+#define TALVIK_DESKTOP_RESOURCE_H
+
+#define IDD_DESKTOP 102
+#define IDS_TITLE 130
+#define IDI_DESKTOP 135
+#define IDR_UPDATE_LAYOUT 150
+#define RT_UPDATE_LAYOUT 2000
+
+#define IDC_STATUS_TEXT 1000
+#define IDC_INSTALL 1001
+#define IDC_PROGRESS 1002
+
+#define IDB_BACKGROUND 129
+#define IDS_CANCEL 216
+#define IDS_OK 217
+#define IDS_INSTALL 218
+#define IDS_WELCOME 3000
+#define IDS_QUERYING 3001
+#define IDS_NO_CARD_OLD_BOOT 3002
+#define IDS_NO_CARD 3003
+#define IDS_NO_SPACE 3004
+#define IDS_READ_ONLY 3005
+#define IDS_LARGE_CARD_OLD_BOOT 3006
+#define IDS_CONFIRM 3007
+#define IDS_INSTALLING 3008
+#define IDS_STAGED 3009
+#define IDS_STAGED_FILES 3010
+#define IDS_CONNECT_FAILED 3011
+#define IDS_COPY_FAILED 3012
+#define IDS_DEVICE_FAILED 3013
+#define IDS_FILES_MISSING 3014
+
+#endif

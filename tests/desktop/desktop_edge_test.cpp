@@ -1,0 +1,305 @@
+// The installer's edge cases, each through the operator on both machines in virtual time: the
+// language module, the device's facts and how they are judged, the firmware version, a query
+// that never finishes, failures before and after each program start, and the mended faults
+// (a code that is no plain code, a second press while a worker runs, missing update files).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "infoquery/info_query_program.h"
+#include "lock/lock_program.h"
+#include "sim/link/rapi_call.h"
+#include "sim/machines/program_image.h"
+#include "tests/desktop/dialog_fixture.h"
+
+namespace desktop::testing {
+namespace {
+
+using sim::link::RapiCall;
+
+// A device program that ends at once, leaving nothing: stands in for TalvikInfoQuery that never
+// answers, or for TalvikLock where a test reads the status the lock screen would delete.
+constexpr char kIdleProgramId[] = "idle-program";
+std::uint32_t idleMain(platform::System&) {
+    return 0;
+}
+
+class DesktopEdgeTest : public DialogFixture {
+protected:
+    DesktopEdgeTest() { sim.programs().add({kIdleProgramId, &idleMain}); }
+
+    void replaceDeviceProgram(std::u16string_view pcName) {
+        pcFiles().writeFile(pcPath(pcName), sim::machines::makeProgramImage(kIdleProgramId));
+    }
+    std::uint64_t stagedBytes() {
+        return pcFile(u"NFCNAND.bin")->size() + pcFile(u"QXUpdate.txt")->size();
+    }
+    // Runs from the start to the confirmation screen; false when it does not get there.
+    bool toConfirmation() {
+        start();
+        return dialog().valid() && clickInstallUntil(kTextConfirm);
+    }
+    std::optional<std::uint32_t> updateStatus() { return deviceDword(u"DesktopUpdate"); }
+    bool onlyOkVisible() {
+        return visible(platform::kIdOk) && !visible(kInstallButtonId) &&
+               !visible(platform::kIdCancel) && !visible(kProgressBarId);
+    }
+};
+
+// --- The language module ---
+
+TEST_F(DesktopEdgeTest, CodeDeuShowsTheGermanModule) {
+    start(u"DEU");
+    ASSERT_TRUE(dialog().valid());
+    EXPECT_EQ(statusText(), text(kTextWelcome, kOSStringDEU));
+    EXPECT_EQ(inspector().text(control(kInstallButtonId)), text(kInstallCaption, kOSStringDEU));
+    EXPECT_NE(text(kTextWelcome, kOSStringDEU), text(kTextWelcome));
+}
+
+TEST_F(DesktopEdgeTest, EmptyCommandLineShowsTheEnglishModule) {
+    start(u"");
+    ASSERT_TRUE(dialog().valid());
+    EXPECT_EQ(statusText(), text(kTextWelcome));
+}
+
+// A module that cannot be loaded ends the program silently. A code that is no plain code is
+// treated the same, even when a module of the pasted name exists.
+class UnloadableModuleTest : public DesktopEdgeTest,
+                             public ::testing::WithParamInterface<const char16_t*> {};
+
+TEST_P(UnloadableModuleTest, EndsWithoutAnyWindow) {
+    static const sim::machines::LibraryImage traversal{u"OSString..\\..\\x.dll", {}, &kOSStringENU};
+    static const sim::machines::LibraryImage longCode{u"OSStringENUENUENU.dll", {}, &kOSStringENU};
+    static const sim::machines::LibraryImage spaced{u"OSStringEN U.dll", {}, &kOSStringENU};
+    sim.pc().addLibrary(traversal);
+    sim.pc().addLibrary(longCode);
+    sim.pc().addLibrary(spaced);
+    start(GetParam());
+    sim.runUntil([&] { return process->ended(); }, seconds(5));
+    EXPECT_TRUE(process->ended());
+    EXPECT_TRUE(inspector().topLevelWindows().empty());
+    EXPECT_TRUE(inspector().messageBoxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, UnloadableModuleTest,
+                         ::testing::Values(u"FRA", u"..\\..\\x", u"ENUENUENU", u"EN U"));
+
+// --- Judging the facts ---
+
+struct NoCardCase {
+    const char16_t* bootLoader;
+    std::uint32_t text;
+};
+
+class NoCardTest : public DesktopEdgeTest, public ::testing::WithParamInterface<NoCardCase> {};
+
+TEST_P(NoCardTest, ShowsInstallAgainAndRepeatsTheWholeQuery) {
+    devices().card.remove();
+    devices().ioControls.setBootLoaderVersion(GetParam().bootLoader);
+    start();
+    ASSERT_TRUE(clickInstallUntil(GetParam().text));
+    EXPECT_TRUE(visible(kInstallButtonId));
+    EXPECT_TRUE(visible(platform::kIdCancel));
+    EXPECT_EQ(handheldStarts(infoquery::kInfoQueryProgramId), 1u);
+    const std::uint32_t connections = sim.cradleLink().connectionsMade();
+
+    // The card is back: a new press connects, copies and starts the query again.
+    devices().card.insert();
+    handheldFiles().remove(u"\\TalvikInfoQuery.exe");
+    ASSERT_TRUE(clickInstallUntil(kTextConfirm));
+    EXPECT_EQ(handheldStarts(infoquery::kInfoQueryProgramId), 2u);
+    EXPECT_TRUE(handheldFiles().exists(u"\\TalvikInfoQuery.exe"));
+    EXPECT_GE(sim.cradleLink().connectionsMade(), connections);
+    EXPECT_FALSE(updateStatus());
+}
+
+INSTANTIATE_TEST_SUITE_P(BootVersions, NoCardTest,
+                         ::testing::Values(NoCardCase{u"8.3.0", kTextNoCardOldBoot},
+                                           NoCardCase{u"9.0.0", kTextNoCard},
+                                           NoCardCase{u"10.2.1", kTextNoCard}));
+
+TEST_F(DesktopEdgeTest, FreeSpaceEqualToTheStagedSizeIsEnough) {
+    devices().card.setFreeBytes(stagedBytes());
+    EXPECT_TRUE(toConfirmation());
+}
+
+TEST_F(DesktopEdgeTest, FreeSpaceOneByteShortAsksForSpace) {
+    devices().card.setFreeBytes(stagedBytes() - 1);
+    start();
+    ASSERT_TRUE(clickInstallUntil(kTextNoSpace));
+    EXPECT_TRUE(visible(kInstallButtonId));
+    EXPECT_EQ(handheldStarts(lock::kLockProgramId), 0u);
+}
+
+TEST_F(DesktopEdgeTest, ReadOnlyCardIsRefused) {
+    devices().card.setReadOnly(true);
+    start();
+    EXPECT_TRUE(clickInstallUntil(kTextReadOnly));
+}
+
+TEST_F(DesktopEdgeTest, OldBootWithACardOver4GiBWarnsThenGoesOn) {
+    devices().ioControls.setBootLoaderVersion(u"8.0");
+    devices().card.setTotalBytes(4294967296ull);
+    start();
+    ASSERT_TRUE(clickInstallUntil(kTextLargeCardOldBoot));
+    EXPECT_TRUE(visible(kInstallButtonId));
+    EXPECT_TRUE(clickInstallUntil(kTextConfirm));
+}
+
+TEST_F(DesktopEdgeTest, OldBootWithACardOfExactly4GiBLessOneGoesStraightOn) {
+    devices().ioControls.setBootLoaderVersion(u"8.0");
+    devices().card.setTotalBytes(4294967295ull);
+    EXPECT_TRUE(toConfirmation());
+}
+
+// --- The firmware version decides whether the firmware is staged ---
+
+struct FirmwareCase {
+    std::optional<std::u16string> picVersion;
+    bool firmwareStaged;
+};
+
+class FirmwareTest : public DesktopEdgeTest, public ::testing::WithParamInterface<FirmwareCase> {};
+
+TEST_P(FirmwareTest, StagesAndListsTheFirmwareBelowVersion16) {
+    devices().battery.setPicVersion(GetParam().picVersion);
+    ASSERT_TRUE(toConfirmation());
+    ASSERT_TRUE(clickInstallUntil(kTextStaged, seconds(120)));
+    click(kInstallButtonId);
+    sim.runFor(millis(10));
+    const bool staged = GetParam().firmwareStaged;
+    EXPECT_EQ(cardFile(u"pic.HEX").has_value(), staged);
+    EXPECT_EQ(statusText(), text(kTextStagedFiles) + (staged ? u"QXCab.cab, pic.HEX, NFCNAND.bin."
+                                                             : u"QXCab.cab, NFCNAND.bin."));
+    const std::string lines = staged ? "\r\nUpdatePIC=1\r\nUpdateCAB=1\r\n" : "\r\nUpdateCAB=1\r\n";
+    const auto card = cardFile(u"QXUpdate.txt");
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(std::string(card->begin(), card->end()).ends_with(lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, FirmwareTest,
+                         ::testing::Values(FirmwareCase{u"1.1.6", false},
+                                           FirmwareCase{u"2.1.5", true},
+                                           FirmwareCase{u"1.1.10", true},
+                                           FirmwareCase{u"1.1", true},
+                                           FirmwareCase{std::nullopt, true}));
+
+TEST_F(DesktopEdgeTest, NoPodAndCurrentFirmwareListOnlyTheOsImage) {
+    devices().ioControls.setPodBoardId(0);
+    ASSERT_TRUE(toConfirmation());
+    ASSERT_TRUE(clickInstallUntil(kTextStaged, seconds(120)));
+    click(kInstallButtonId);
+    sim.runFor(millis(10));
+    EXPECT_EQ(statusText(), text(kTextStagedFiles) + u"NFCNAND.bin.");
+    EXPECT_EQ(cardFile(u"QXUpdate.txt"), pcFile(u"QXUpdate.txt"));
+}
+
+// --- A query that never finishes ---
+
+TEST_F(DesktopEdgeTest, QueryThatNeverAnswersFailsAfterTwentyReads) {
+    replaceDeviceProgram(u"TalvikInfoQuery.exe");
+    start();
+    click(kInstallButtonId);
+    sim.runUntil([&] { return handheldStarts(kIdleProgramId) > 0; }, seconds(10));
+    ASSERT_EQ(handheldStarts(kIdleProgramId), 1u);
+    const Micros started = sim.scheduler().now();
+    // Nineteen waits of 500 ms between the twenty reads.
+    sim.runFor(millis(9499));
+    EXPECT_EQ(statusText(), text(kTextQuerying));
+    ASSERT_TRUE(runUntilText(kTextDeviceFailed, millis(100)));
+    EXPECT_LE(sim.scheduler().now() - started, millis(9500) + millis(50));
+    EXPECT_TRUE(onlyOkVisible());
+    EXPECT_EQ(updateStatus(), 1000u);
+}
+
+// --- Failures before and after each program start ---
+
+struct FailureCase {
+    const char* name;
+    RapiCall call;
+    std::uint32_t nth;   // the nth call of that kind from the first press on
+    bool duringStaging;  // the fault is set at the confirmation, for the second press
+    std::uint32_t text;
+    bool writesFailedStatus;
+};
+
+class FailureTest : public DesktopEdgeTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureTest, ShowsOnlyOkAndWritesTheFailedStatusOnlyAfterAStart) {
+    const FailureCase& c = GetParam();
+    // The lock screen would delete the status it ends on; a program that ends at once keeps it.
+    replaceDeviceProgram(u"TalvikLock.exe");
+    start();
+    if (c.duringStaging) {
+        ASSERT_TRUE(clickInstallUntil(kTextConfirm));
+    }
+    sim.cradleLink().failCall(c.call, c.nth, platform::kErrorAccessDenied);
+    ASSERT_TRUE(clickInstallUntil(c.text, seconds(120)));
+    EXPECT_TRUE(onlyOkVisible());
+    if (c.writesFailedStatus) {
+        EXPECT_EQ(updateStatus(), 1000u);
+    } else {
+        EXPECT_FALSE(updateStatus());
+    }
+    // Nothing more starts; OK ends the program.
+    EXPECT_EQ(actions().click(control(kInstallButtonId)), sim::ui::ActionResult::NotOnScreen);
+    click(platform::kIdOk);
+    sim.runUntil([&] { return process->ended(); }, seconds(5));
+    EXPECT_TRUE(process->ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailureTest,
+    ::testing::Values(
+        FailureCase{"Connection", RapiCall::Connect, 1, false, kTextConnectFailed, false},
+        FailureCase{"CopyInfoQuery", RapiCall::CreateFile, 1, false, kTextCopyFailed, false},
+        FailureCase{"StartInfoQuery", RapiCall::CreateProcess, 1, false, kTextDeviceFailed, false},
+        FailureCase{"CopyLock", RapiCall::CreateFile, 1, true, kTextCopyFailed, false},
+        FailureCase{"StartLock", RapiCall::CreateProcess, 1, true, kTextDeviceFailed, false},
+        FailureCase{"CardFolder", RapiCall::RegOpenKey, 1, true, kTextDeviceFailed, true},
+        FailureCase{"StageCabinet", RapiCall::CreateFile, 2, true, kTextCopyFailed, true},
+        FailureCase{"StageOsImage", RapiCall::WriteFile, 4, true, kTextCopyFailed, true}),
+    [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
+
+// --- Mended faults ---
+
+TEST_F(DesktopEdgeTest, SecondPressOfInstallBeforeTheWorkerHidesItStagesOnce) {
+    ASSERT_TRUE(toConfirmation());
+    // Both presses reach the dialog before the install worker has run at all.
+    click(kInstallButtonId);
+    click(kInstallButtonId);
+    ASSERT_TRUE(runUntilText(kTextStaged, seconds(120)));
+    sim.runFor(seconds(1));
+    EXPECT_EQ(handheldStarts(lock::kLockProgramId), 1u);
+    const auto card = cardFile(u"QXUpdate.txt");
+    ASSERT_TRUE(card);
+    const std::string instructions(card->begin(), card->end());
+    EXPECT_TRUE(instructions.ends_with("=5.2.0\r\nUpdateCAB=1\r\n")) << instructions.size();
+}
+
+TEST_F(DesktopEdgeTest, MissingUpdateFilesShowAFailureWithOnlyOk) {
+    ASSERT_EQ(pcFiles().remove(pcPath(u"NFCNAND.bin")), platform::kErrorSuccess);
+    start();
+    ASSERT_TRUE(dialog().valid());
+    EXPECT_EQ(statusText(), text(kTextFilesMissing));
+    EXPECT_FALSE(text(kTextFilesMissing).empty());
+    EXPECT_TRUE(onlyOkVisible());
+    EXPECT_EQ(inspector().text(control(platform::kIdOk)), text(kOkCaption));
+    // The missing file was not created empty, and nothing reached the handheld.
+    EXPECT_FALSE(pcFile(u"NFCNAND.bin"));
+    EXPECT_EQ(sim.cradleLink().connectionsMade(), 0u);
+    click(platform::kIdOk);
+    sim.runUntil([&] { return process->ended(); }, seconds(5));
+    EXPECT_TRUE(process->ended());
+}
+
+TEST_F(DesktopEdgeTest, CancelEndsTheProgramAtTheConfirmation) {
+    ASSERT_TRUE(toConfirmation());
+    click(platform::kIdCancel);
+    sim.runUntil([&] { return process->ended(); }, seconds(5));
+    EXPECT_TRUE(process->ended());
+    EXPECT_EQ(handheldStarts(lock::kLockProgramId), 0u);
+}
+
+}  // namespace
+}  // namespace desktop::testing
