@@ -59,6 +59,9 @@ public:
 
     // The command line the program was started with (without the program's path).
     virtual const char16_t* commandLine() = 0;
+    // The full path of the program's own image file, cut to `capacity` - 1 characters and
+    // terminated; returns the characters copied, 0 when the buffer is empty or missing.
+    virtual std::uint32_t moduleFileName(char16_t* buffer, std::uint32_t capacity) = 0;
 };
 
 // A program's entry point: the value it returns is the process's exit code.

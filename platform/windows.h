@@ -494,6 +494,11 @@ public:
     // Fills `font` with the font's description.
     virtual bool getFontInfo(Hfont font, LogFont* info) = 0;
     virtual bool deleteFont(Hfont font) = 0;
+
+    // --- Icons ---
+    // An icon of the module's resources by its number (kOwnModule: the program's own); null with
+    // a last error when it has none. Icons need no freeing.
+    virtual Hicon loadIcon(Module module, NameOrId id) = 0;
 };
 
 }  // namespace platform

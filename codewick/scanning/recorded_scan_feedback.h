@@ -1,13 +1,14 @@
 #pragma once
-// Scan feedback for a Codewick without windows: each beep and picture is kept, with the tick it
-// came at, in a fixed ring of the latest ones (nothing is allocated), so a debugger or a test can
-// see what the user would have seen and heard.
+// Scan feedback for a Codewick without its windows: the beeps sound through the platform, and
+// each beep and picture is kept, with the tick it came at, in a fixed ring of the latest ones
+// (nothing is allocated), so a debugger or a test can see what the user would have seen.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "codewick/scanning/scan_feedback.h"
 #include "platform/kernel.h"
+#include "platform/windows.h"
 
 namespace codewick::scanning {
 
@@ -23,9 +24,13 @@ class RecordedScanFeedback final : public ScanFeedback {
 public:
     static constexpr std::size_t kCapacity = 32;
 
-    explicit RecordedScanFeedback(platform::Kernel& kernel) : kernel_(kernel) {}
+    RecordedScanFeedback(platform::Kernel& kernel, platform::Windows& windows)
+        : kernel_(kernel), windows_(windows) {}
 
-    void messageBeep(std::uint32_t type) override { add(FeedbackEvent::Kind::Beep, type); }
+    void messageBeep(std::uint32_t type) override {
+        add(FeedbackEvent::Kind::Beep, type);
+        windows_.messageBeep(type);
+    }
     void showPicture(std::uint16_t dialogTemplate) override {
         add(FeedbackEvent::Kind::ShowPicture, dialogTemplate);
     }
@@ -45,6 +50,7 @@ private:
     }
 
     platform::Kernel& kernel_;
+    platform::Windows& windows_;
     std::array<FeedbackEvent, kCapacity> events_{};
     std::size_t count_ = 0;
 };

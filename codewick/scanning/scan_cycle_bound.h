@@ -40,8 +40,8 @@ inline constexpr std::uint32_t kAcknowledgedSendMs =
     e::kMaxRetries * e::kRetryPauseMs;
 // The body of the largest packet, read at two milliseconds a byte on top of the time-out.
 inline constexpr std::uint32_t kBodyMs = e::kReadScannerPerByteMs * (e::kMaxLength + 1);
-// Full DECODE_DATA packets carry 250 data bytes: enough of them to overfill the area, and two
-// rejected packets.
+// Full DECODE_DATA packets carry 250 data bytes: the 33 that overfill the area (the last one
+// cut), one to spare, and two rejected packets.
 inline constexpr std::uint32_t kPieceData = 250;
 inline constexpr std::uint32_t kMaxPackets = kDecodeAreaSize / kPieceData + 2 + 2;
 // AimOff waits after its send.

@@ -1,5 +1,7 @@
 #include "codewick/scanning/scan_thread.h"
 
+#include <initializer_list>
+
 #include "codewick/scanning/scan_events.h"
 #include "platform/debug.h"
 
@@ -28,8 +30,11 @@ std::uint32_t ScanThread::run() {
     if (!press.valid() || !kill.valid()) {
         platform::debugPrintf(system_.debug(), u"ScanThread ERROR\r\n");
         button_.unmap();
-        kernel.closeHandle(press);
-        kernel.closeHandle(kill);
+        for (const platform::Handle event : {press, kill}) {
+            if (event.valid()) {
+                kernel.closeHandle(event);
+            }
+        }
         return 0;
     }
     const platform::Handle events[2] = {kill, press};

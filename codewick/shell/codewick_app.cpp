@@ -4,8 +4,10 @@ namespace codewick::shell {
 
 CodewickApp::CodewickApp(platform::System& system, const CodewickUserInterface& ui)
     : system_(system),
-      recordedScans_(system.kernel()),
-      messages_(ui.messages != nullptr ? *ui.messages : headlessMessages_),
+      platformMessages_(system.windows()),
+      headlessSettings_(system.windows()),
+      recordedScans_(system.kernel(), system.windows()),
+      messages_(ui.messages != nullptr ? *ui.messages : platformMessages_),
       box_(ui.powerOnBox != nullptr ? *ui.powerOnBox : headlessBox_),
       settingsFeedback_(ui.settingsFeedback != nullptr ? *ui.settingsFeedback : headlessSettings_),
       files_(system),

@@ -4,7 +4,7 @@
 // words of state the run keeps (the run flag, the scan thread, the exit request). Nothing of it
 // is global, so several Codewicks can run side by side in one simulation.
 //
-// Without windows, run() is the whole program: the start-up thread does its work while the
+// Without its windows, run() is the whole program: the start-up thread does its work while the
 // main thread waits for it (as the power-on box's modal loop would), the scan thread runs, and
 // the main thread waits for the exit request ("CodewickExit", signalled as "Power Down Barcode
 // and Exit" or a module that does not wake ask for it), then shuts down. Codewick's windows
@@ -30,10 +30,10 @@
 #include "codewick/settings/settings_record.h"
 #include "codewick/shell/codewick_program.h"
 #include "codewick/shell/codewick_user_interface.h"
-#include "codewick/shell/headless_message_boxes.h"
 #include "codewick/shell/headless_power_on_box.h"
 #include "codewick/shell/headless_settings_feedback.h"
 #include "codewick/shell/headless_text_control.h"
+#include "codewick/shell/platform_message_boxes.h"
 #include "codewick/shell/scan_button_mapping.h"
 #include "codewick/shell/shutdown_sequence.h"
 #include "codewick/shell/startup_thread.h"
@@ -78,7 +78,6 @@ public:
     ScanButtonMapping& scanButtonMapping() { return mapping_; }
     // The stand-ins used where no window was given.
     const scanning::RecordedScanFeedback& recordedScanFeedback() const { return recordedScans_; }
-    const HeadlessMessageBoxes& headlessMessages() const { return headlessMessages_; }
     const HeadlessPowerOnBox& headlessPowerOnBox() const { return headlessBox_; }
 
 private:
@@ -89,7 +88,7 @@ private:
     void closeWedgeWindow() override;
 
     platform::System& system_;
-    HeadlessMessageBoxes headlessMessages_;
+    PlatformMessageBoxes platformMessages_;
     HeadlessPowerOnBox headlessBox_;
     HeadlessSettingsFeedback headlessSettings_;
     HeadlessTextControl headlessControls_;

@@ -1,8 +1,8 @@
 #pragma once
 // What Codewick's windows provide to the application object: message boxes, the power-on box,
 // the settings' status line and beep, the scan feedback, the Test page and its controls. Any
-// left null is served by the application's own headless stand-in, so Codewick runs whole
-// without windows (in tests, and until its windows exist).
+// left null is served by the application's own stand-in (the platform's message boxes and
+// beeps; a record of what needs Codewick's own windows), so Codewick runs whole without them.
 #include "codewick/scanning/scan_feedback.h"
 #include "codewick/scanning/test_page_command.h"
 #include "codewick/scanning/text_control.h"

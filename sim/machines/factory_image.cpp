@@ -4,6 +4,7 @@
 #include "pressling/pressling_program.h"
 #include "sim/hw/key_bindings.h"
 #include "sim/hw/pod_lines.h"
+#include "sim/machines/desktop_installation.h"
 #include "sim/machines/factory_settings.h"
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
@@ -78,6 +79,7 @@ void installPcImage(Machine& pc) {
         pc.files().createDirectory(folder);
     }
     pc.setProgramFilesFolder(u"\\Program Files");
+    installDesktop(pc);
 }
 
 }  // namespace sim::machines

@@ -1,6 +1,6 @@
 #pragma once
-// The kit's programs in the program table: Codewick, Pressling and TalvikInfoQuery, by the ids
-// their program images name; and the handheld's side of them that drivers use.
+// The kit's programs in the program table: Codewick, Pressling, TalvikInfoQuery and TalvikLock,
+// by the ids their program images name; and the handheld's side of them that drivers use.
 #include "sim/machines/machine.h"
 #include "sim/machines/program_table.h"
 

@@ -119,7 +119,7 @@ std::shared_ptr<Process> Machine::startProcess(std::u16string_view path,
         return failed(platform::kErrorModNotFound);
     }
     auto process = std::make_shared<Process>(*this, nextProcessId_++, *program,
-                                             std::u16string(commandLine));
+                                             std::u16string(commandLine), std::u16string(path));
     processes_.push_back(process);
     scheduler_.createThread(process.get(), program->id + " thread 1", &Process::mainThread,
                             process.get());

@@ -1,16 +1,19 @@
 #include "sim/machines/process.h"
 
+#include <algorithm>
+
 #include "sim/machines/machine.h"
 #include "sim/machines/qxapi_library.h"
 
 namespace sim::machines {
 
 Process::Process(Machine& machine, std::uint32_t id, const ProgramInfo& program,
-                 std::u16string commandLine)
+                 std::u16string commandLine, std::u16string imagePath)
     : KernelProcess(id, program.id, machine.names(), machine.bootTime()),
       machine_(machine),
       program_(program),
       commandLine_(std::move(commandLine)),
+      imagePath_(std::move(imagePath)),
       kernel_(machine.scheduler(), *this),
       registry_(machine.registry()),
       files_(machine, *this),
@@ -33,6 +36,16 @@ void Process::onEnded() {
 }
 
 const platform::qxapi::Library& Process::qxapi() { return qxapiBinding(); }
+
+std::uint32_t Process::moduleFileName(char16_t* buffer, std::uint32_t capacity) {
+    if (buffer == nullptr || capacity == 0) {
+        return 0;
+    }
+    const std::size_t count = std::min<std::size_t>(imagePath_.size(), capacity - 1);
+    imagePath_.copy(buffer, count);
+    buffer[count] = u'\0';
+    return static_cast<std::uint32_t>(count);
+}
 
 std::uint32_t Process::mainThread(void* process) {
     auto& self = *static_cast<Process*>(process);

@@ -30,7 +30,7 @@ class Machine;
 class Process final : public kernel::KernelProcess, public platform::System {
 public:
     Process(Machine& machine, std::uint32_t id, const ProgramInfo& program,
-            std::u16string commandLine);
+            std::u16string commandLine, std::u16string imagePath = {});
 
     platform::Kernel& kernel() override { return kernel_; }
     platform::Registry& registry() override { return registry_; }
@@ -49,6 +49,7 @@ public:
     platform::Rapi& rapi() override { return rapi_; }
     const platform::qxapi::Library& qxapi() override;
     const char16_t* commandLine() override { return commandLine_.c_str(); }
+    std::uint32_t moduleFileName(char16_t* buffer, std::uint32_t capacity) override;
 
     Machine& machine() { return machine_; }
     const ProgramInfo& program() const { return program_; }
@@ -65,6 +66,7 @@ private:
     Machine& machine_;
     const ProgramInfo& program_;
     std::u16string commandLine_;
+    std::u16string imagePath_;
     kernel::KernelService kernel_;
     registry::RegistryService registry_;
     FilesService files_;

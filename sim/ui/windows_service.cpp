@@ -807,4 +807,17 @@ bool WindowsService::deleteFont(platform::Hfont font) {
     return station_.fonts().remove(font) || fail(self, platform::kErrorInvalidHandle);
 }
 
+platform::Hicon WindowsService::loadIcon(platform::Module module, platform::NameOrId id) {
+    kernel::SimThread& self = enter("loadIcon", id.ordinal);
+    // An icon is named by its module and number; the kit names no icon by text.
+    if (resources_ == nullptr || !id.isOrdinal) {
+        fail(self, platform::kErrorResourceNameNotFound);
+        return {};
+    }
+    if (resources_->findIcon(module, id) == nullptr) {
+        return {};  // the lookup has left its reason as the last error
+    }
+    return platform::Hicon{((module.value & 0x7FFFu) + 1u) << 16 | id.ordinal};
+}
+
 }  // namespace sim::ui

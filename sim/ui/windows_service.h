@@ -125,6 +125,7 @@ public:
     platform::Hfont createFontIndirect(const platform::LogFont& font) override;
     bool getFontInfo(platform::Hfont font, platform::LogFont* info) override;
     bool deleteFont(platform::Hfont font) override;
+    platform::Hicon loadIcon(platform::Module module, platform::NameOrId id) override;
 
 private:
     kernel::SimThread& enter(const char* call, std::uint64_t argument);

@@ -42,6 +42,7 @@ constexpr ScenarioCommand kCommands[] = {
     {"engine fault {nak|wrong-opcode|silent|bad-checksum|cut-short} <count>", &engineFaultCount},
     {"engine fault {no-cts|unexpected-packet|never-wake|ignore-rate}", &engineFaultFlag},
     {"engine packet size <count>", &enginePacketSize},
+    {"clear typed", &clearTyped},
     {"answer message {ok|cancel|yes|no}", &answerMessage},
 
     // Expectations.

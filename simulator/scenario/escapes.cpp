@@ -94,8 +94,32 @@ bool decodeEscapes(std::string_view raw, std::string* bytes, std::string* error)
     return true;
 }
 
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+}  // namespace
+
+std::string shownToken(std::string_view token) {
+    constexpr std::size_t kShown = 60;
+    std::string out;
+    for (const char c : token.substr(0, kShown)) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        }
+    }
+    if (token.size() > kShown) {
+        out += "...";
+    }
+    return token.starts_with('"') ? out : "\"" + out + "\"";
+}
+
 std::string quoteText(std::string_view bytes) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out = "\"";
     for (const char c : bytes) {
         const auto byte = static_cast<std::uint8_t>(c);

@@ -15,5 +15,8 @@ bool decodeEscapes(std::string_view raw, std::string* bytes, std::string* error)
 // The bytes as a quoted text that decodeEscapes reads back to the same bytes: printable ASCII as
 // it is, \r \n \t \\ \" by name, every other byte as \xHH.
 std::string quoteText(std::string_view bytes);
+// A token of a script line for a message: quoted unless it is a quoted token already, bytes
+// outside printable ASCII as \xHH, a long one cut after 60 bytes with "...".
+std::string shownToken(std::string_view token);
 
 }  // namespace simulator

@@ -157,6 +157,8 @@ StepOutcome handheldBoot(ScenarioContext& context, const ScenarioStep& /*step*/)
 
 StepOutcome handheldStart(ScenarioContext& context, const ScenarioStep& step) {
     const KitProgram& program = kitProgram(step.arguments[0].text);
+    // A program running means the handheld is on: the pod can no longer be changed.
+    context.setBooted();
     std::uint32_t error = platform::kErrorSuccess;
     const auto process = context.handheld().startProcess(program.imagePath, u"", &error);
     if (process == nullptr) {

@@ -230,6 +230,15 @@ StepOutcome enginePacketSize(ScenarioContext& context, const ScenarioStep& step)
     return StepOutcome::ok();
 }
 
+StepOutcome clearTyped(ScenarioContext& context, const ScenarioStep& /*step*/) {
+    sim::hw::NotesApp* notes = context.handheld().notes();
+    if (notes == nullptr) {
+        return StepOutcome::failed("the handheld has no notes application");
+    }
+    notes->clear();
+    return StepOutcome::ok();
+}
+
 StepOutcome answerMessage(ScenarioContext& context, const ScenarioStep& step) {
     struct Answer {
         std::string_view name;

@@ -25,6 +25,10 @@ StepOutcome engineFaultClear(ScenarioContext& context, const ScenarioStep& step)
 // "engine packet size 20": the most data bytes one decode packet carries.
 StepOutcome enginePacketSize(ScenarioContext& context, const ScenarioStep& step);
 
+// "clear typed": a new, empty note in the notes application, so that an expectation after it
+// sees only what is typed from then on.
+StepOutcome clearTyped(ScenarioContext& context, const ScenarioStep& step);
+
 // "answer message ok": presses that button of the front-most message box.
 StepOutcome answerMessage(ScenarioContext& context, const ScenarioStep& step);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "simulator/scenario/argument_reader.h"
+#include "simulator/scenario/escapes.h"
 #include "simulator/scenario/line_cursor.h"
 
 namespace simulator {
@@ -65,13 +66,6 @@ Attempt attempt(std::string_view pattern, std::string_view line) {
     return result;
 }
 
-// A token for a message, quoted unless it is already, long ones cut.
-std::string shown(std::string_view token) {
-    constexpr std::size_t kShown = 60;
-    std::string text = std::string(token.substr(0, kShown)) + (token.size() > kShown ? "..." : "");
-    return token.starts_with('"') ? text : "\"" + text + "\"";
-}
-
 std::string firstWords(std::span<const ScenarioCommand> commands) {
     std::vector<std::string_view> words;
     for (const ScenarioCommand& command : commands) {
@@ -99,15 +93,10 @@ std::string listed(const std::vector<std::string>& items) {
 // The message for a line no pattern took, from the attempts that got furthest: the message of an
 // argument broken inside when there is one, otherwise everything those patterns would have
 // taken next.
-std::string explain(std::span<const ScenarioCommand> commands,
-                    const std::vector<Attempt>& attempts) {
+std::string explain(const std::vector<Attempt>& attempts) {
     std::size_t furthest = 0;
     for (const Attempt& a : attempts) {
         furthest = std::max(furthest, a.progress);
-    }
-    if (furthest == 0) {
-        return "unknown command " + shown(attempts.front().foundText) + "; commands begin with " +
-               firstWords(commands);
     }
     std::vector<std::string> wanted;
     bool endWanted = false;
@@ -128,13 +117,13 @@ std::string explain(std::span<const ScenarioCommand> commands,
         }
     }
     if (wanted.empty()) {
-        return "unexpected " + shown(foundText) + " after the command";
+        return "unexpected " + shownToken(foundText) + " after the command";
     }
     if (endWanted) {
         wanted.push_back("the end of the line");
     }
     return "expected " + listed(wanted) +
-           (foundText.empty() ? " at the end of the line" : ", found " + shown(foundText));
+           (foundText.empty() ? " at the end of the line" : ", found " + shownToken(foundText));
 }
 
 }  // namespace
@@ -146,9 +135,13 @@ bool ScenarioParser::parseLine(std::string_view line, std::size_t number,
     if (probe.atEnd()) {
         return true;
     }
+    // Only the patterns that begin with the line's first word can take it.
+    const std::string_view first = probe.peekWord();
     std::vector<Attempt> attempts;
-    attempts.reserve(commands_.size());
     for (const ScenarioCommand& command : commands_) {
+        if (first.empty() || command.pattern.substr(0, command.pattern.find(' ')) != first) {
+            continue;
+        }
         Attempt a = attempt(command.pattern, line);
         if (a.stop == Attempt::Stop::Matched) {
             const std::size_t begin = line.find_first_not_of(" \t");
@@ -162,7 +155,12 @@ bool ScenarioParser::parseLine(std::string_view line, std::size_t number,
         }
         attempts.push_back(std::move(a));
     }
-    *error = attempts.empty() ? "the command table is empty" : explain(commands_, attempts);
+    if (attempts.empty()) {
+        *error = "unknown command " + shownToken(probe.nextTokenText()) + "; commands begin with " +
+                 firstWords(commands_);
+        return false;
+    }
+    *error = explain(attempts);
     return false;
 }
 

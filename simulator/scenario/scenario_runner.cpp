@@ -57,8 +57,15 @@ int ScenarioRunner::runText(std::string_view text, std::string_view name,
     const ScenarioParser parser(scenarioCommands());
     const ParsedScenario script = parser.parse(text);
     if (!script.errors.empty()) {
-        for (const ScenarioError& error : script.errors) {
-            errors_ << name << ":" << error.line << ": " << error.message << "\n";
+        // A file that is no script at all would name every one of its lines.
+        constexpr std::size_t kErrorsShown = 20;
+        for (std::size_t i = 0; i < script.errors.size() && i < kErrorsShown; ++i) {
+            errors_ << name << ":" << script.errors[i].line << ": " << script.errors[i].message
+                    << "\n";
+        }
+        if (script.errors.size() > kErrorsShown) {
+            errors_ << name << ": " << script.errors.size() - kErrorsShown
+                    << " more malformed lines\n";
         }
         return kScenarioMalformed;
     }

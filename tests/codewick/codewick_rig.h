@@ -15,8 +15,8 @@
 #include "codewick/scanning/test_page_command.h"
 #include "codewick/settings/settings_fields.h"
 #include "codewick/shell/codewick_app.h"
-#include "codewick/shell/headless_power_on_box.h"
 #include "codewick/shell/message_boxes.h"
+#include "codewick/shell/power_on_box.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/factory_settings.h"
 #include "sim/machines/process.h"
@@ -66,6 +66,50 @@ public:
     std::vector<platform::Hwnd> pages;
 };
 
+// The power-on box: every call in order, with its virtual time; the bar's position as it would
+// show.
+class RecordingPowerOnBox final : public shell::PowerOnBox {
+public:
+    explicit RecordingPowerOnBox(const sim::kernel::Scheduler& scheduler) : scheduler_(scheduler) {}
+    void setStatusText(const char16_t* text) override {
+        add("text " + std::string(text, text + std::char_traits<char16_t>::length(text)));
+    }
+    void setProgressRange(int low, int high) override {
+        add("range " + std::to_string(low) + " " + std::to_string(high));
+    }
+    void setProgressStep(int newStep) override {
+        step = newStep;
+        add("step " + std::to_string(newStep));
+    }
+    void setProgressPosition(int newPosition) override {
+        position = newPosition;
+        add("position " + std::to_string(newPosition));
+    }
+    void stepIt() override {
+        position += step;
+        add("stepIt");
+    }
+    void bringBoxToForeground() override { add("foreground"); }
+    void hide() override { add("hide"); }
+    void close() override {
+        closed = true;
+        add("close");
+    }
+
+    std::vector<std::string> calls;
+    std::vector<Micros> times;
+    int step = 0;
+    int position = 0;
+    bool closed = false;
+
+private:
+    void add(std::string call) {
+        calls.push_back(std::move(call));
+        times.push_back(scheduler_.now());
+    }
+    const sim::kernel::Scheduler& scheduler_;
+};
+
 class CodewickRig {
 public:
     static constexpr char kProgramId[] = "codewick-under-test";
@@ -90,7 +134,7 @@ public:
     sim::fs::MemoryFileSystem& files() {
         return static_cast<sim::fs::MemoryFileSystem&>(handheld().files());
     }
-    Micros now() const { return sim.scheduler().now(); }
+    Micros now() { return sim.scheduler().now(); }
     std::string typed() { return handheld().notes()->typedText(); }
     std::vector<std::u16string> debugTexts() { return handheld().debugLog().texts(); }
 
@@ -129,7 +173,7 @@ public:
     sim::machines::Simulation sim;
     RecordingScanFeedback scans{sim.scheduler()};
     RecordingMessageBoxes messages;
-    shell::HeadlessPowerOnBox box;
+    RecordingPowerOnBox box{sim.scheduler()};
     RecordingTestPage testPage;
     // While Codewick runs.
     shell::CodewickApp* app = nullptr;

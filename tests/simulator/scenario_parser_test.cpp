@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "simulator/demo.h"
 #include "simulator/scenario/command_table.h"
 
 namespace simulator {
@@ -134,8 +135,7 @@ TEST_F(ScenarioParserTest, RefusesMalformedLinesSayingWhatWasExpected) {
          "expected \"pod\", \"file\", \"delete\", \"registry\", \"boot\", \"start\", "
          "\"exit\" or \"kill\" at the end of the line"},
         {"frobnicate 3",
-         "unknown command \"frobnicate\"; commands begin with handheld, run, "
-         "present, key, engine, answer, expect, save, show, report"},
+         "unknown command \"frobnicate\"; commands begin with handheld, run, present"},
         {R"("quoted" first)", "unknown command \"quoted\""},
         {R"(expect registry "HKXX\a" b dword 1)", "\"HKXX\\a\" begins with no root"},
         {R"(expect registry HKCU\a b dword 0x100000000)", "expected a 32-bit number"},
@@ -167,6 +167,13 @@ TEST_F(ScenarioParserTest, AScriptGivesItsStepsAndEveryBadLineByNumber) {
     ASSERT_EQ(script.errors.size(), 2u);
     EXPECT_EQ(script.errors[0].line, 5u);
     EXPECT_EQ(script.errors[1].line, 7u);
+}
+
+TEST_F(ScenarioParserTest, TheBuiltInTourIsAWellFormedScript) {
+    const ParsedScenario script = parser.parse(demoScript());
+    EXPECT_TRUE(script.errors.empty())
+        << script.errors.front().line << ": " << script.errors.front().message;
+    EXPECT_FALSE(script.steps.empty());
 }
 
 TEST_F(ScenarioParserTest, EveryPatternOfTheTableIsWellFormed) {

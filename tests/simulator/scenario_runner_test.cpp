@@ -132,6 +132,16 @@ TEST_F(ScenarioRunnerTest, ThePodIsChosenBeforeTheBoot) {
     EXPECT_TRUE(transcriptHas("barcode pod: none")) << out.str();
     ASSERT_EQ(run("handheld pod nonshielded\nreport handheld\n"), kScenarioPassed) << out.str();
     EXPECT_TRUE(transcriptHas("barcode pod: fitted, identification 0x21")) << out.str();
+    EXPECT_EQ(run("handheld boot\nhandheld pod none\n"), kScenarioFailed);
+    EXPECT_TRUE(transcriptHas("FAILED: the pod is fitted before the handheld boots")) << out.str();
+}
+
+TEST_F(ScenarioRunnerTest, WaitingForADebugLineThatNeverComesFails) {
+    EXPECT_EQ(run("run until debug \"never written\"\n"), kScenarioFailed);
+    EXPECT_TRUE(
+        transcriptHas("FAILED: expected a debug line holding \"never written\", found "
+                      "none before nothing left to run"))
+        << out.str();
 }
 
 TEST_F(ScenarioRunnerTest, AKeyPressHoldsTheKeyAndSaysWhatItStarted) {

@@ -6,7 +6,7 @@ set -euo pipefail
 talvik_packages=(
   cmake ninja-build g++ clang lld llvm libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev
+  libpng-dev nlohmann-json3-dev
 )
 
 talvik_missing_packages() {

@@ -41,7 +41,9 @@ Packet corrupted(Packet bytes) {
     bytes.back() ^= 0xFF;
     return bytes;
 }
-Packet event() { return packet(kEventOpcode, 0, 0x01, ""); }
+Packet event() {
+    return packet(kEventOpcode, 0, 0x01, "");
+}
 
 // The engine's end of the line, played from a script: CTS is always given, the first packet goes
 // out at once and each next one when the host has sent its answer and dropped RTS, as a real
@@ -55,7 +57,12 @@ public:
     }
     ~ScriptedEngine() override { end_.setListener(nullptr); }
 
-    void start() { sendNext(); }
+    // The host's own RTS changes before the scan (opening the port) are none of the script's.
+    void start() {
+        started_ = true;
+        hostRtsWas_ = end_.cts();
+        sendNext();
+    }
 
     void bytesArrived() override {
         std::uint8_t bytes[64];
@@ -72,7 +79,7 @@ public:
     }
     void modemLinesChanged() override {
         const bool hostRts = end_.cts();
-        if (hostRtsWas_ && !hostRts) {
+        if (started_ && hostRtsWas_ && !hostRts) {
             sendNext();
         }
         hostRtsWas_ = hostRts;
@@ -91,6 +98,7 @@ private:
     std::vector<Packet> script_;
     std::size_t next_ = 0;
     std::vector<std::uint8_t> received_;
+    bool started_ = false;
     bool hostRtsWas_ = false;
 };
 
@@ -224,8 +232,13 @@ TEST(DecodeReaderTest, ReadsTheScanAsTheEngineSendsIt) {
          "NRX",
          0x01,
          {"ACK"}},
-        {"only the last piece decides", {decode(kMore, 0, "NR"), decode(0, 0x01, "AB")}, 0,
-         LinkError::Ok, "NRAB", 0x01, {"ACK", "ACK"}},
+        {"only the last piece decides",
+         {decode(kMore, 0, "NR"), decode(0, 0x01, "AB")},
+         0,
+         LinkError::Ok,
+         "NRAB",
+         0x01,
+         {"ACK", "ACK"}},
         {"nothing arrives", {}, 0, LinkError::NothingReceived, "", 0, {}},
     };
     for (const Case& c : cases) {
@@ -258,7 +271,8 @@ TEST(DecodeReaderTest, ABarcodeLongerThanTheAreaIsCutAtItsEndAndStillAcknowledge
     EXPECT_TRUE(read.terminated);
     EXPECT_EQ(read.codeType, 0x1B);
     EXPECT_EQ(read.answers, std::vector<std::string>(kPieces, "ACK"));
-    EXPECT_EQ(read.debug, std::vector<std::u16string>{u"ReadDecodeResult: data cut to 8095 bytes\r\n"});
+    EXPECT_EQ(read.debug,
+              std::vector<std::u16string>{u"ReadDecodeResult: data cut to 8095 bytes\r\n"});
 }
 
 }  // namespace

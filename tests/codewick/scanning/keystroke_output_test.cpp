@@ -32,15 +32,14 @@ public:
 std::vector<std::string> typeBytes(const std::string& bytes) {
     RecordingKeyboard keyboard;
     KeystrokeOutput output(keyboard);
-    EXPECT_TRUE(output.TypeData(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                bytes.size()));
+    EXPECT_TRUE(output.TypeData(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     return keyboard.lines;
 }
 
 TEST(KeystrokeOutputTest, MixedCaseAndDigitGiveTheirExactEvents) {
-    EXPECT_EQ(typeBytes("aB1"), (std::vector<std::string>{"down 41 4", "up 41 6", "down 10 4",
-                                                           "down 42 4", "up 42 6", "up 10 6",
-                                                           "down 31 4", "up 31 6"}));
+    EXPECT_EQ(typeBytes("aB1"),
+              (std::vector<std::string>{"down 41 4", "up 41 6", "down 10 4", "down 42 4", "up 42 6",
+                                        "up 10 6", "down 31 4", "up 31 6"}));
 }
 
 TEST(KeystrokeOutputTest, ControlCharactersAndHighBytesTypeTheirOwnKeyWithoutShift) {
@@ -49,7 +48,7 @@ TEST(KeystrokeOutputTest, ControlCharactersAndHighBytesTypeTheirOwnKeyWithoutShi
         const char* down;
     };
     const Case cases[] = {
-        {"\n", "down 0A 4"},   {"\r", "down 0D 4"},  {"\t", "down 09 4"},
+        {"\n", "down 0A 4"},   {"\r", "down 0D 4"},   {"\t", "down 09 4"},
         {" ", "down 20 4"},    {"\xE9", "down E9 4"}, {std::string(1, '\0'), "down 00 4"},
         {"\x7F", "down 7F 4"}, {"\x1B", "down 1B 4"},
     };

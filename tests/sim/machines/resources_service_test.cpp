@@ -33,6 +33,8 @@ protected:
         install(sim.handheld(), u"\\Windows\\With.exe", "with-resources");
         install(sim.handheld(), u"\\Windows\\Without.exe", "without-resources");
         install(sim.pc(), u"\\Program Files\\Desktop.exe", "without-resources");
+        // In place of the installer's own English module, which the PC comes with.
+        sim.pc().removeLibrary(languageModule_.name);
         sim.pc().addLibrary(languageModule_);
     }
     ~ResourcesServiceTest() override { gBody = nullptr; }
