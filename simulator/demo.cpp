@@ -11,7 +11,9 @@ namespace {
 constexpr std::string_view kDemoScript =
     R"(# The tour: the handheld with its shielded pod is switched on and Codewick brings the
 # engine up (six seconds of warm-up, then every setting), then the scan button (key 0) is
-# pressed in front of three barcodes and once in front of nothing.
+# pressed in front of three barcodes and once in front of nothing. Then the PC stages an
+# operating-system update on the cradled handheld. The screens are saved as PNG files in the
+# current folder.
 handheld pod shielded
 handheld boot
 run until idle
@@ -36,7 +38,31 @@ expect engine decodes 3
 expect engine noreads 1
 
 show typed
+save screen demo_handheld.png
+
+# The operating-system update from the PC: TalvikDesktop asks the handheld, is confirmed,
+# starts the lock screen and stages the update on the memory card.
+pc start desktop
+run 1s
+save screen demo_installer.png
+click 1001                         # Install: ask the handheld
+run 15s
+expect text 1000 "The handheld is ready. Press Install to start the update. Do not take the handheld out of its cradle."
+click 1001                         # Install: stage the update
+run 2s
+on handheld
+save screen demo_lock_screen.png
+on pc
+run 60s
+click 1001                         # the list of staged files
+run 1s
+expect text 1000 "These files were copied to the memory card: QXCab.cab, NFCNAND.bin."
+save screen demo_installer_done.png
+run 10s
+click 1                            # OK ends the installer
+run 1s
 report handheld
+report pc
 )";
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "simulator/scenario/handheld_commands.h"
 #include "simulator/scenario/input_commands.h"
 #include "simulator/scenario/output_commands.h"
+#include "simulator/scenario/screen_commands.h"
 #include "simulator/scenario/time_commands.h"
 
 namespace simulator {
@@ -86,6 +87,20 @@ constexpr ScenarioCommand kCommands[] = {
     {"show beeps", &showBeeps},
     {"show processes", &showProcesses},
     {"report {handheld|pc}", &report},
+    // The screen, as a person uses it.
+    {"on {handheld|pc}", &onMachine},
+    {"click <count>", &click},
+    {"choose <count> <count>", &choose},
+    {"arrow <count> {up|down}", &arrow},
+    {"tab <count> <count>", &tab},
+    {"answer {ok|cancel|yes|no}", &answer},
+    {"done", &done},
+    {"expect text <count> <text>", &expectText},
+    {"expect checked <count>", &expectChecked},
+    {"expect unchecked <count>", &expectUnchecked},
+    {"save screen <host-file>", &saveScreen},
+    {"pc start desktop <text>", &pcStartDesktopWith},
+    {"pc start desktop", &pcStartDesktop},
 };
 
 }  // namespace

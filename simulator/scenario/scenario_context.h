@@ -29,11 +29,19 @@ public:
     bool booted() const { return booted_; }
     void setBooted() { booted_ = true; }
 
+    // The machine whose screen the operator commands act on.
+    enum class Screen { Handheld, Pc };
+    void setScreen(Screen screen) { screen_ = screen; }
+    sim::machines::Machine& screenMachine() {
+        return screen_ == Screen::Pc ? simulation_.pc() : simulation_.handheld();
+    }
+
 private:
     sim::machines::Simulation& simulation_;
     std::filesystem::path inputFolder_;
     std::filesystem::path outputFolder_;
     bool booted_ = false;
+    Screen screen_ = Screen::Handheld;
 };
 
 }  // namespace simulator
