@@ -1,6 +1,6 @@
 // What a scan costs: from the press of the scan button to the last key typed, in virtual time
 // against the floor the protocol puts under it for the same barcode; the host's CPU time per
-// scan; the heap allocations of one scan cycle, and how many of them are the simulated kernel's;
+// scan; the heap allocations of one scan cycle, and how many of them are the simulation's own;
 // the scan thread's wake-ups while no key is pressed; and the rate at which an 8000-byte
 // barcode's keys are injected.
 //
@@ -76,7 +76,7 @@ struct BenchRun {
     std::size_t length = 0;
     std::uint64_t cycles = 0;
     std::uint64_t allocations = 0;
-    std::uint64_t eventAllocations = 0;
+    std::uint64_t simulationAllocations = 0;
     std::uint64_t events = 0;
 };
 BenchRun* gRun = nullptr;
@@ -113,6 +113,7 @@ void clearRecords(sim::machines::Simulation& sim) {
     sim.handheld().notes()->clear();
     sim.handheld().serialLine()->trace().clear();
     sim.handheld().debugLog().clear();
+    sim.handheld().windows().beeps().clear();
 }
 
 // One press of the scan button per iteration: the keyboard driver starts Pressling, the scan
@@ -158,9 +159,11 @@ BENCHMARK(BM_ScanPress)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
-// The named events every scan creates and closes, alone: what the simulated kernel allocates
-// for them.
-void scanEventsAlone(platform::Kernel& kernel) {
+// The platform calls of a good read that the simulation allocates for, alone: the two named
+// events every scan creates and closes (the kernel makes each anew), and the beep (the beep log
+// keeps the process's name with it).
+void simulatedServicesAlone(platform::System& system) {
+    platform::Kernel& kernel = system.kernel();
     const platform::Handle begin =
         kernel.createEvent(false, false, codewick::scanning::kBeginScanEventName);
     kernel.setEvent(begin);
@@ -170,6 +173,7 @@ void scanEventsAlone(platform::Kernel& kernel) {
     kernel.setEventData(end, codewick::scanning::kEndScanGood);
     kernel.setEvent(end);
     kernel.closeHandle(end);
+    system.windows().messageBeep(platform::kMbIconAsterisk);
 }
 
 // Scan cycles run directly by a program after Codewick's start-up, one per iteration.
@@ -191,15 +195,15 @@ std::uint32_t cycleProgram(platform::System& system) {
     for (int i = 0; i < 20; ++i) {
         clearRecords(*run.sim);
         cycle();
-        scanEventsAlone(kernel);
+        simulatedServicesAlone(system);
     }
     for (auto _ : *run.state) {
         clearRecords(*run.sim);
         const std::uint64_t before = talvik::bench::allocationCount();
         const auto code = cycle();
         const std::uint64_t afterCycle = talvik::bench::allocationCount();
-        scanEventsAlone(kernel);
-        run.eventAllocations += talvik::bench::allocationCount() - afterCycle;
+        simulatedServicesAlone(system);
+        run.simulationAllocations += talvik::bench::allocationCount() - afterCycle;
         run.allocations += afterCycle - before;
         if (code != codewick::engine::LinkError::Ok) {
             run.state->SkipWithError("the scan failed");
@@ -219,14 +223,15 @@ void BM_ScanCycleAllocations(benchmark::State& state) {
     keepEngineAwake(sim);
     present(sim, barcode(static_cast<std::size_t>(state.range(0))));
     sim.handheld().startProcess(u"\\Windows\\ScanCycles.exe", u"", nullptr);
-    sim.runUntilIdle(seconds(24 * 3600));
+    // A scan with its picture takes 1.6 s of virtual time; let the loop have as many as it wants.
+    sim.runUntilIdle(seconds(1000LL * 24 * 3600));
     gRun = nullptr;
     const double cycles = run.cycles == 0 ? 1.0 : static_cast<double>(run.cycles);
     const double total = static_cast<double>(run.allocations) / cycles;
-    const double events = static_cast<double>(run.eventAllocations) / cycles;
+    const double simulation = static_cast<double>(run.simulationAllocations) / cycles;
     state.counters["allocs/cycle"] = total;
-    state.counters["kernel_event_allocs/cycle"] = events;
-    state.counters["program_allocs/cycle"] = total - events;
+    state.counters["simulation_allocs/cycle"] = simulation;
+    state.counters["program_allocs/cycle"] = total - simulation;
 }
 BENCHMARK(BM_ScanCycleAllocations)
     ->Arg(6)
