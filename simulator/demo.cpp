@@ -58,6 +58,7 @@ click 1001                         # the list of staged files
 run 1s
 expect text 1000 "These files were copied to the memory card: QXCab.cab, NFCNAND.bin."
 save screen demo_installer_done.png
+save screen demo_installer_done.json      # every window and control with its text
 run 10s
 click 1                            # OK ends the installer
 run 1s
