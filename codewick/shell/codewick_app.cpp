@@ -100,7 +100,14 @@ void CodewickApp::stopRunning() {
 // Without windows there is no wedge window to close: the request ends the wait of run(), which
 // then shuts down. It returns at once, so a scan thread asking from inside a scan is never
 // waited for by the shut-down it asked for.
+//
+// With windows the close message is posted, not sent, for the same reason: the shut-down it
+// starts waits for the scan thread, which may be the thread asking.
 void CodewickApp::closeWedgeWindow() {
+    if (wedgeWindow_.valid()) {
+        system_.windows().postMessage(wedgeWindow_, platform::kWmClose, 0, 0);
+        return;
+    }
     requestExit();
 }
 

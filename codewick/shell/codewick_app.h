@@ -76,6 +76,9 @@ public:
     scanning::ScanRoutine& scanRoutine() { return routine_; }
     scanning::ScanThread& scanThread() { return scanThread_; }
     ScanButtonMapping& scanButtonMapping() { return mapping_; }
+    StartupThread& startupThread() { return startup_; }
+    // With windows: the wedge window, whose close message the engine wake posts.
+    void setWedgeWindow(platform::Hwnd wedge) { wedgeWindow_ = wedge; }
     // The stand-ins used where no window was given.
     const scanning::RecordedScanFeedback& recordedScanFeedback() const { return recordedScans_; }
     const HeadlessPowerOnBox& headlessPowerOnBox() const { return headlessBox_; }
@@ -121,6 +124,7 @@ private:
     std::uint32_t runFlag_ = 1;
     platform::Handle scanThreadHandle_ = platform::kNullHandle;
     platform::Handle exitEvent_ = platform::kNullHandle;
+    platform::Hwnd wedgeWindow_;
 };
 
 }  // namespace codewick::shell

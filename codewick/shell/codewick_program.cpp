@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "codewick/shell/codewick_app.h"
+#include "codewick/shell/codewick_shell.h"
 
 namespace codewick::shell {
 
 std::uint32_t codewickMain(platform::System& system) {
-    // The one allocation of the run: the application object with its fixed buffers.
-    const auto app = std::make_unique<CodewickApp>(system);
-    return app->run();
+    // The one allocation of the run: the program's object with its fixed buffers.
+    const auto shell = std::make_unique<CodewickShell>(system);
+    return shell->winMain(platform::kSwShow);
 }
 
 }  // namespace codewick::shell

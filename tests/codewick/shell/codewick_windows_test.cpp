@@ -1,0 +1,327 @@
+// Codewick with its windows on the virtual handheld, used through the operator as a person
+// would: the power-on box, the start-up failures, a second start, "StartMinimized", the main
+// window across a rotation, X, "Power Down Barcode\nand Exit", and the good-read picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "codewick/settings/settings_fields.h"
+#include "codewick/shell/codewick_program.h"
+#include "platform/shell.h"
+#include "sim/fs/memory_file_system.h"
+#include "sim/machines/factory_image.h"
+#include "sim/machines/kit_programs.h"
+#include "sim/machines/process.h"
+#include "sim/machines/simulation.h"
+#include "sim/registry/registry_store.h"
+#include "sim/ui/operator.h"
+
+namespace codewick::shell {
+namespace {
+
+using sim::kernel::Micros;
+using sim::kernel::millis;
+using sim::kernel::seconds;
+using sim::registry::RegistryRoot;
+
+constexpr char16_t kLastUserPath[] = u"\\Program Files\\Codewick\\LastUser.cfg";
+constexpr std::uint32_t kControls[] = {1057, 1058, 1053, 1054, 1051, 1052, 1056, 1055};
+
+class CodewickWindowsTest : public ::testing::Test {
+public:
+    ~CodewickWindowsTest() override { sim.scheduler().killAll(); }
+
+    sim::machines::Machine& handheld() { return sim.handheld(); }
+    sim::fs::MemoryFileSystem& files() {
+        return static_cast<sim::fs::MemoryFileSystem&>(handheld().files());
+    }
+    Micros now() { return sim.scheduler().now(); }
+    void setSetting(settings::Field field, std::uint8_t value) {
+        auto record = files().readFile(kLastUserPath).value();
+        record[field] = value;
+        files().writeFile(kLastUserPath, record);
+    }
+    std::shared_ptr<sim::machines::Process> start() {
+        return handheld().startProcess(kCodewickImagePath, u"", nullptr);
+    }
+    // Starts Codewick and runs until its main window is on screen.
+    void startAndShow() {
+        codewick = start();
+        ASSERT_NE(codewick, nullptr);
+        sim.runUntil([&] { return mainWindow().valid(); }, seconds(30));
+        sim.runUntilIdle(seconds(30));
+        ASSERT_TRUE(mainWindow().valid());
+    }
+    // The main window, on screen or minimised.
+    platform::Hwnd mainWindow() {
+        for (const platform::Hwnd window : op.windows()) {
+            if (op.inspector().findControl(window, 1051).valid()) {
+                return window;
+            }
+        }
+        return {};
+    }
+    std::vector<std::u16string> debugTexts() { return handheld().debugLog().texts(); }
+    // Presses the scan button (key 0) with a barcode in front of the engine.
+    void scan(const std::string& code) {
+        handheld().scanEngine()->presentBarcode(
+            0x0B, std::span(reinterpret_cast<const std::uint8_t*>(code.data()), code.size()));
+        handheld().keys()->hold(0, millis(200));
+    }
+
+    sim::machines::Simulation sim;
+    sim::ui::Operator op{sim.handheld()};
+    std::shared_ptr<sim::machines::Process> codewick;
+};
+
+TEST_F(CodewickWindowsTest, ThePowerOnBoxCountsThirtyFiveStepsWhileTheEngineComesUp) {
+    codewick = start();
+    sim.runUntil([&] { return op.control(1003).has_value(); }, seconds(1));
+    const auto bar = op.control(1003);
+    ASSERT_TRUE(bar.has_value());
+    EXPECT_EQ(op.text(1004), u"Powering on barcode module...");
+    // Centred on the screen.
+    const platform::Rect box = op.window(bar->parent)->rect;
+    EXPECT_EQ(box.left, (480 - box.width()) / 2);
+    EXPECT_EQ(box.top, (640 - box.height()) / 2);
+
+    // Each step of the warm-up 200 ms after the one before; then the five streams.
+    std::vector<Micros> stepTimes;
+    std::vector<std::u16string> textAtStep;
+    int position = 0;
+    while (op.control(1003).has_value() && position < 35) {
+        sim.runUntil(
+            [&] { return !op.control(1003).has_value() || op.control(1003)->control.position != position; },
+            seconds(20));
+        if (!op.control(1003).has_value()) {
+            break;
+        }
+        position = op.control(1003)->control.position;
+        EXPECT_EQ(op.control(1003)->control.rangeMin, 0);
+        EXPECT_EQ(op.control(1003)->control.rangeMax, 35);
+        stepTimes.push_back(now());
+        textAtStep.push_back(op.text(1004));
+    }
+    ASSERT_EQ(position, 35);
+    ASSERT_EQ(stepTimes.size(), 35u);
+    for (std::size_t i = 1; i < 30; ++i) {
+        EXPECT_EQ(stepTimes[i] - stepTimes[i - 1], millis(200)) << i;
+    }
+    EXPECT_EQ(textAtStep[29], u"Powering on barcode module...");
+    EXPECT_EQ(textAtStep[30], u"Loading parameters from last user...");
+
+    sim.runUntilIdle(seconds(30));
+    EXPECT_FALSE(op.control(1003).has_value());
+    EXPECT_EQ(op.text(1053), u"Codewick");
+    EXPECT_EQ(op.text(1054), u"version 2.5.5");
+    EXPECT_EQ(op.text(1052), u"Power Down Barcode\nand Exit");
+    EXPECT_EQ(op.text(1056), u"Firmware Version:");
+    EXPECT_FALSE(op.text(1055).empty());
+    EXPECT_EQ(op.foreground(), mainWindow());
+    const auto heading = op.font(1053);
+    ASSERT_TRUE(heading.has_value());
+    EXPECT_EQ(heading->height, -27);
+    EXPECT_EQ(heading->weight, 650);
+    EXPECT_EQ(op.font(1051)->height, -23);
+    EXPECT_EQ(op.font(1055)->weight, 300);
+    EXPECT_TRUE(op.window(mainWindow())->visible);
+    EXPECT_FALSE(op.window(mainWindow())->minimised);
+    EXPECT_EQ(op.window(mainWindow())->titleButton, sim::ui::TitleButton::Cancel);
+}
+
+// One machine per case: a removed pod cannot come back.
+TEST(CodewickWindowsFailureTest, AFailedStartUpShowsWhyAndNoMainWindow) {
+    struct Case {
+        const char* name;
+        void (*setUp)(CodewickWindowsTest&);
+        std::u16string message;
+        bool boxHidden;
+    };
+    const Case cases[] = {
+        {"no pod", [](CodewickWindowsTest& t) { t.handheld().podLines()->removePod(); },
+         u"No barcode pod found", false},
+        {"no LastUser.cfg", [](CodewickWindowsTest& t) { t.files().remove(kLastUserPath); },
+         u"ERROR reading file \\Program Files\\Codewick\\LastUser.cfg", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Rig : CodewickWindowsTest {
+            void TestBody() override {}
+        } t;
+        c.setUp(t);
+        t.codewick = t.start();
+        t.sim.runUntil([&] { return t.op.openMessageBox() != nullptr; }, seconds(30));
+        const sim::ui::MessageBoxRecord* box = t.op.openMessageBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text, c.message);
+        EXPECT_EQ(box->caption, u"");
+        EXPECT_EQ(box->type, platform::kMbOk | platform::kMbSetForeground);
+        EXPECT_FALSE(box->owner.valid());
+        // The start-up hides the power-on box before its own messages.
+        const platform::Hwnd bar = t.op.inspector().findControl(1003);
+        if (c.boxHidden) {
+            EXPECT_TRUE(!bar.valid() || !t.op.window(bar)->visible);
+        } else {
+            ASSERT_TRUE(bar.valid());
+            EXPECT_TRUE(t.op.window(bar)->visible);
+        }
+        ASSERT_TRUE(t.op.answer("ok"));
+        t.sim.runUntilIdle(seconds(30));
+        EXPECT_TRUE(t.codewick->ended());
+        EXPECT_EQ(t.codewick->exitCode(), 0u);
+        EXPECT_FALSE(t.op.control(1051).has_value());
+        EXPECT_FALSE(t.handheld().registry().getDword(RegistryRoot::kCurrentUser,
+                                                      u"ControlPanel\\Keybd\\PressRelease",
+                                                      u"CurrentScanKey"));
+    }
+}
+
+TEST_F(CodewickWindowsTest, WithLastUserCfgDeletedTheMessageNamesItsPath) {
+    files().remove(kLastUserPath);
+    codewick = start();
+    sim.runUntil([&] { return op.openMessageBox() != nullptr; }, seconds(30));
+    ASSERT_NE(op.openMessageBox(), nullptr);
+    EXPECT_EQ(op.openMessageBox()->text,
+              u"ERROR reading file \\Program Files\\Codewick\\LastUser.cfg");
+    ASSERT_TRUE(op.answer("ok"));
+    sim.runUntilIdle(seconds(30));
+    EXPECT_TRUE(codewick->ended());
+    EXPECT_FALSE(op.control(1051).has_value());
+}
+
+TEST_F(CodewickWindowsTest, ASecondStartBringsTheFirstToTheFrontAndEndsWithZero) {
+    startAndShow();
+    const std::size_t packets = handheld().serialLine()->trace().size();
+    const auto second = start();
+    ASSERT_NE(second, nullptr);
+    sim.runUntilIdle(seconds(30));
+    EXPECT_TRUE(second->ended());
+    EXPECT_EQ(second->exitCode(), 0u);
+    EXPECT_FALSE(codewick->ended());
+    EXPECT_EQ(op.foreground(), mainWindow());
+    EXPECT_EQ(handheld().serialLine()->trace().size(), packets);
+}
+
+TEST_F(CodewickWindowsTest, StartMinimizedDecidesHowTheMainWindowStarts) {
+    struct Case {
+        std::optional<std::uint32_t> value;
+        bool minimised;
+    };
+    const Case cases[] = {{std::nullopt, false}, {0u, false}, {1u, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.value_or(99));
+        if (c.value) {
+            handheld().registry().setDword(RegistryRoot::kLocalMachine,
+                                           u"Software\\Veltra\\Codewick", u"StartMinimized",
+                                           *c.value);
+        }
+        startAndShow();
+        EXPECT_EQ(op.window(mainWindow())->minimised, c.minimised);
+        // Scanning works either way.
+        scan("4006381333931");
+        sim.runUntilIdle(seconds(30));
+        EXPECT_NE(handheld().notes()->typedText().find("4006381333931"), std::string::npos);
+        ASSERT_TRUE(sim::machines::requestCodewickExit(handheld()));
+        sim.runUntilIdle(seconds(30));
+        ASSERT_TRUE(codewick->ended());
+    }
+}
+
+TEST_F(CodewickWindowsTest, LandscapeSetsTheButtonsSideBySideAndPortraitRestoresTheTemplate) {
+    startAndShow();
+    std::vector<platform::Rect> portrait;
+    for (const std::uint32_t id : kControls) {
+        portrait.push_back(op.rect(id));
+    }
+    ASSERT_TRUE(op.rotate(platform::kDmdo90));
+    sim.runUntilIdle(seconds(5));
+    EXPECT_EQ(op.rect(1051).top, op.rect(1052).top);
+    EXPECT_LT(op.rect(1051).right, op.rect(1052).left);
+    EXPECT_EQ(op.rect(1051).width(), portrait[4].width());
+    ASSERT_TRUE(op.rotate(platform::kDmdo0));
+    sim.runUntilIdle(seconds(5));
+    for (std::size_t i = 0; i < std::size(kControls); ++i) {
+        SCOPED_TRACE(kControls[i]);
+        EXPECT_EQ(op.rect(kControls[i]), portrait[i]);
+    }
+}
+
+TEST_F(CodewickWindowsTest, XOnlyMinimisesAndScanningGoesOn) {
+    startAndShow();
+    ASSERT_TRUE(op.done());
+    sim.runUntilIdle(seconds(5));
+    EXPECT_FALSE(codewick->ended());
+    EXPECT_TRUE(op.window(mainWindow())->minimised);
+    scan("0123456789012");
+    sim.runUntilIdle(seconds(30));
+    EXPECT_EQ(handheld().notes()->typedText(), "0123456789012\r");
+}
+
+TEST_F(CodewickWindowsTest, PowerDownAndExitEndsEverythingAndRestoresTheKeyBinding) {
+    // What each of the four keys starts, as the shell reads it.
+    const auto shellKeys = [&] {
+        std::vector<std::u16string> programs;
+        for (const char16_t* key : {u"40c1", u"40c2", u"40c3", u"40c4"}) {
+            programs.push_back(handheld().registry().getString(
+                RegistryRoot::kLocalMachine,
+                u"Software\\Microsoft\\Shell\\Keys\\" + std::u16string(key), u"default")
+                .value_or(u"?"));
+        }
+        return programs;
+    };
+    const auto before = shellKeys();
+    startAndShow();
+    EXPECT_NE(shellKeys(), before);
+    ASSERT_TRUE(op.click(1052));
+    sim.runUntilIdle(seconds(30));
+    EXPECT_TRUE(codewick->ended());
+    EXPECT_EQ(codewick->exitCode(), 0u);
+    EXPECT_FALSE(op.findWindow(u"CODEWICK", u"Codewick").valid());
+    EXPECT_FALSE(mainWindow().valid());
+    EXPECT_EQ(shellKeys(), before);
+    EXPECT_FALSE(handheld().registry().keyExists(RegistryRoot::kCurrentUser,
+                                                 u"ControlPanel\\Keybd\\RestoreScan"));
+    const auto debug = debugTexts();
+    EXPECT_NE(std::find(debug.begin(), debug.end(), u"Wedge destroy\r\n"), debug.end());
+    EXPECT_NE(std::find(debug.begin(), debug.end(), u"Main Dlg Destroy\r\n"), debug.end());
+}
+
+TEST_F(CodewickWindowsTest, AGoodReadShowsItsPictureCentredAndTopmostForOneAndAHalfSeconds) {
+    setSetting(settings::visualOnGoodRead, 1);
+    startAndShow();
+    const auto pictureUp = [&]() -> platform::Hwnd {
+        for (const platform::Hwnd window : op.windows()) {
+            const auto state = op.window(window);
+            if (state && state->visible && state->rect.width() == 211 &&
+                state->rect.height() == 83) {
+                return window;
+            }
+        }
+        return {};
+    };
+    scan("0123456789012");
+    sim.runUntil([&] { return pictureUp().valid(); }, seconds(10));
+    const platform::Hwnd picture = pictureUp();
+    ASSERT_TRUE(picture.valid());
+    const Micros shown = now();
+    const auto state = op.window(picture);
+    EXPECT_EQ(state->rect, (platform::Rect{134, 278, 345, 361}));
+    EXPECT_TRUE(state->topmost);
+    EXPECT_EQ(handheld().notes()->typedText(), "0123456789012\r");
+    const std::filesystem::path png = std::filesystem::path(TALVIK_TEST_OUTPUT_DIR) / "good_read.png";
+    EXPECT_TRUE(op.saveScreen(png.string()));
+    sim.runUntil([&] { return !pictureUp().valid(); }, seconds(10));
+    EXPECT_EQ(now() - shown, millis(1500));
+    // The next scan types into the same application.
+    sim.runUntilIdle(seconds(30));
+    scan("4006381333931");
+    sim.runUntilIdle(seconds(30));
+    EXPECT_EQ(handheld().notes()->typedText(), "0123456789012\r4006381333931\r");
+}
+
+}  // namespace
+}  // namespace codewick::shell
