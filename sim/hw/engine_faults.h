@@ -32,6 +32,9 @@ struct EngineFaults {
     std::uint32_t cutShortBy = 2;
     // The next decode begins with an event packet before its DECODE_DATA.
     bool unexpectedPacketInNextDecode = false;
+    // The next decode reports this code type (0 ... 255) instead of its symbology's, as an
+    // engine with codes the host does not name would; -1 leaves it alone.
+    int codeTypeOfNextDecode = -1;
     // Wake pulses are ignored: once asleep, the engine stays asleep.
     bool neverWake = false;
     // The rate parameter is acknowledged and kept, but the engine stays at its rate.

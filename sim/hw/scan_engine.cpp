@@ -318,7 +318,10 @@ void ScanEngine::scanEnds() {
     decode_ = Decode::Delivering;
     if (scanFinds_) {
         ++decodes_;
-        transfer_.start(presentedType_, {presentedData_.data(), presentedLength_}, parameters_,
+        const int reported = faults_.codeTypeOfNextDecode;
+        faults_.codeTypeOfNextDecode = -1;
+        const auto codeType = reported >= 0 ? static_cast<std::uint8_t>(reported) : presentedType_;
+        transfer_.start(codeType, {presentedData_.data(), presentedLength_}, parameters_,
                         options_.maxPieceData);
     } else {
         ++noReads_;

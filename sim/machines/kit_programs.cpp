@@ -1,5 +1,6 @@
 #include "sim/machines/kit_programs.h"
 
+#include "codewick/resources/codewick_resources.h"
 #include "codewick/shell/codewick_program.h"
 #include "desktop/desktop_program.h"
 #include "desktop/desktop_resources.h"
@@ -7,11 +8,16 @@
 #include "lock/lock_program.h"
 #include "lock/lock_resources.h"
 #include "pressling/pressling_program.h"
+#include "sim/ui/window_inspector.h"
+#include "sim/ui/window_station.h"
 
 namespace sim::machines {
 
 void addKitPrograms(ProgramTable& programs) {
-    programs.add({codewick::shell::kCodewickProgramId, &codewick::shell::codewickMain, true});
+    programs.add({.id = codewick::shell::kCodewickProgramId,
+                  .entry = &codewick::shell::codewickMain,
+                  .importsQxapi = true,
+                  .resources = &codewick::kCodewickResources});
     programs.add({pressling::kPresslingProgramId, &pressling::presslingMain});
     programs.add({infoquery::kInfoQueryProgramId, &infoquery::infoQueryMain});
     programs.add({.id = desktop::kDesktopProgramId,
@@ -24,6 +30,14 @@ void addKitPrograms(ProgramTable& programs) {
 }
 
 bool requestCodewickExit(Machine& handheld) {
+    // Codewick with its windows ends as "Power Down Barcode\nand Exit" ends it: its wedge
+    // window is closed.
+    ui::WindowInspector inspector(handheld.windows());
+    const platform::Hwnd wedge = inspector.find(u"CODEWICK", u"Codewick");
+    if (wedge.valid()) {
+        handheld.windows().router().sendAsync(wedge, platform::kWmClose, 0, 0);
+        return true;
+    }
     const auto event = handheld.names().findEvent(codewick::shell::kCodewickExitEventName);
     if (event == nullptr) {
         return false;

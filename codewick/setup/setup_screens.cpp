@@ -1,0 +1,66 @@
+#include "codewick/setup/setup_screens.h"
+
+namespace codewick::setup {
+
+namespace {
+
+constexpr char16_t kPortraitQuestion[] =
+    u"Barcode Setup must be veiwed in Portrait mode.  Rotate Screen?";
+
+}  // namespace
+
+SetupScreens::SetupScreens(platform::System& system, shell::CodewickApp& app,
+                           settings::SettingsFeedback& feedback)
+    : system_(system),
+      changes_(system, app.record(), app.applier(), app.engineLock(), feedback, statusLine_),
+      loadingBox_(system, app.applier()),
+      testPage_(system,
+                {app.commands(), app.engineLock(), app.decodeReader(), app.codeTypeDisplay(),
+                 app.scanRedirect(), app.record(), feedback, statusLine_}),
+      profilesPage_(system, {app.record(), app.files(), loadingBox_, refresh_,
+                             app.scanButtonMapping(), feedback, statusLine_}),
+      blankPage_(system),
+      codeTypes1DPage_(system, &openOptionsFrom, this),
+      setupSheet_(system, setupSheetLayout(), *this, statusLine_, app.scanRedirect()),
+      codeOptionsSheet_(system, codeOptionsSheetLayout(), *this, statusLine_, app.scanRedirect()) {}
+
+void SetupScreens::openSetupSheet(platform::Hwnd mainWindow) {
+    platform::Windows& windows = system_.windows();
+    if (windows.getSystemMetrics(platform::kSmCxScreen) >
+        windows.getSystemMetrics(platform::kSmCyScreen)) {
+        if (windows.messageBox(mainWindow, kPortraitQuestion, u"", platform::kMbOkCancel) !=
+            platform::kIdOk) {
+            return;
+        }
+        platform::DevMode mode;
+        mode.dmFields = platform::kDmDisplayOrientation;
+        mode.dmDisplayOrientation = platform::kDmdo0;
+        // Whatever the display answers, the sheet opens.
+        windows.changeDisplaySettingsEx(nullptr, &mode, platform::kNullHwnd, 0, nullptr);
+    }
+    setupSheet_.open(mainWindow);
+}
+
+void SetupScreens::openCodeOptionsSheet(platform::Hwnd page) {
+    codeOptionsSheet_.open(page);
+}
+
+PageHandler SetupScreens::pageHandler(PageKind kind) {
+    switch (kind) {
+        case PageKind::Test:
+            return {&TestPage::TestPageProc, &testPage_};
+        case PageKind::Profiles:
+            return {&ProfilesPage::ProfilesPageProc, &profilesPage_};
+        case PageKind::CodeTypes1D:
+            return {&BlankPage::BlankPageProc, &codeTypes1DPage_};
+        case PageKind::Blank:
+            break;
+    }
+    return {&BlankPage::BlankPageProc, &blankPage_};
+}
+
+void SetupScreens::openOptionsFrom(void* context, platform::Hwnd page) {
+    static_cast<SetupScreens*>(context)->openCodeOptionsSheet(page);
+}
+
+}  // namespace codewick::setup
