@@ -16,8 +16,11 @@ constexpr std::string_view kDemoScript =
 # current folder.
 handheld pod shielded
 handheld boot
+run 1s
+save screen demo_power_on_box.json     # the power-on box while the engine comes up
 run until idle
 expect running codewick
+save screen demo_main_window.json
 
 present 0x03 "TALVIK-0042"         # Code 128
 key press 0
@@ -38,6 +41,11 @@ expect engine decodes 3
 expect engine noreads 1
 
 show typed
+click 1051                         # Barcode Setup: the setup sheet
+run 1s
+save screen demo_setup_sheet.json
+done
+run 1s
 save screen demo_handheld.png
 
 # The operating-system update from the PC: TalvikDesktop asks the handheld, is confirmed,
