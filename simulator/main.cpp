@@ -1,15 +1,25 @@
 // talvik-sim: runs the virtual handheld and PC.
 #include <filesystem>
 #include <iostream>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "simulator/demo.h"
+#include "simulator/interactive.h"
 #include "simulator/scenario/scenario_runner.h"
 
 namespace {
 
 void usage(std::ostream& out) {
-    out << "usage: talvik-sim COMMAND\n"
+    out << "usage: talvik-sim [OPTIONS] | COMMAND\n"
+           "  (no command) the interactive simulator: a handheld and a PC on a web page at\n"
+           "               127.0.0.1, until Ctrl-C; the handheld is saved for the next start\n"
+           "    --port N     the page's port (default 8642; 0 takes any free one)\n"
+           "    --state DIR  where the handheld is kept (default $XDG_STATE_HOME/talvik-sim\n"
+           "                 or ~/.local/state/talvik-sim)\n"
+           "    --factory    start the handheld from the factory image\n"
+           "    --pace N     virtual time runs N times faster than the wall clock\n"
            "  demo         boot a handheld, scan three barcodes and a no-read, show the text\n"
            "  script FILE  run the scenario script FILE headless and print its transcript;\n"
            "               files it saves go to the current folder\n"
@@ -19,7 +29,18 @@ void usage(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string_view command = argc > 1 ? argv[1] : "demo";
+    const std::string_view command = argc > 1 ? argv[1] : "";
+    if (command.empty() || (command.starts_with("--") && command != "--help")) {
+        std::string error;
+        const auto options = simulator::parseInteractiveOptions(
+            std::span<char*>(argv + 1, static_cast<std::size_t>(argc - 1)), error);
+        if (!options) {
+            std::cerr << "talvik-sim: " << error << "\n";
+            usage(std::cerr);
+            return 2;
+        }
+        return simulator::runInteractive(*options, std::cout, std::cerr);
+    }
     if (command == "demo" && argc <= 2) {
         return simulator::runDemo(std::cout, std::cerr);
     }

@@ -72,7 +72,7 @@ void Scheduler::killAll() {
     run(Mode::Kill, now_, nullptr);
 }
 
-void Scheduler::runPaced(const std::function<bool()>& stop) {
+void Scheduler::runPaced(const std::function<bool()>& stop, double pace) {
     using Clock = std::chrono::steady_clock;
     const auto wallStart = Clock::now();
     const Micros virtualStart = now_;
@@ -81,14 +81,16 @@ void Scheduler::runPaced(const std::function<bool()>& stop) {
         takePosted();
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - wallStart);
-        const Micros wallNow = virtualStart + static_cast<Micros>(elapsed.count());
+        const Micros wallNow =
+            virtualStart + static_cast<Micros>(static_cast<double>(elapsed.count()) * pace);
         if (wallNow > now_) {
             runFor(wallNow - now_);
         }
         const Micros next = earliestDeadline();
         const Micros nap = next == kNever ? kLongestNap : std::min(next - now_, kLongestNap);
         std::unique_lock lock(postedMutex_);
-        postedReady_.wait_for(lock, std::chrono::microseconds(nap),
+        const auto wallNap = static_cast<std::int64_t>(static_cast<double>(nap) / pace);
+        postedReady_.wait_for(lock, std::chrono::microseconds(wallNap),
                               [this] { return !posted_.empty(); });
     }
 }

@@ -78,8 +78,9 @@ public:
     RunResult runUntil(const std::function<bool()>& predicate, Micros limit);
     RunResult runUntilIdle(Micros limit);
     // Runs paced by the wall clock (virtual time never ahead of it) until `stop` returns true,
-    // taking posted work between slices.
-    void runPaced(const std::function<bool()>& stop);
+    // taking posted work between slices. `pace` above 1 lets virtual time run that many times
+    // faster than the wall clock (tests of the interactive simulator).
+    void runPaced(const std::function<bool()>& stop, double pace = 1.0);
     // Queues work for the driver's loop; safe from any host thread.
     void post(std::function<void()> work);
     // Runs the posted work now (the driver's loop does this between runs).

@@ -6,7 +6,7 @@ set -euo pipefail
 talvik_packages=(
   cmake ninja-build g++ clang lld llvm libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev nlohmann-json3-dev
+  libpng-dev nlohmann-json3-dev libcpp-httplib-dev
 )
 
 talvik_missing_packages() {

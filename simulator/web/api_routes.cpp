@@ -1,0 +1,77 @@
+#include "simulator/web/api_routes.h"
+
+#include <httplib.h>
+
+#include "simulator/web/input_handlers.h"
+#include "simulator/web/reading_handlers.h"
+#include "simulator/web/sim_driver.h"
+
+namespace simulator::web {
+
+namespace {
+
+enum class Method { Get, Post };
+
+struct Route {
+    Method method;
+    const char* pattern;
+    ApiHandler handler;
+};
+
+constexpr Route kRoutes[] = {
+    {Method::Get, R"(/api/machines/([a-z]+)/snapshot)", &getSnapshot},
+    {Method::Get, R"(/api/machines/([a-z]+)/screen\.png)", &getScreenPng},
+    {Method::Get, R"(/api/machines/([a-z]+)/debug)", &getDebug},
+    {Method::Get, R"(/api/machines/([a-z]+)/registry)", &getRegistry},
+    {Method::Get, R"(/api/machines/([a-z]+)/files)", &getFiles},
+    {Method::Post, R"(/api/machines/([a-z]+)/operator)", &postOperator},
+    {Method::Post, R"(/api/machines/([a-z]+)/rotate)", &postRotate},
+    {Method::Get, R"(/api/handheld/notes)", &getNotes},
+    {Method::Get, R"(/api/handheld/wire)", &getWire},
+    {Method::Get, R"(/api/devices)", &getDevices},
+    {Method::Get, R"(/api/code-types)", &getCodeTypes},
+    {Method::Post, R"(/api/handheld/keys/(\d{1,3})/(press|down|up|hold))", &postKey},
+    {Method::Post, R"(/api/handheld/barcode)", &postBarcode},
+    {Method::Post, R"(/api/handheld/card)", &postCard},
+    {Method::Post, R"(/api/handheld/pod)", &postPod},
+    {Method::Post, R"(/api/cradle)", &postCradle},
+    {Method::Post, R"(/api/pc/desktop)", &postDesktop},
+};
+
+void send(httplib::Response& response, const ApiReply& reply) {
+    response.status = reply.status;
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(reply.body, reply.contentType.c_str());
+}
+
+}  // namespace
+
+void ApiRoutes::install(httplib::Server& server, SimDriver& driver) {
+    for (const Route& route : kRoutes) {
+        const ApiHandler handler = route.handler;
+        auto serve = [&driver, handler](const httplib::Request& request,
+                                        httplib::Response& response) {
+            ApiRequest api;
+            for (std::size_t i = 1; i < request.matches.size(); ++i) {
+                api.path.push_back(request.matches[i].str());
+            }
+            std::string error;
+            if (!api.body.parse(request.body, error)) {
+                send(response,
+                     ApiReply::error(request.body.size() > RequestBody::kMaxBytes ? 413 : 400,
+                                     error));
+                return;
+            }
+            ApiReply reply = ApiReply::error(503, "the simulator is stopping");
+            driver.call([&] { reply = handler(driver.simulation(), api); });
+            send(response, reply);
+        };
+        if (route.method == Method::Get) {
+            server.Get(route.pattern, serve);
+        } else {
+            server.Post(route.pattern, serve);
+        }
+    }
+}
+
+}  // namespace simulator::web

@@ -1,0 +1,18 @@
+#pragma once
+// The web API's routes: each pattern with its method and handler. A request's body is parsed
+// and checked for size on the server's thread; the handler then runs on the driver's loop, and
+// the answer goes back when it is done. Unknown paths and failures answer with JSON errors.
+namespace httplib {
+class Server;
+}
+
+namespace simulator::web {
+
+class SimDriver;
+
+class ApiRoutes {
+public:
+    static void install(httplib::Server& server, SimDriver& driver);
+};
+
+}  // namespace simulator::web

@@ -1,0 +1,281 @@
+#include "simulator/web/input_handlers.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "codewick/scanning/code_types.h"
+#include "desktop/desktop_program.h"
+#include "platform/windows.h"
+#include "sim/hw/engine_decode_transfer.h"
+#include "sim/hw/hardware_keys.h"
+#include "sim/hw/pod_lines.h"
+#include "sim/ui/operator.h"
+
+namespace simulator::web {
+
+namespace {
+
+using sim::machines::Machine;
+using sim::machines::Simulation;
+
+// A tap of a hardware key: long enough for the scan thread to see the key held.
+constexpr std::uint64_t kTapMs = 100;
+constexpr std::uint64_t kLongestHoldMs = 60'000;
+// Controls ids and list indexes the operator takes.
+constexpr std::uint64_t kLargestId = 0xFFFF;
+constexpr std::uint64_t kLargestIndex = 0xFFFF;
+// A card of up to 1 TiB.
+constexpr std::uint64_t kLargestCard = 1ull << 40;
+constexpr std::size_t kLongestLanguage = 8;
+
+struct Rotation {
+    std::uint64_t degrees;
+    std::uint32_t orientation;
+};
+
+constexpr std::array<Rotation, 4> kRotations = {{
+    {0, platform::kDmdo0},
+    {90, platform::kDmdo90},
+    {180, platform::kDmdo180},
+    {270, platform::kDmdo270},
+}};
+
+ApiReply bad(std::string_view error) {
+    return ApiReply::error(400, error);
+}
+
+ApiReply operatorReply(const sim::ui::OperatorResult& result) {
+    return result ? ApiReply::ok() : ApiReply::error(422, result.error);
+}
+
+}  // namespace
+
+ApiReply postKey(Simulation& simulation, const ApiRequest& request) {
+    sim::hw::KeyboardDriver* keys = simulation.handheld().keys();
+    const std::string& action = request.path[1];
+    const std::uint32_t key = static_cast<std::uint32_t>(std::stoul(request.path[0]));
+    if (key >= sim::hw::kHardwareKeyCount) {
+        return ApiReply::error(404, "no key " + request.path[0] + " (keys 0 to 3)");
+    }
+    std::string error;
+    std::optional<std::uint64_t> ms;
+    if (!request.body.readUnsigned("ms", 1, kLongestHoldMs, action == "hold", ms, error)) {
+        return bad(error);
+    }
+    if (keys == nullptr) {
+        return ApiReply::error(409, "the handheld has no hardware keys");
+    }
+    bool done = false;
+    if (action == "press" || action == "hold") {
+        done = keys->hold(key, sim::kernel::millis(ms.value_or(kTapMs)));
+    } else if (action == "down") {
+        done = keys->press(key);
+    } else {
+        done = keys->release(key);
+    }
+    if (!done) {
+        return ApiReply::error(
+            409, "key " + request.path[0] + (action == "up" ? " is not down" : " is down already"));
+    }
+    return ApiReply::ok();
+}
+
+ApiReply postBarcode(Simulation& simulation, const ApiRequest& request) {
+    std::string error;
+    std::optional<bool> nothing;
+    std::optional<std::uint64_t> codeType;
+    std::optional<std::string> data;
+    if (!request.body.readBool("nothing", false, nothing, error)) {
+        return bad(error);
+    }
+    const bool present = !nothing.value_or(false);
+    if (!request.body.readUnsigned("codeType", 0, 0xFF, present, codeType, error) ||
+        !request.body.readString("data", sim::hw::kMaxBarcodeData, present, data, error)) {
+        return bad(error);
+    }
+    if (present &&
+        codewick::scanning::codeTypeName(static_cast<std::uint8_t>(*codeType)) == nullptr) {
+        return bad("code type " + std::to_string(*codeType) + " is not in the code type table");
+    }
+    sim::hw::ScanEngine* engine = simulation.handheld().scanEngine();
+    if (engine == nullptr) {
+        return ApiReply::error(409, "the handheld has no scan engine");
+    }
+    if (!present) {
+        engine->removeBarcode();
+        return ApiReply::ok();
+    }
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(data->data()),
+                                              data->size());
+    if (!engine->presentBarcode(static_cast<std::uint8_t>(*codeType), bytes)) {
+        return ApiReply::error(
+            422, "the engine takes no barcode of code type " + std::to_string(*codeType));
+    }
+    return ApiReply::ok();
+}
+
+ApiReply postOperator(Simulation& simulation, const ApiRequest& request) {
+    Machine* machine = machineNamed(simulation, request.path[0]);
+    if (machine == nullptr) {
+        return noSuchMachine(request.path[0]);
+    }
+    std::string error;
+    std::optional<std::string> action;
+    if (!request.body.readString("action", 16, true, action, error)) {
+        return bad(error);
+    }
+    const bool needsId =
+        *action == "click" || *action == "choose" || *action == "arrow" || *action == "tab";
+    const bool needsIndex = *action == "choose" || *action == "tab";
+    std::optional<std::uint64_t> id;
+    std::optional<std::uint64_t> index;
+    std::optional<std::string> direction;
+    std::optional<std::string> button;
+    if (!request.body.readUnsigned("id", 0, kLargestId, needsId, id, error) ||
+        !request.body.readUnsigned("index", 0, kLargestIndex, needsIndex, index, error) ||
+        !request.body.readString("direction", 8, *action == "arrow", direction, error) ||
+        !request.body.readString("button", 8, *action == "answer", button, error)) {
+        return bad(error);
+    }
+    if (*action == "arrow" && *direction != "up" && *direction != "down") {
+        return bad("\"direction\" must be \"up\" or \"down\"");
+    }
+    sim::ui::Operator person(*machine);
+    const auto control = static_cast<std::uint32_t>(id.value_or(0));
+    const int item = static_cast<int>(index.value_or(0));
+    if (*action == "click") {
+        return operatorReply(person.click(control));
+    }
+    if (*action == "choose") {
+        return operatorReply(person.choose(control, item));
+    }
+    if (*action == "arrow") {
+        return operatorReply(person.arrow(control, *direction));
+    }
+    if (*action == "tab") {
+        return operatorReply(person.tab(control, item));
+    }
+    if (*action == "answer") {
+        return operatorReply(person.answer(*button));
+    }
+    if (*action == "done") {
+        return operatorReply(person.done());
+    }
+    return bad("no action \"" + *action + "\" (click, choose, arrow, tab, answer or done)");
+}
+
+ApiReply postRotate(Simulation& simulation, const ApiRequest& request) {
+    Machine* machine = machineNamed(simulation, request.path[0]);
+    if (machine == nullptr) {
+        return noSuchMachine(request.path[0]);
+    }
+    std::string error;
+    std::optional<std::uint64_t> degrees;
+    if (!request.body.readUnsigned("degrees", 0, 270, true, degrees, error)) {
+        return bad(error);
+    }
+    for (const Rotation& rotation : kRotations) {
+        if (rotation.degrees == *degrees) {
+            return operatorReply(sim::ui::Operator(*machine).rotate(rotation.orientation));
+        }
+    }
+    return bad("\"degrees\" must be 0, 90, 180 or 270");
+}
+
+ApiReply postCard(Simulation& simulation, const ApiRequest& request) {
+    std::string error;
+    std::optional<bool> present;
+    std::optional<bool> readOnly;
+    std::optional<std::uint64_t> size;
+    std::optional<std::uint64_t> free;
+    if (!request.body.readBool("present", false, present, error) ||
+        !request.body.readBool("readOnly", false, readOnly, error) ||
+        !request.body.readUnsigned("sizeBytes", 1, kLargestCard, false, size, error) ||
+        !request.body.readUnsigned("freeBytes", 0, kLargestCard, false, free, error)) {
+        return bad(error);
+    }
+    sim::hw::HandheldDevices* devices = simulation.handheld().devices();
+    if (devices == nullptr) {
+        return ApiReply::error(409, "the handheld has no card slot");
+    }
+    sim::hw::MemoryCard& card = devices->card;
+    const std::uint64_t newSize = size.value_or(card.totalBytes());
+    if (free.value_or(std::min(card.freeBytes(), newSize)) > newSize) {
+        return bad("\"freeBytes\" must not be more than the card's size (" +
+                   std::to_string(newSize) + " bytes)");
+    }
+    if (size) {
+        card.setTotalBytes(*size);
+        if (!free && card.freeBytes() > *size) {
+            card.setFreeBytes(*size);
+        }
+    }
+    if (free) {
+        card.setFreeBytes(*free);
+    }
+    if (readOnly) {
+        card.setReadOnly(*readOnly);
+    }
+    if (present && *present != card.present()) {
+        *present ? card.insert() : card.remove();
+    }
+    return ApiReply::ok();
+}
+
+ApiReply postPod(Simulation& simulation, const ApiRequest& request) {
+    std::string error;
+    std::optional<bool> fitted;
+    if (!request.body.readBool("fitted", true, fitted, error)) {
+        return bad(error);
+    }
+    sim::hw::PodLines* pod = simulation.handheld().podLines();
+    if (pod == nullptr) {
+        return ApiReply::error(409, "the handheld has no pod lines");
+    }
+    if (*fitted) {
+        pod->fitPod(sim::hw::kShieldedPod);
+    } else {
+        pod->removePod();
+    }
+    return ApiReply::ok();
+}
+
+ApiReply postCradle(Simulation& simulation, const ApiRequest& request) {
+    std::string error;
+    std::optional<bool> connected;
+    if (!request.body.readBool("connected", true, connected, error)) {
+        return bad(error);
+    }
+    if (*connected) {
+        simulation.cradleLink().cradle();
+    } else {
+        simulation.cradleLink().uncradle();
+    }
+    return ApiReply::ok();
+}
+
+ApiReply postDesktop(Simulation& simulation, const ApiRequest& request) {
+    std::string error;
+    std::optional<std::string> language;
+    if (!request.body.readString("language", kLongestLanguage, false, language, error)) {
+        return bad(error);
+    }
+    std::u16string commandLine;
+    for (const char c : language.value_or("")) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!letter) {
+            return bad("\"language\" must be letters only, such as \"ENU\"");
+        }
+        commandLine += static_cast<char16_t>(c);
+    }
+    std::uint32_t startError = 0;
+    if (simulation.pc().startProcess(desktop::kDesktopImagePath, commandLine, &startError) ==
+        nullptr) {
+        return ApiReply::error(
+            409, "TalvikDesktop did not start (error " + std::to_string(startError) + ")");
+    }
+    return ApiReply::ok();
+}
+
+}  // namespace simulator::web

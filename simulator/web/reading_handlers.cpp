@@ -1,0 +1,134 @@
+#include "simulator/web/reading_handlers.h"
+
+#include <vector>
+
+#include "codewick/scanning/code_types.h"
+#include "platform/results.h"
+#include "sim/ui/gdi/png_codec.h"
+#include "sim/ui/operator.h"
+#include "sim/ui/screen_image.h"
+#include "simulator/scenario/machine_text.h"
+
+namespace simulator::web {
+
+namespace {
+
+using sim::machines::Machine;
+using sim::machines::Simulation;
+
+// Every file and folder under `folder`, depth first.
+void listTree(sim::fs::FileSystem& files, const std::u16string& folder,
+              nlohmann::ordered_json& out) {
+    std::vector<sim::fs::DirectoryEntry> entries;
+    if (files.list(folder, &entries) != platform::kErrorSuccess) {
+        return;
+    }
+    for (const auto& entry : entries) {
+        const std::u16string path = (folder == u"\\" ? folder : folder + u"\\") + entry.name;
+        out.push_back({{"path", utf8(path)},
+                       {"directory", entry.directory},
+                       {"size", entry.size},
+                       {"attributes", entry.attributes}});
+        if (entry.directory) {
+            listTree(files, path, out);
+        }
+    }
+}
+
+}  // namespace
+
+ApiReply getSnapshot(Simulation& simulation, const ApiRequest& request) {
+    Machine* machine = machineNamed(simulation, request.path[0]);
+    if (machine == nullptr) {
+        return noSuchMachine(request.path[0]);
+    }
+    nlohmann::ordered_json snapshot = sim::ui::Operator(*machine).snapshot();
+    snapshot["time"] = simulation.scheduler().now() / 1000;
+    return ApiReply::json(snapshot);
+}
+
+ApiReply getScreenPng(Simulation& simulation, const ApiRequest& request) {
+    Machine* machine = machineNamed(simulation, request.path[0]);
+    if (machine == nullptr) {
+        return noSuchMachine(request.path[0]);
+    }
+    std::vector<std::uint8_t> png;
+    std::string error;
+    if (!sim::ui::gdi::PngCodec::encode(sim::ui::ScreenImage(machine->windows()).compose(), png,
+                                        error)) {
+        return ApiReply::error(500, "the screen cannot be encoded: " + error);
+    }
+    return {200, std::string(png.begin(), png.end()), "image/png"};
+}
+
+ApiReply getDebug(Simulation& simulation, const ApiRequest& request) {
+    Machine* machine = machineNamed(simulation, request.path[0]);
+    if (machine == nullptr) {
+        return noSuchMachine(request.path[0]);
+    }
+    return ApiReply::text(debugText(machine->debugLog()));
+}
+
+ApiReply getRegistry(Simulation& simulation, const ApiRequest& request) {
+    Machine* machine = machineNamed(simulation, request.path[0]);
+    if (machine == nullptr) {
+        return noSuchMachine(request.path[0]);
+    }
+    return ApiReply::text(machine->registry().saveText());
+}
+
+ApiReply getFiles(Simulation& simulation, const ApiRequest& request) {
+    Machine* machine = machineNamed(simulation, request.path[0]);
+    if (machine == nullptr) {
+        return noSuchMachine(request.path[0]);
+    }
+    nlohmann::ordered_json files = nlohmann::ordered_json::array();
+    listTree(machine->mountedFiles(), u"\\", files);
+    return ApiReply::json({{"machine", machine->name()}, {"files", files}});
+}
+
+ApiReply getNotes(Simulation& simulation, const ApiRequest& /*request*/) {
+    const sim::hw::NotesApp* notes = simulation.handheld().notes();
+    return ApiReply::json({{"text", notes != nullptr ? notes->typedText() : std::string()}});
+}
+
+ApiReply getWire(Simulation& simulation, const ApiRequest& /*request*/) {
+    const sim::hw::SerialLine* line = simulation.handheld().serialLine();
+    return ApiReply::text(line != nullptr ? line->traceText() : std::string());
+}
+
+ApiReply getDevices(Simulation& simulation, const ApiRequest& /*request*/) {
+    Machine& handheld = simulation.handheld();
+    nlohmann::ordered_json devices{{"time", simulation.scheduler().now() / 1000},
+                                   {"cradled", simulation.cradleLink().cradled()}};
+    if (const sim::hw::HandheldDevices* hw = handheld.devices(); hw != nullptr) {
+        devices["card"] = {{"present", hw->card.present()},
+                           {"readOnly", hw->card.readOnly()},
+                           {"sizeBytes", hw->card.totalBytes()},
+                           {"freeBytes", hw->card.freeBytes()}};
+    }
+    if (sim::hw::PodLines* pod = handheld.podLines(); pod != nullptr) {
+        devices["pod"] = {{"fitted", pod->podFitted()}};
+    }
+    if (sim::hw::KeyboardDriver* keys = handheld.keys(); keys != nullptr) {
+        nlohmann::ordered_json down = nlohmann::ordered_json::array();
+        for (std::uint32_t key = 0; key < sim::hw::kHardwareKeyCount; ++key) {
+            down.push_back(keys->isDown(key));
+        }
+        devices["keysDown"] = down;
+    }
+    if (sim::hw::ScanEngine* engine = handheld.scanEngine(); engine != nullptr) {
+        devices["barcodePresented"] = engine->barcodePresented();
+    }
+    return ApiReply::json(devices);
+}
+
+ApiReply getCodeTypes(Simulation& /*simulation*/, const ApiRequest& /*request*/) {
+    nlohmann::ordered_json types = nlohmann::ordered_json::array();
+    for (const auto& type : codewick::scanning::codeTypeTable()) {
+        types.push_back({{"code", type.code}, {"name", utf8(type.name)}});
+    }
+    return ApiReply::json({{"codeTypes", types}});
+}
+
+}  // namespace simulator::web

@@ -1,0 +1,21 @@
+#pragma once
+// The web API's readings: what a machine's screen shows (snapshot, PNG), the notes text, the
+// debug output, the wire trace, the registry, the files, the devices' state and the code types
+// a barcode may be presented with. They change nothing.
+#include "simulator/web/api_request.h"
+
+namespace simulator::web {
+
+// path: machine
+ApiReply getSnapshot(sim::machines::Simulation& simulation, const ApiRequest& request);
+ApiReply getScreenPng(sim::machines::Simulation& simulation, const ApiRequest& request);
+ApiReply getDebug(sim::machines::Simulation& simulation, const ApiRequest& request);
+ApiReply getRegistry(sim::machines::Simulation& simulation, const ApiRequest& request);
+ApiReply getFiles(sim::machines::Simulation& simulation, const ApiRequest& request);
+// no path
+ApiReply getNotes(sim::machines::Simulation& simulation, const ApiRequest& request);
+ApiReply getWire(sim::machines::Simulation& simulation, const ApiRequest& request);
+ApiReply getDevices(sim::machines::Simulation& simulation, const ApiRequest& request);
+ApiReply getCodeTypes(sim::machines::Simulation& simulation, const ApiRequest& request);
+
+}  // namespace simulator::web

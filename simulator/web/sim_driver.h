@@ -1,0 +1,66 @@
+#pragma once
+// The driver of the interactive simulator: runs the simulation paced to the wall clock, takes
+// the work the server's threads post (every request that touches the simulation), and watches
+// the machines for what the page must hear about (screens, debug lines, typed text, beeps,
+// packets on the wire), publishing it to the event hub.
+//
+// `run` is called on one host thread and returns once `requestStop` was called; `call` may be
+// called from any other thread, and blocks until the driver's loop has done the work.
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "sim/machines/simulation.h"
+#include "simulator/web/event_hub.h"
+
+namespace simulator::web {
+
+struct DriverOptions {
+    // Virtual time runs this many times faster than the wall clock (1: real time).
+    double pace = 1.0;
+};
+
+class SimDriver {
+public:
+    SimDriver(sim::machines::Simulation& simulation, EventHub& events, DriverOptions options = {});
+    // Takes its listeners off the machines' debug logs.
+    ~SimDriver();
+    SimDriver(const SimDriver&) = delete;
+    SimDriver& operator=(const SimDriver&) = delete;
+
+    sim::machines::Simulation& simulation() { return simulation_; }
+
+    // Runs paced until requestStop; the work still queued then is done before it returns.
+    void run();
+    // Safe from any thread, a signal handler included.
+    void requestStop() { stopRequested_ = true; }
+    // Does `work` on the driver's loop and waits for it. False, with nothing done, once the loop
+    // has ended.
+    bool call(const std::function<void()>& work);
+
+private:
+    // Called between slices with the baton held.
+    void watch();
+    void watchScreen(sim::machines::Machine& machine, std::size_t& last);
+    void watchBeeps(sim::machines::Machine& machine, std::size_t& seen);
+
+    sim::machines::Simulation& simulation_;
+    EventHub& events_;
+    DriverOptions options_;
+    std::atomic<bool> stopRequested_{false};
+    std::mutex acceptingMutex_;
+    bool accepting_ = true;
+
+    std::size_t handheldScreen_ = 0;
+    std::size_t pcScreen_ = 0;
+    std::size_t typedSeen_ = 0;
+    std::size_t wireSeen_ = 0;
+    std::size_t handheldBeeps_ = 0;
+    std::size_t pcBeeps_ = 0;
+    std::chrono::steady_clock::time_point lastScreenCheck_{};
+};
+
+}  // namespace simulator::web

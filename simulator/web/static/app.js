@@ -1,0 +1,264 @@
+// The simulator page: draws each machine's screen from its PNG and snapshot, with the
+// snapshot's controls laid over it as regions a click acts on through the operator. Updates
+// come as server-sent events; every input is one request to the JSON API.
+'use strict';
+
+const $ = (id) => document.getElementById(id);
+const panelText = { wire: '', 'debug-handheld': '', 'debug-pc': '' };
+
+function status(text) { $('status').textContent = text || ''; }
+
+async function api(path, body) {
+  const options = body === undefined ? {} :
+    { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) };
+  const reply = await fetch('/api/' + path, options);
+  const type = reply.headers.get('Content-Type') || '';
+  const data = type.startsWith('application/json') ? await reply.json() : await reply.text();
+  if (!reply.ok) {
+    status(data.error || ('request failed: ' + reply.status));
+    throw new Error(data.error);
+  }
+  status('');
+  return data;
+}
+
+const act = (machine, action) => api('machines/' + machine + '/operator', action).catch(() => {});
+
+// --- Screens ---
+
+// Controls of a window and of the windows it holds, in creation order.
+function eachControl(window, visit) {
+  for (const child of window.controls || []) {
+    visit(child);
+    eachControl(child, visit);
+  }
+}
+
+function region(machine, control) {
+  const rect = control.rect;
+  const element = document.createElement('div');
+  element.className = 'control' + (control.enabled === false ? ' disabled' : '');
+  Object.assign(element.style, {
+    left: rect.left + 'px', top: rect.top + 'px',
+    width: (rect.right - rect.left) + 'px', height: (rect.bottom - rect.top) + 'px',
+  });
+  const state = control.state || {};
+  const kind = ((control.kind || '') + ' ' + (control.class || '')).toLowerCase();
+  element.title = (control.class || '') + ' ' + control.id + (control.text ? ': ' + control.text : '');
+  if (Array.isArray(state.items) && kind.includes('combo')) {
+    const select = document.createElement('select');
+    state.items.forEach((item, index) => select.add(new Option(item, index)));
+    select.selectedIndex = state.selection ?? -1;
+    select.onchange = () => act(machine, { action: 'choose', id: control.id, index: select.selectedIndex });
+    element.appendChild(select);
+  } else if (kind.includes('updown')) {
+    element.classList.add('updown');
+    for (const direction of ['up', 'down']) {
+      const button = document.createElement('button');
+      button.textContent = direction === 'up' ? '▲' : '▼';
+      button.onclick = () => act(machine, { action: 'arrow', id: control.id, direction });
+      element.appendChild(button);
+    }
+  } else if (kind.includes('tab') && Array.isArray(state.itemRects)) {
+    state.itemRects.forEach((itemRect, index) => {
+      const tab = document.createElement('div');
+      tab.className = 'control';
+      Object.assign(tab.style, {
+        left: (itemRect.left - rect.left) + 'px', top: (itemRect.top - rect.top) + 'px',
+        width: (itemRect.right - itemRect.left) + 'px', height: (itemRect.bottom - itemRect.top) + 'px',
+      });
+      tab.title = (state.items || [])[index] || ('tab ' + index);
+      tab.onclick = (event) => { event.stopPropagation(); act(machine, { action: 'tab', id: control.id, index }); };
+      element.appendChild(tab);
+    });
+  } else {
+    element.onclick = () => act(machine, { action: 'click', id: control.id });
+  }
+  return element;
+}
+
+function drawMessageBox(machine, snapshot) {
+  const box = document.querySelector('.messagebox[data-machine="' + machine + '"]');
+  const open = (snapshot.messageBoxes || []).filter((record) => !record.answered).pop();
+  box.classList.toggle('open', !!open);
+  box.replaceChildren();
+  if (!open) return;
+  const text = document.createElement('p');
+  text.textContent = (open.caption ? open.caption + ': ' : '') + open.text;
+  box.appendChild(text);
+  for (const button of ['ok', 'cancel', 'yes', 'no']) {
+    const element = document.createElement('button');
+    element.textContent = button;
+    element.onclick = () => act(machine, { action: 'answer', button });
+    box.appendChild(element);
+  }
+}
+
+async function drawScreen(machine) {
+  const snapshot = await api('machines/' + machine + '/snapshot');
+  const screen = document.querySelector('.screen[data-machine="' + machine + '"]');
+  const image = screen.querySelector('img');
+  image.src = 'data:image/png;base64,' + snapshot.screen.image.png;
+  const overlay = screen.querySelector('.overlay');
+  overlay.replaceChildren();
+  const windows = (snapshot.windows || []).filter((w) => w.onScreen !== false && w.visible !== false);
+  // Back to front, so the window in front is on top.
+  for (const window of windows.slice().reverse()) {
+    eachControl(window, (control) => {
+      if (control.visible !== false && control.rect && control.id) overlay.appendChild(region(machine, control));
+    });
+    if (window.titleButton && window.titleButton !== 'none' && window.foreground) {
+      const done = document.createElement('button');
+      done.className = 'title-button';
+      done.textContent = window.titleButton === 'done' ? 'Done' : 'X';
+      done.onclick = () => act(machine, { action: 'done' });
+      overlay.appendChild(done);
+    }
+  }
+  drawMessageBox(machine, snapshot);
+  $('clock').textContent = 'virtual time ' + (snapshot.time / 1000).toFixed(1) + ' s';
+}
+
+const pending = {};
+function redraw(machine) {
+  if (pending[machine]) return;
+  pending[machine] = setTimeout(() => { pending[machine] = null; drawScreen(machine).catch(() => {}); }, 50);
+}
+
+// --- Hardware ---
+
+function keyDown(key) {
+  document.querySelector('.key[data-key="' + key + '"]').classList.add('down');
+  api('handheld/keys/' + key + '/down', {}).catch(() => {});
+}
+function keyUp(key) {
+  const button = document.querySelector('.key[data-key="' + key + '"]');
+  if (!button.classList.contains('down')) return;
+  button.classList.remove('down');
+  api('handheld/keys/' + key + '/up', {}).catch(() => {});
+}
+
+for (const button of document.querySelectorAll('.key')) {
+  const key = Number(button.dataset.key);
+  button.onmousedown = () => keyDown(key);
+  button.onmouseup = () => keyUp(key);
+  button.onmouseleave = () => keyUp(key);
+}
+document.addEventListener('keydown', (event) => {
+  if (event.target.tagName === 'INPUT' || event.repeat) return;
+  if (event.key >= '1' && event.key <= '4') keyDown(Number(event.key) - 1);
+});
+document.addEventListener('keyup', (event) => {
+  if (event.key >= '1' && event.key <= '4') keyUp(Number(event.key) - 1);
+});
+
+$('present').onclick = () => api('handheld/barcode',
+  { codeType: Number($('codeType').value), data: $('barcodeData').value }).catch(() => {});
+$('presentNothing').onclick = () => api('handheld/barcode', { nothing: true }).catch(() => {});
+for (const select of document.querySelectorAll('.rotate')) {
+  select.onchange = () => api('machines/' + select.dataset.machine + '/rotate', { degrees: Number(select.value) }).catch(() => {});
+}
+$('pod').onchange = () => api('handheld/pod', { fitted: $('pod').checked }).catch(() => {});
+$('cradle').onchange = () => api('cradle', { connected: $('cradle').checked }).catch(() => {});
+$('cardApply').onclick = () => {
+  const body = { present: $('cardPresent').checked, readOnly: $('cardReadOnly').checked };
+  if ($('cardSize').value) body.sizeBytes = Number($('cardSize').value);
+  if ($('cardFree').value) body.freeBytes = Number($('cardFree').value);
+  api('handheld/card', body).then(loadDevices).catch(() => {});
+};
+$('startDesktop').onclick = () => api('pc/desktop', { language: $('language').value }).catch(() => {});
+
+async function loadDevices() {
+  const devices = await api('devices');
+  $('cradle').checked = devices.cradled;
+  if (devices.pod) $('pod').checked = devices.pod.fitted;
+  if (devices.card) {
+    $('cardPresent').checked = devices.card.present;
+    $('cardReadOnly').checked = devices.card.readOnly;
+    $('cardSize').value = devices.card.sizeBytes;
+    $('cardFree').value = devices.card.freeBytes;
+  }
+}
+
+async function loadCodeTypes() {
+  const table = await api('code-types');
+  for (const type of table.codeTypes) {
+    const option = new Option('0x' + type.code.toString(16).padStart(2, '0').toUpperCase() + ' ' + type.name, type.code);
+    $('codeType').add(option);
+  }
+  $('codeType').value = '3';
+}
+
+// --- Beeps ---
+
+let audio = null;
+function beep(type) {
+  try {
+    audio = audio || new AudioContext();
+    const tone = audio.createOscillator();
+    const gain = audio.createGain();
+    tone.frequency.value = 600 + (type % 7) * 120;
+    gain.gain.value = 0.1;
+    tone.connect(gain).connect(audio.destination);
+    tone.start();
+    tone.stop(audio.currentTime + 0.15);
+  } catch (error) { /* no sound on this browser */ }
+}
+
+// --- Side panel ---
+
+function showPanel() {
+  const name = $('panel').value;
+  const filter = $('filter').value.toLowerCase();
+  const text = panelText[name] || '';
+  $('panelText').textContent = filter ?
+    text.split('\n').filter((line) => line.toLowerCase().includes(filter)).join('\n') : text;
+}
+
+async function loadPanel() {
+  const name = $('panel').value;
+  const [what, machine] = name.split('-');
+  if (what === 'wire') panelText[name] = await api('handheld/wire');
+  else if (what === 'debug') panelText[name] = await api('machines/' + machine + '/debug');
+  else if (what === 'registry') panelText[name] = await api('machines/' + machine + '/registry');
+  else {
+    const list = await api('machines/' + machine + '/files');
+    panelText[name] = list.files.map((f) => f.path + (f.directory ? '\\' : '  ' + f.size + ' bytes')).join('\n');
+  }
+  showPanel();
+}
+$('panel').onchange = () => loadPanel().catch(() => {});
+$('refresh').onclick = () => loadPanel().catch(() => {});
+$('filter').oninput = showPanel;
+
+// --- Events ---
+
+function listen() {
+  const events = new EventSource('/api/events');
+  events.addEventListener('screen', (event) => redraw(JSON.parse(event.data).machine));
+  events.addEventListener('typed', (event) => { $('notes').value = JSON.parse(event.data).text; });
+  events.addEventListener('beep', (event) => beep(JSON.parse(event.data).beepType));
+  events.addEventListener('debug', (event) => {
+    const data = JSON.parse(event.data);
+    panelText['debug-' + data.machine] += data.line + '\n';
+    if ($('panel').value === 'debug-' + data.machine) showPanel();
+  });
+  events.addEventListener('wire', (event) => {
+    panelText.wire += JSON.parse(event.data).line + '\n';
+    if ($('panel').value === 'wire') showPanel();
+  });
+  events.onerror = () => status('connection to the simulator lost; retrying');
+  events.onopen = () => status('');
+}
+
+async function start() {
+  await loadCodeTypes();
+  await loadDevices();
+  const notes = await api('handheld/notes');
+  $('notes').value = notes.text;
+  await loadPanel();
+  redraw('handheld');
+  redraw('pc');
+  listen();
+}
+start().catch((error) => status(String(error)));

@@ -1,0 +1,221 @@
+// The interactive simulator's web API over real HTTP on a free loopback port, against a booted
+// handheld whose virtual time runs fast so the tests take little real time.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "sim/machines/factory_image.h"
+#include "sim/machines/simulation.h"
+#include "simulator/web/event_hub.h"
+#include "simulator/web/sim_driver.h"
+#include "simulator/web/web_server.h"
+
+namespace {
+
+using nlohmann::json;
+using simulator::web::EventHub;
+using simulator::web::SimDriver;
+using simulator::web::WebServer;
+
+constexpr double kTestPace = 50.0;
+
+class WebApiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(sim::machines::bootHandheld(simulation_.handheld()), nullptr);
+        // Codewick brings the engine up before the server opens, unpaced.
+        simulation_.runUntilIdle(sim::kernel::millis(60'000));
+        std::string error;
+        ASSERT_TRUE(server_.start(0, error)) << error;
+        runner_ = std::thread([this] { driver_.run(); });
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", server_.port());
+        client_->set_read_timeout(5, 0);
+    }
+
+    void TearDown() override {
+        driver_.requestStop();
+        if (runner_.joinable()) {
+            runner_.join();
+        }
+        events_.close();
+        server_.stop();
+    }
+
+    httplib::Result post(const std::string& path, const std::string& body) {
+        return client_->Post(path.c_str(), body, "application/json");
+    }
+
+    // Reads the event stream from its first kept event until an event of `type` whose data
+    // holds `text` arrives, for a few seconds at most; the events seen go to `seen`.
+    bool awaitEvent(const std::string& type, const std::string& text, std::string* seen) {
+        httplib::Client listener("127.0.0.1", server_.port());
+        listener.set_read_timeout(3, 0);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+        bool found = false;
+        std::string buffer;
+        const httplib::Headers fromStart{{"Last-Event-ID", "0"}};
+        listener.Get("/api/events", fromStart, [&](const char* data, std::size_t length) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                return false;
+            }
+            buffer.append(data, length);
+            for (std::size_t end; (end = buffer.find("\n\n")) != std::string::npos;) {
+                const std::string event = buffer.substr(0, end);
+                buffer.erase(0, end + 2);
+                *seen += event + "\n";
+                if (event.find("event: " + type + "\n") != std::string::npos &&
+                    event.find(text) != std::string::npos) {
+                    found = true;
+                    return false;
+                }
+            }
+            return true;
+        });
+        return found;
+    }
+
+    sim::machines::Simulation simulation_;
+    EventHub events_;
+    SimDriver driver_{simulation_, events_, {kTestPace}};
+    WebServer server_{driver_, events_};
+    std::thread runner_;
+    std::unique_ptr<httplib::Client> client_;
+};
+
+TEST_F(WebApiTest, SnapshotsAndScreensOfBothMachines) {
+    for (const char* machine : {"handheld", "pc"}) {
+        auto snapshot =
+            client_->Get((std::string("/api/machines/") + machine + "/snapshot").c_str());
+        ASSERT_TRUE(snapshot) << machine;
+        EXPECT_EQ(snapshot->status, 200);
+        const json parsed = json::parse(snapshot->body);
+        EXPECT_EQ(parsed["machine"], machine);
+        EXPECT_TRUE(parsed["screen"].contains("width"));
+
+        auto png = client_->Get((std::string("/api/machines/") + machine + "/screen.png").c_str());
+        ASSERT_TRUE(png);
+        EXPECT_EQ(png->status, 200);
+        EXPECT_EQ(png->get_header_value("Content-Type"), "image/png");
+        EXPECT_EQ(png->body.substr(1, 3), "PNG");
+    }
+    const json handheld = json::parse(client_->Get("/api/machines/handheld/snapshot")->body);
+    EXPECT_EQ(handheld["screen"]["width"], 480);
+    EXPECT_EQ(handheld["screen"]["height"], 640);
+}
+
+TEST_F(WebApiTest, PresentedBarcodeAndScanKeyTypeTheText) {
+    auto presented = post("/api/handheld/barcode", R"({"codeType":3,"data":"TALVIK-0042"})");
+    ASSERT_TRUE(presented);
+    EXPECT_EQ(presented->status, 200) << presented->body;
+    auto pressed = post("/api/handheld/keys/0/press", "{}");
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(pressed->status, 200) << pressed->body;
+
+    std::string seen;
+    EXPECT_TRUE(awaitEvent("typed", "TALVIK-0042", &seen)) << seen;
+    const json notes = json::parse(client_->Get("/api/handheld/notes")->body);
+    EXPECT_NE(notes["text"].get<std::string>().find("TALVIK-0042"), std::string::npos);
+    EXPECT_NE(client_->Get("/api/handheld/wire")->body.find("E>"), std::string::npos);
+}
+
+TEST_F(WebApiTest, EventStreamTellsOfTheScreens) {
+    std::string seen;
+    EXPECT_TRUE(awaitEvent("screen", R"("machine":"handheld")", &seen)) << seen;
+}
+
+struct BadRequest {
+    const char* name;
+    const char* path;
+    std::string body;
+    int status;
+};
+
+TEST_F(WebApiTest, BadRequestsAreRefusedAndChangeNothing) {
+    const std::string devicesBefore = client_->Get("/api/devices")->body;
+    const std::string registryBefore = client_->Get("/api/machines/handheld/registry")->body;
+    const BadRequest cases[] = {
+        {"unknown machine", "/api/machines/toaster/operator", R"({"action":"done"})", 404},
+        {"malformed JSON", "/api/handheld/barcode", R"({"codeType":3,)", 400},
+        {"no object", "/api/handheld/card", "[1,2]", 400},
+        {"unknown key", "/api/handheld/keys/4/press", "{}", 404},
+        {"hold of no time", "/api/handheld/keys/0/hold", R"({"ms":0})", 400},
+        {"hold without time", "/api/handheld/keys/0/hold", "{}", 400},
+        {"release of a key up", "/api/handheld/keys/1/up", "{}", 409},
+        {"unknown code type", "/api/handheld/barcode", R"({"codeType":255,"data":"X"})", 400},
+        {"code type out of range", "/api/handheld/barcode", R"({"codeType":256,"data":"X"})", 400},
+        {"data of the wrong type", "/api/handheld/barcode", R"({"codeType":3,"data":7})", 400},
+        {"unknown control", "/api/machines/handheld/operator", R"({"action":"click","id":65000})",
+         422},
+        {"unknown action", "/api/machines/handheld/operator", R"({"action":"kick"})", 400},
+        {"negative id", "/api/machines/handheld/operator", R"({"action":"click","id":-1})", 400},
+        {"bad direction", "/api/machines/handheld/operator",
+         R"({"action":"arrow","id":1,"direction":"left"})", 400},
+        {"no message box", "/api/machines/handheld/operator",
+         R"({"action":"answer","button":"ok"})", 422},
+        {"odd rotation", "/api/machines/handheld/rotate", R"({"degrees":45})", 400},
+        {"more free than size", "/api/handheld/card", R"({"sizeBytes":1000,"freeBytes":2000})",
+         400},
+        {"card size as text", "/api/handheld/card", R"({"present":false,"sizeBytes":"big"})", 400},
+        {"pod without a word", "/api/handheld/pod", "{}", 400},
+        {"cradle as a number", "/api/cradle", R"({"connected":1})", 400},
+        {"language not letters", "/api/pc/desktop", R"({"language":"../x"})", 400},
+        {"oversized body", "/api/handheld/barcode",
+         R"({"codeType":3,"data":")" + std::string(70 * 1024, 'A') + "\"}", 413},
+        {"nothing there", "/api/nothing", "{}", 404},
+    };
+    for (const BadRequest& bad : cases) {
+        auto reply = post(bad.path, bad.body);
+        ASSERT_TRUE(reply) << bad.name;
+        EXPECT_EQ(reply->status, bad.status) << bad.name << ": " << reply->body;
+        const json error = json::parse(reply->body, nullptr, false);
+        EXPECT_TRUE(error.is_object() && error.contains("error"))
+            << bad.name << ": " << reply->body;
+    }
+    json before = json::parse(devicesBefore);
+    json after = json::parse(client_->Get("/api/devices")->body);
+    before.erase("time");
+    after.erase("time");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(client_->Get("/api/machines/handheld/registry")->body, registryBefore);
+    EXPECT_EQ(json::parse(client_->Get("/api/handheld/notes")->body)["text"], "");
+    EXPECT_EQ(simulation_.pc().processes().size(), 0u);
+}
+
+TEST_F(WebApiTest, DeviceSwitchesChangeTheDevices) {
+    EXPECT_EQ(post("/api/handheld/card", R"({"present":false,"readOnly":true})")->status, 200);
+    EXPECT_EQ(post("/api/cradle", R"({"connected":false})")->status, 200);
+    EXPECT_EQ(post("/api/handheld/pod", R"({"fitted":false})")->status, 200);
+    const json devices = json::parse(client_->Get("/api/devices")->body);
+    EXPECT_EQ(devices["card"]["present"], false);
+    EXPECT_EQ(devices["card"]["readOnly"], true);
+    EXPECT_EQ(devices["cradled"], false);
+    EXPECT_EQ(devices["pod"]["fitted"], false);
+}
+
+TEST_F(WebApiTest, PageIsServed) {
+    for (const char* path : {"/", "/style.css", "/app.js"}) {
+        auto reply = client_->Get(path);
+        ASSERT_TRUE(reply) << path;
+        EXPECT_EQ(reply->status, 200) << path;
+        EXPECT_FALSE(reply->body.empty()) << path;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WebApiTest, TakenPortIsRefusedWithItsName) {
+    WebServer second(driver_, events_);
+    std::string error;
+    EXPECT_FALSE(second.start(server_.port(), error));
+    EXPECT_NE(error.find("127.0.0.1:" + std::to_string(server_.port())), std::string::npos)
+        << error;
+}
+
+}  // namespace
