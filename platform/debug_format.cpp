@@ -38,7 +38,7 @@ private:
     std::size_t count_ = 0;
 };
 
-struct Spec {
+struct Directive {
     bool zero = false;
     std::size_t width = 0;
     bool is64 = false;
@@ -58,8 +58,8 @@ std::size_t length(const char16_t* text) {
 }
 
 // Writes `magnitude` in `base` with an optional minus sign, padded to the field width.
-void putNumber(Sink& sink, const Spec& spec, std::uint64_t magnitude, bool negative, unsigned base,
-               bool upper) {
+void putNumber(Sink& sink, const Directive& directive, std::uint64_t magnitude, bool negative,
+               unsigned base, bool upper) {
     const char16_t* digitsOf = upper ? u"0123456789ABCDEF" : u"0123456789abcdef";
     char16_t digits[20];  // 2^64 - 1 has 20 decimal digits.
     std::size_t n = 0;
@@ -69,14 +69,14 @@ void putNumber(Sink& sink, const Spec& spec, std::uint64_t magnitude, bool negat
     } while (magnitude != 0);
 
     const std::size_t used = n + (negative ? 1 : 0);
-    const std::size_t fill = spec.width > used ? spec.width - used : 0;
-    if (!spec.zero) {
+    const std::size_t fill = directive.width > used ? directive.width - used : 0;
+    if (!directive.zero) {
         sink.pad(u' ', fill);
     }
     if (negative) {
         sink.put(u'-');
     }
-    if (spec.zero) {
+    if (directive.zero) {
         sink.pad(u'0', fill);
     }
     while (n > 0) {
@@ -85,21 +85,21 @@ void putNumber(Sink& sink, const Spec& spec, std::uint64_t magnitude, bool negat
 }
 
 // Formats one conversion with its argument; false when the argument is of the wrong kind.
-bool putConversion(Sink& sink, const Spec& spec, const FormatArg& arg) {
+bool putConversion(Sink& sink, const Directive& directive, const FormatArg& arg) {
     const bool isNumber =
         arg.kind() == FormatArg::Kind::Signed || arg.kind() == FormatArg::Kind::Unsigned;
-    switch (spec.conversion) {
+    switch (directive.conversion) {
         case u'd': {
             if (!isNumber) {
                 return false;
             }
             // A 32-bit read of a wider argument keeps its low bits, as the platform's would.
             const std::int64_t value =
-                spec.is64 ? arg.asSigned() : static_cast<std::int32_t>(arg.asUnsigned());
+                directive.is64 ? arg.asSigned() : static_cast<std::int32_t>(arg.asUnsigned());
             // Negating in unsigned arithmetic keeps the most negative value exact.
             const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
                                                       : static_cast<std::uint64_t>(value);
-            putNumber(sink, spec, magnitude, value < 0, 10, false);
+            putNumber(sink, directive, magnitude, value < 0, 10, false);
             return true;
         }
         case u'u':
@@ -109,9 +109,9 @@ bool putConversion(Sink& sink, const Spec& spec, const FormatArg& arg) {
                 return false;
             }
             const std::uint64_t value =
-                spec.is64 ? arg.asUnsigned() : arg.asUnsigned() & 0xFFFFFFFFu;
-            putNumber(sink, spec, value, false, spec.conversion == u'u' ? 10 : 16,
-                      spec.conversion == u'X');
+                directive.is64 ? arg.asUnsigned() : arg.asUnsigned() & 0xFFFFFFFFu;
+            putNumber(sink, directive, value, false, directive.conversion == u'u' ? 10 : 16,
+                      directive.conversion == u'X');
             return true;
         }
         case u'c': {
@@ -119,7 +119,7 @@ bool putConversion(Sink& sink, const Spec& spec, const FormatArg& arg) {
                 return false;
             }
             const auto unit = static_cast<char16_t>(arg.asUnsigned());
-            sink.pad(u' ', spec.width > 1 ? spec.width - 1 : 0);
+            sink.pad(u' ', directive.width > 1 ? directive.width - 1 : 0);
             if (unit != 0) {
                 sink.put(unit);
             }
@@ -131,7 +131,7 @@ bool putConversion(Sink& sink, const Spec& spec, const FormatArg& arg) {
             }
             const char16_t* text = arg.text() != nullptr ? arg.text() : u"(null)";
             const std::size_t n = length(text);
-            sink.pad(u' ', spec.width > n ? spec.width - n : 0);
+            sink.pad(u' ', directive.width > n ? directive.width - n : 0);
             sink.put(text, text + n);
             return true;
         }
@@ -166,30 +166,31 @@ std::size_t formatDebugText(char16_t* out, std::size_t capacity, const char16_t*
             continue;
         }
 
-        Spec spec;
+        Directive directive;
         if (*p == u'0') {
-            spec.zero = true;
+            directive.zero = true;
             ++p;
         }
         for (; isDigit(*p); ++p) {
-            spec.width = spec.width * 10 + static_cast<std::size_t>(*p - u'0');
-            if (spec.width > kMaxWidth) {
-                spec.width = kMaxWidth;
+            directive.width = directive.width * 10 + static_cast<std::size_t>(*p - u'0');
+            if (directive.width > kMaxWidth) {
+                directive.width = kMaxWidth;
             }
         }
         if (p[0] == u'I' && p[1] == u'6' && p[2] == u'4') {
-            spec.is64 = true;
+            directive.is64 = true;
             p += 3;
         }
-        spec.conversion = *p;
-        if (spec.conversion != 0) {
+        directive.conversion = *p;
+        if (directive.conversion != 0) {
             ++p;
         }
 
         // The size prefix only belongs on the integer conversions.
-        const bool known = isConversion(spec.conversion) &&
-                           !(spec.is64 && (spec.conversion == u'c' || spec.conversion == u's'));
-        if (!known || nextArg >= argCount || !putConversion(sink, spec, args[nextArg++])) {
+        const bool known =
+            isConversion(directive.conversion) &&
+            !(directive.is64 && (directive.conversion == u'c' || directive.conversion == u's'));
+        if (!known || nextArg >= argCount || !putConversion(sink, directive, args[nextArg++])) {
             sink.put(start, p);
         }
     }
