@@ -33,6 +33,19 @@ std::uint32_t attributesOf(const MemoryNode& node) {
 
 MemoryFileSystem::MemoryFileSystem() : volume_(std::make_shared<MemoryVolume>()) {}
 
+std::uint32_t MemoryFileSystem::locate(std::u16string_view path, Location* where) const {
+    if (const std::uint32_t error = FsPath::parse(path, &where->path); error != kErrorSuccess) {
+        return error;
+    }
+    where->folder = volume_->findParent(where->path);
+    if (where->folder == nullptr) {
+        return platform::kErrorPathNotFound;
+    }
+    where->node = where->path.isRoot() ? where->folder
+                                       : MemoryVolume::child(*where->folder, where->path.leaf());
+    return kErrorSuccess;
+}
+
 std::uint32_t MemoryFileSystem::open(std::u16string_view path, std::uint32_t access,
                                      std::uint32_t share, std::uint32_t disposition,
                                      std::unique_ptr<OpenFile>* file, bool* existed) {
@@ -46,15 +59,13 @@ std::uint32_t MemoryFileSystem::open(std::u16string_view path, std::uint32_t acc
     if (const std::uint32_t error = checkDisposition(disposition); error != kErrorSuccess) {
         return error;
     }
-    FsPath parsed;
-    if (const std::uint32_t error = FsPath::parse(path, &parsed); error != kErrorSuccess) {
+    Location where;
+    if (const std::uint32_t error = locate(path, &where); error != kErrorSuccess) {
         return error;
     }
-    MemoryNode* folder = volume_->findParent(parsed);
-    if (folder == nullptr) {
-        return platform::kErrorPathNotFound;
-    }
-    MemoryNode* node = parsed.isRoot() ? folder : MemoryVolume::child(*folder, parsed.leaf());
+    const FsPath& parsed = where.path;
+    MemoryNode* folder = where.folder;
+    MemoryNode* node = where.node;
     OpenPlan plan;
     if (const std::uint32_t error =
             planOpen(access, disposition, kindOf(node), node != nullptr && node->readOnly, &plan);
@@ -84,25 +95,20 @@ std::uint32_t MemoryFileSystem::remove(std::u16string_view path) {
         error != kErrorSuccess) {
         return error;
     }
-    FsPath parsed;
-    if (const std::uint32_t error = FsPath::parse(path, &parsed); error != kErrorSuccess) {
+    Location where;
+    if (const std::uint32_t error = locate(path, &where); error != kErrorSuccess) {
         return error;
     }
-    MemoryNode* folder = volume_->findParent(parsed);
-    if (folder == nullptr) {
-        return platform::kErrorPathNotFound;
-    }
-    const MemoryNode* node = parsed.isRoot() ? folder : MemoryVolume::child(*folder, parsed.leaf());
-    if (node == nullptr) {
+    if (where.node == nullptr) {
         return platform::kErrorFileNotFound;
     }
-    if (node->directory || node->readOnly) {
+    if (where.node->directory || where.node->readOnly) {
         return platform::kErrorAccessDenied;
     }
-    if (volume_->sharing().isOpen(MemoryVolume::sharingKey(parsed))) {
+    if (volume_->sharing().isOpen(MemoryVolume::sharingKey(where.path))) {
         return platform::kErrorSharingViolation;
     }
-    volume_->removeChild(*folder, parsed.leaf());
+    volume_->removeChild(*where.folder, where.path.leaf());
     return kErrorSuccess;
 }
 
@@ -114,44 +120,43 @@ std::uint32_t MemoryFileSystem::replace(std::u16string_view source,
         error != kErrorSuccess) {
         return error;
     }
-    FsPath from;
-    FsPath to;
-    if (const std::uint32_t error = FsPath::parse(source, &from); error != kErrorSuccess) {
+    // Both paths must parse before anything else is looked at.
+    FsPath checked;
+    if (const std::uint32_t error = FsPath::parse(source, &checked); error != kErrorSuccess) {
         return error;
     }
-    if (const std::uint32_t error = FsPath::parse(destination, &to); error != kErrorSuccess) {
+    if (const std::uint32_t error = FsPath::parse(destination, &checked); error != kErrorSuccess) {
         return error;
     }
-    MemoryNode* fromFolder = volume_->findParent(from);
-    if (fromFolder == nullptr) {
-        return platform::kErrorPathNotFound;
+    Location from;
+    if (const std::uint32_t error = locate(source, &from); error != kErrorSuccess) {
+        return error;
     }
-    const MemoryNode* moved =
-        from.isRoot() ? fromFolder : MemoryVolume::child(*fromFolder, from.leaf());
+    const MemoryNode* moved = from.node;
     if (moved == nullptr) {
         return platform::kErrorFileNotFound;
     }
     if (moved->directory) {
         return platform::kErrorAccessDenied;
     }
-    if (volume_->sharing().isOpen(MemoryVolume::sharingKey(from))) {
+    if (volume_->sharing().isOpen(MemoryVolume::sharingKey(from.path))) {
         return platform::kErrorSharingViolation;
     }
-    MemoryNode* toFolder = volume_->findParent(to);
-    if (toFolder == nullptr) {
-        return platform::kErrorPathNotFound;
+    Location to;
+    if (const std::uint32_t error = locate(destination, &to); error != kErrorSuccess) {
+        return error;
     }
-    const MemoryNode* replaced = to.isRoot() ? toFolder : MemoryVolume::child(*toFolder, to.leaf());
+    const MemoryNode* replaced = to.node;
     if (replaced == moved) {
         return kErrorSuccess;  // the same file under another spelling: nothing to do
     }
     if (replaced != nullptr && (replaced->directory || replaced->readOnly)) {
         return platform::kErrorAccessDenied;
     }
-    if (replaced != nullptr && volume_->sharing().isOpen(MemoryVolume::sharingKey(to))) {
+    if (replaced != nullptr && volume_->sharing().isOpen(MemoryVolume::sharingKey(to.path))) {
         return platform::kErrorSharingViolation;
     }
-    volume_->moveChild(*fromFolder, from.leaf(), *toFolder, to.leaf());
+    volume_->moveChild(*from.folder, from.path.leaf(), *to.folder, to.path.leaf());
     return kErrorSuccess;
 }
 
@@ -160,18 +165,14 @@ std::uint32_t MemoryFileSystem::createDirectory(std::u16string_view path) {
         error != kErrorSuccess) {
         return error;
     }
-    FsPath parsed;
-    if (const std::uint32_t error = FsPath::parse(path, &parsed); error != kErrorSuccess) {
+    Location where;
+    if (const std::uint32_t error = locate(path, &where); error != kErrorSuccess) {
         return error;
     }
-    MemoryNode* folder = volume_->findParent(parsed);
-    if (folder == nullptr) {
-        return platform::kErrorPathNotFound;
-    }
-    if (parsed.isRoot() || MemoryVolume::child(*folder, parsed.leaf()) != nullptr) {
+    if (where.node != nullptr) {  // the root too
         return platform::kErrorAlreadyExists;
     }
-    volume_->addChild(*folder, parsed.leaf(), true);
+    volume_->addChild(*where.folder, where.path.leaf(), true);
     return kErrorSuccess;
 }
 
@@ -180,28 +181,23 @@ std::uint32_t MemoryFileSystem::removeDirectory(std::u16string_view path) {
         error != kErrorSuccess) {
         return error;
     }
-    FsPath parsed;
-    if (const std::uint32_t error = FsPath::parse(path, &parsed); error != kErrorSuccess) {
+    Location where;
+    if (const std::uint32_t error = locate(path, &where); error != kErrorSuccess) {
         return error;
     }
-    MemoryNode* folder = volume_->findParent(parsed);
-    if (folder == nullptr) {
-        return platform::kErrorPathNotFound;
-    }
-    if (parsed.isRoot()) {
+    if (where.path.isRoot()) {
         return platform::kErrorAccessDenied;
     }
-    const MemoryNode* node = MemoryVolume::child(*folder, parsed.leaf());
-    if (node == nullptr) {
+    if (where.node == nullptr) {
         return platform::kErrorFileNotFound;
     }
-    if (!node->directory) {
+    if (!where.node->directory) {
         return platform::kErrorAccessDenied;
     }
-    if (!node->children.empty()) {
+    if (!where.node->children.empty()) {
         return platform::kErrorDirNotEmpty;
     }
-    volume_->removeChild(*folder, parsed.leaf());
+    volume_->removeChild(*where.folder, where.path.leaf());
     return kErrorSuccess;
 }
 

@@ -53,6 +53,17 @@ public:
     std::uint64_t usedBytes() const { return volume_->usedBytes(); }
 
 private:
+    // Where a call's path lands: the parsed path, the folder that holds its last name (the root
+    // for the root) and the node there, null when nothing is.
+    struct Location {
+        FsPath path;
+        MemoryNode* folder = nullptr;
+        MemoryNode* node = nullptr;
+    };
+    // The path's error when it does not parse, kErrorPathNotFound when a folder on the way is
+    // missing or is a file.
+    std::uint32_t locate(std::u16string_view path, Location* where) const;
+
     // The node at `path` for the set-up face, or nullptr.
     MemoryNode* lookUp(std::u16string_view path) const;
 
