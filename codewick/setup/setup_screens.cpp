@@ -14,6 +14,8 @@ SetupScreens::SetupScreens(platform::System& system, shell::CodewickApp& app,
     : system_(system),
       changes_(system, app.record(), app.applier(), app.engineLock(), feedback, statusLine_),
       loadingBox_(system, app.applier()),
+      userPage_(system, {app.record(), app.files(), app.scanButtonMapping(), refresh_, feedback,
+                         statusLine_}),
       testPage_(system,
                 {app.commands(), app.engineLock(), app.decodeReader(), app.codeTypeDisplay(),
                  app.scanRedirect(), app.record(), feedback, statusLine_}),
@@ -47,6 +49,8 @@ void SetupScreens::openCodeOptionsSheet(platform::Hwnd page) {
 
 PageHandler SetupScreens::pageHandler(PageKind kind) {
     switch (kind) {
+        case PageKind::User:
+            return {&UserPage::UserPageProc, &userPage_};
         case PageKind::Test:
             return {&TestPage::TestPageProc, &testPage_};
         case PageKind::Profiles:

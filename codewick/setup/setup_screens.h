@@ -12,6 +12,7 @@
 #include "codewick/setup/setup_sheet.h"
 #include "codewick/setup/status_line.h"
 #include "codewick/setup/test_page.h"
+#include "codewick/setup/user_page.h"
 #include "codewick/shell/codewick_app.h"
 #include "platform/system.h"
 
@@ -45,6 +46,7 @@ private:
     SettingChanges changes_;
     LoadingBox loadingBox_;
     PageRefresh refresh_;
+    UserPage userPage_;
     TestPage testPage_;
     ProfilesPage profilesPage_;
     BlankPage blankPage_;

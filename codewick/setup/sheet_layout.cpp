@@ -11,7 +11,7 @@ constexpr SheetLayout kSetupSheet{
     IDC_SETUP_TABS,
     IDC_SETUP_STATUS,
     false,
-    {{{IDD_USER_PAGE, u"User", PageKind::Blank},
+    {{{IDD_USER_PAGE, u"User", PageKind::User},
       {IDD_TEST_PAGE, u"Test", PageKind::Test},
       {IDD_GENERAL_PAGE, u"General", PageKind::Blank},
       {IDD_DATA_FORMAT_PAGE, u"Data Format", PageKind::Blank},
