@@ -19,6 +19,7 @@ SetupScreens::SetupScreens(platform::System& system, shell::CodewickApp& app,
       testPage_(system,
                 {app.commands(), app.engineLock(), app.decodeReader(), app.codeTypeDisplay(),
                  app.scanRedirect(), app.record(), feedback, statusLine_}),
+      generalPage_(system, {app.record(), changes_, app.applier(), refresh_, statusLine_}),
       profilesPage_(system, {app.record(), app.files(), loadingBox_, refresh_,
                              app.scanButtonMapping(), feedback, statusLine_}),
       blankPage_(system),
@@ -53,6 +54,8 @@ PageHandler SetupScreens::pageHandler(PageKind kind) {
             return {&UserPage::UserPageProc, &userPage_};
         case PageKind::Test:
             return {&TestPage::TestPageProc, &testPage_};
+        case PageKind::General:
+            return {&GeneralPage::GeneralPageProc, &generalPage_};
         case PageKind::Profiles:
             return {&ProfilesPage::ProfilesPageProc, &profilesPage_};
         case PageKind::CodeTypes1D:

@@ -13,7 +13,7 @@ constexpr SheetLayout kSetupSheet{
     false,
     {{{IDD_USER_PAGE, u"User", PageKind::User},
       {IDD_TEST_PAGE, u"Test", PageKind::Test},
-      {IDD_GENERAL_PAGE, u"General", PageKind::Blank},
+      {IDD_GENERAL_PAGE, u"General", PageKind::General},
       {IDD_DATA_FORMAT_PAGE, u"Data Format", PageKind::Blank},
       {IDD_CODE_TYPES_1D_PAGE, u"1D Code Types", PageKind::CodeTypes1D},
       {IDD_COMPOSITE_POSTAL_PAGE, u"Composite/Postal Code Types", PageKind::Blank},
