@@ -152,8 +152,30 @@ bool sameHostFile(int folderA, const std::string& nameA, int folderB, const std:
 
 }  // namespace
 
+// Where a call that names an entry of a folder lands: the parsed path, its folder opened, the
+// folder's sharing key and what stands there.
+struct HostFolderFileSystem::HostLocation {
+    FsPath path;
+    UniqueFd folder;
+    std::string folderKey;
+    HostEntry entry;
+};
+
 HostFolderFileSystem::HostFolderFileSystem(std::filesystem::path root)
     : root_(std::move(root)), sharing_(SharingTable::create()) {}
+
+std::uint32_t HostFolderFileSystem::openEntry(std::u16string_view path, std::uint32_t rootError,
+                                              HostLocation* where) const {
+    if (const std::uint32_t error =
+            openParent(path, &where->path, &where->folder, &where->folderKey);
+        error != kErrorSuccess) {
+        return error;
+    }
+    if (where->path.isRoot()) {
+        return rootError;
+    }
+    return findEntry(where->folder.get(), where->path.leaf(), &where->entry);
+}
 
 std::uint32_t HostFolderFileSystem::openParent(std::u16string_view path, FsPath* parsed,
                                                UniqueFd* folder, std::string* folderKey) const {
@@ -199,21 +221,15 @@ std::uint32_t HostFolderFileSystem::open(std::u16string_view path, std::uint32_t
     if (const std::uint32_t error = checkDisposition(disposition); error != kErrorSuccess) {
         return error;
     }
-    FsPath parsed;
-    UniqueFd folder;
-    std::string folderKey;
-    if (const std::uint32_t error = openParent(path, &parsed, &folder, &folderKey);
+    HostLocation where;
+    if (const std::uint32_t error = openEntry(path, platform::kErrorAccessDenied, &where);
         error != kErrorSuccess) {
         return error;
     }
-    if (parsed.isRoot()) {
-        return platform::kErrorAccessDenied;
-    }
-    HostEntry entry;
-    if (const std::uint32_t error = findEntry(folder.get(), parsed.leaf(), &entry);
-        error != kErrorSuccess) {
-        return error;
-    }
+    const FsPath& parsed = where.path;
+    const UniqueFd& folder = where.folder;
+    const std::string& folderKey = where.folderKey;
+    HostEntry& entry = where.entry;
     if (entry.type == HostType::kRefused) {
         return platform::kErrorAccessDenied;
     }
@@ -270,21 +286,14 @@ std::uint32_t HostFolderFileSystem::open(std::u16string_view path, std::uint32_t
 }
 
 std::uint32_t HostFolderFileSystem::remove(std::u16string_view path) {
-    FsPath parsed;
-    UniqueFd folder;
-    std::string folderKey;
-    if (const std::uint32_t error = openParent(path, &parsed, &folder, &folderKey);
+    HostLocation where;
+    if (const std::uint32_t error = openEntry(path, platform::kErrorAccessDenied, &where);
         error != kErrorSuccess) {
         return error;
     }
-    if (parsed.isRoot()) {
-        return platform::kErrorAccessDenied;
-    }
-    HostEntry entry;
-    if (const std::uint32_t error = findEntry(folder.get(), parsed.leaf(), &entry);
-        error != kErrorSuccess) {
-        return error;
-    }
+    const UniqueFd& folder = where.folder;
+    const std::string& folderKey = where.folderKey;
+    const HostEntry& entry = where.entry;
     if (entry.type == HostType::kMissing) {
         return platform::kErrorFileNotFound;
     }
@@ -302,21 +311,14 @@ std::uint32_t HostFolderFileSystem::remove(std::u16string_view path) {
 
 std::uint32_t HostFolderFileSystem::replace(std::u16string_view source,
                                             std::u16string_view destination) {
-    FsPath from;
-    UniqueFd fromFolder;
-    std::string fromKey;
-    if (const std::uint32_t error = openParent(source, &from, &fromFolder, &fromKey);
+    HostLocation fromLocation;
+    if (const std::uint32_t error = openEntry(source, platform::kErrorAccessDenied, &fromLocation);
         error != kErrorSuccess) {
         return error;
     }
-    if (from.isRoot()) {
-        return platform::kErrorAccessDenied;
-    }
-    HostEntry moved;
-    if (const std::uint32_t error = findEntry(fromFolder.get(), from.leaf(), &moved);
-        error != kErrorSuccess) {
-        return error;
-    }
+    const UniqueFd& fromFolder = fromLocation.folder;
+    const std::string& fromKey = fromLocation.folderKey;
+    const HostEntry& moved = fromLocation.entry;
     if (moved.type == HostType::kMissing) {
         return platform::kErrorFileNotFound;
     }
@@ -327,21 +329,16 @@ std::uint32_t HostFolderFileSystem::replace(std::u16string_view source,
     if (sharing_->isOpen(movedKey)) {
         return platform::kErrorSharingViolation;
     }
-    FsPath to;
-    UniqueFd toFolder;
-    std::string toKey;
-    if (const std::uint32_t error = openParent(destination, &to, &toFolder, &toKey);
+    HostLocation toLocation;
+    if (const std::uint32_t error =
+            openEntry(destination, platform::kErrorAccessDenied, &toLocation);
         error != kErrorSuccess) {
         return error;
     }
-    if (to.isRoot()) {
-        return platform::kErrorAccessDenied;
-    }
-    HostEntry replaced;
-    if (const std::uint32_t error = findEntry(toFolder.get(), to.leaf(), &replaced);
-        error != kErrorSuccess) {
-        return error;
-    }
+    const FsPath& to = toLocation.path;
+    const UniqueFd& toFolder = toLocation.folder;
+    const std::string& toKey = toLocation.folderKey;
+    const HostEntry& replaced = toLocation.entry;
     std::string given;
     toUtf8(to.leaf(), &given);  // parsed names are well-formed
     const std::string& onto = replaced.type == HostType::kMissing ? given : replaced.hostName;
@@ -379,21 +376,14 @@ std::uint32_t HostFolderFileSystem::replace(std::u16string_view source,
 }
 
 std::uint32_t HostFolderFileSystem::createDirectory(std::u16string_view path) {
-    FsPath parsed;
-    UniqueFd folder;
-    std::string folderKey;
-    if (const std::uint32_t error = openParent(path, &parsed, &folder, &folderKey);
+    HostLocation where;
+    if (const std::uint32_t error = openEntry(path, platform::kErrorAlreadyExists, &where);
         error != kErrorSuccess) {
         return error;
     }
-    if (parsed.isRoot()) {
-        return platform::kErrorAlreadyExists;
-    }
-    HostEntry entry;
-    if (const std::uint32_t error = findEntry(folder.get(), parsed.leaf(), &entry);
-        error != kErrorSuccess) {
-        return error;
-    }
+    const FsPath& parsed = where.path;
+    const UniqueFd& folder = where.folder;
+    const HostEntry& entry = where.entry;
     if (entry.type != HostType::kMissing) {
         return platform::kErrorAlreadyExists;
     }
@@ -408,21 +398,13 @@ std::uint32_t HostFolderFileSystem::createDirectory(std::u16string_view path) {
 }
 
 std::uint32_t HostFolderFileSystem::removeDirectory(std::u16string_view path) {
-    FsPath parsed;
-    UniqueFd folder;
-    std::string folderKey;
-    if (const std::uint32_t error = openParent(path, &parsed, &folder, &folderKey);
+    HostLocation where;
+    if (const std::uint32_t error = openEntry(path, platform::kErrorAccessDenied, &where);
         error != kErrorSuccess) {
         return error;
     }
-    if (parsed.isRoot()) {
-        return platform::kErrorAccessDenied;
-    }
-    HostEntry entry;
-    if (const std::uint32_t error = findEntry(folder.get(), parsed.leaf(), &entry);
-        error != kErrorSuccess) {
-        return error;
-    }
+    const UniqueFd& folder = where.folder;
+    const HostEntry& entry = where.entry;
     if (entry.type == HostType::kMissing) {
         return platform::kErrorFileNotFound;
     }

@@ -54,6 +54,11 @@ private:
     // host path relative to the root, for sharing keys.
     std::uint32_t openParent(std::u16string_view path, FsPath* parsed, UniqueFd* folder,
                              std::string* folderKey) const;
+    // openParent, then the entry that stands at the path's last name; `rootError` when the path
+    // names the root, which has no entry.
+    struct HostLocation;
+    std::uint32_t openEntry(std::u16string_view path, std::uint32_t rootError,
+                            HostLocation* where) const;
 
     std::filesystem::path root_;
     std::shared_ptr<SharingTable> sharing_;
