@@ -8,8 +8,10 @@ string(REPLACE "|" ";" folders "${INCLUDES}")
 foreach(dir IN LISTS folders)
   list(APPEND args /I ${dir})
 endforeach()
+# The compiler takes Windows-style switches, so a script path such as "/check/x.rc" would read as
+# the switch /c; "--" ends the switches.
 execute_process(
-  COMMAND ${RC} ${args} /FO ${OUTPUT} ${SCRIPT}
+  COMMAND ${RC} ${args} /FO ${OUTPUT} -- ${SCRIPT}
   RESULT_VARIABLE result
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err)
