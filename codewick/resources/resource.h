@@ -44,11 +44,21 @@
 #define IDC_GENERAL_READ_LEVEL 1407
 #define IDC_GENERAL_HELP 1408
 #define IDD_GENERAL_HELP 1450
+
+// --- The Data Format page ---
 #define IDD_DATA_FORMAT_PAGE 1500
+
+// --- The 1D Code Types page ---
 #define IDD_CODE_TYPES_1D_PAGE 1600
 #define IDC_CODE_OPTIONS_BUTTON 1621
+
+// --- The Composite/Postal Code Types page ---
 #define IDD_COMPOSITE_POSTAL_PAGE 1700
+
+// --- The 2D Code Types page ---
 #define IDD_CODE_TYPES_2D_PAGE 1800
+
+// --- The Profiles page ---
 #define IDD_PROFILES_PAGE 1900
 #define IDC_PROFILE_LIST 1901
 #define IDC_PROFILE_SAVE 1902

@@ -60,6 +60,22 @@ PageHandler SetupScreens::pageHandler(PageKind kind) {
             return {&ProfilesPage::ProfilesPageProc, &profilesPage_};
         case PageKind::CodeTypes1D:
             return {&BlankPage::BlankPageProc, &codeTypes1DPage_};
+        // Pages still without controls of their own.
+        case PageKind::DataFormat:
+            break;
+        case PageKind::CompositePostal:
+            break;
+        case PageKind::CodeTypes2D:
+            break;
+        case PageKind::Code39:
+        case PageKind::Code128:
+        case PageKind::UpcEan1:
+        case PageKind::UpcEan2:
+        case PageKind::Interleaved:
+        case PageKind::Msi:
+        case PageKind::Codabar:
+        case PageKind::Matrix25:
+            break;
         case PageKind::Blank:
             break;
     }

@@ -10,7 +10,25 @@ namespace codewick::setup {
 inline constexpr std::size_t kSheetPageCount = 8;
 
 // Which procedure a page gets; the setup screens map each kind to its page object.
-enum class PageKind : std::uint8_t { Blank, User, Test, General, Profiles, CodeTypes1D };
+enum class PageKind : std::uint8_t {
+    Blank,
+    User,
+    Test,
+    General,
+    DataFormat,
+    CodeTypes1D,
+    CompositePostal,
+    CodeTypes2D,
+    Profiles,
+    Code39,
+    Code128,
+    UpcEan1,
+    UpcEan2,
+    Interleaved,
+    Msi,
+    Codabar,
+    Matrix25,
+};
 
 struct PageEntry {
     std::uint16_t dialogId;

@@ -4,9 +4,9 @@
 # Compiles a resource script with LLVM's resource compiler and adds the generated resource
 # tables (a platform::ResourceTable named SYMBOL) to TARGET's sources. The script's own folder,
 # INCLUDE_DIRS and tools/rc/include (talvik_rc.h: style and control constants) are searched for
-# included headers and for the bitmap and icon files the script names. The script, the headers
-# and pictures beside it and DEPENDS rebuild the tables when they change. A script or .res file
-# that cannot be read stops the build with the file and the reason.
+# included headers and for the bitmap and icon files the script names. The script, the headers,
+# scripts and pictures beside it and DEPENDS rebuild the tables when they change. A script or
+# .res file that cannot be read stops the build with the file and the reason.
 
 find_program(TALVIK_LLVM_RC NAMES llvm-rc llvm-rc-16 llvm-rc-15 llvm-rc-14 REQUIRED)
 
@@ -26,7 +26,7 @@ function(talvik_add_resources target rcfile)
 
   set(includes ${script_dir} ${TALVIK_RC_INCLUDE_DIR} ${R_INCLUDE_DIRS})
   file(GLOB beside CONFIGURE_DEPENDS
-       ${script_dir}/*.h ${script_dir}/*.bmp ${script_dir}/*.ico ${script_dir}/*.bin)
+       ${script_dir}/*.h ${script_dir}/*.rc ${script_dir}/*.bmp ${script_dir}/*.ico ${script_dir}/*.bin)
 
   # Folders travel as one argument, separated by "|" (a ";" would split the command).
   string(REPLACE ";" "|" include_arg "${includes}")
