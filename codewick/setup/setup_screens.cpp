@@ -20,6 +20,7 @@ SetupScreens::SetupScreens(platform::System& system, shell::CodewickApp& app,
                 {app.commands(), app.engineLock(), app.decodeReader(), app.codeTypeDisplay(),
                  app.scanRedirect(), app.record(), feedback, statusLine_}),
       generalPage_(system, {app.record(), changes_, app.applier(), refresh_, statusLine_}),
+      codeOptionPages_(system, {app.record(), changes_, app.applier(), statusLine_}),
       profilesPage_(system, {app.record(), app.files(), loadingBox_, refresh_,
                              app.scanButtonMapping(), feedback, statusLine_}),
       blankPage_(system),
@@ -75,7 +76,7 @@ PageHandler SetupScreens::pageHandler(PageKind kind) {
         case PageKind::Msi:
         case PageKind::Codabar:
         case PageKind::Matrix25:
-            break;
+            return codeOptionPages_.handler(kind);
         case PageKind::Blank:
             break;
     }
