@@ -20,6 +20,7 @@ SetupScreens::SetupScreens(platform::System& system, shell::CodewickApp& app,
                 {app.commands(), app.engineLock(), app.decodeReader(), app.codeTypeDisplay(),
                  app.scanRedirect(), app.record(), feedback, statusLine_}),
       generalPage_(system, {app.record(), changes_, app.applier(), refresh_, statusLine_}),
+      dataFormatPage_(system, {app.record(), app.applier(), refresh_, statusLine_}),
       profilesPage_(system, {app.record(), app.files(), loadingBox_, refresh_,
                              app.scanButtonMapping(), feedback, statusLine_}),
       blankPage_(system),
@@ -62,7 +63,7 @@ PageHandler SetupScreens::pageHandler(PageKind kind) {
             return {&BlankPage::BlankPageProc, &codeTypes1DPage_};
         // Pages still without controls of their own.
         case PageKind::DataFormat:
-            break;
+            return {&DataFormatPage::DataFormatPageProc, &dataFormatPage_};
         case PageKind::CompositePostal:
             break;
         case PageKind::CodeTypes2D:

@@ -4,6 +4,7 @@
 // the pages' refresh routines. Built once per run beside the application object, after it, and
 // touched on the user-interface thread only.
 #include "codewick/setup/blank_page.h"
+#include "codewick/setup/data_format_page.h"
 #include "codewick/setup/general_page.h"
 #include "codewick/setup/loading_box.h"
 #include "codewick/setup/page_directory.h"
@@ -50,6 +51,7 @@ private:
     UserPage userPage_;
     TestPage testPage_;
     GeneralPage generalPage_;
+    DataFormatPage dataFormatPage_;
     ProfilesPage profilesPage_;
     BlankPage blankPage_;
     BlankPage codeTypes1DPage_;
