@@ -64,6 +64,16 @@
 
 // --- The 2D Code Types page ---
 #define IDD_CODE_TYPES_2D_PAGE 1800
+#define IDC_2D_PDF417 1801
+#define IDC_2D_MICRO_PDF417 1802
+#define IDC_2D_DATA_MATRIX 1803
+#define IDC_2D_DATA_MATRIX_INVERSE 1804
+#define IDC_2D_MAXICODE 1805
+#define IDC_2D_QR 1806
+#define IDC_2D_QR_INVERSE 1807
+#define IDC_2D_MICRO_QR 1808
+#define IDC_2D_AZTEC 1809
+#define IDC_2D_AZTEC_INVERSE 1810
 
 // --- The Profiles page ---
 #define IDD_PROFILES_PAGE 1900

@@ -21,6 +21,7 @@ SetupScreens::SetupScreens(platform::System& system, shell::CodewickApp& app,
                  app.scanRedirect(), app.record(), feedback, statusLine_}),
       generalPage_(system, {app.record(), changes_, app.applier(), refresh_, statusLine_}),
       dataFormatPage_(system, {app.record(), app.applier(), refresh_, statusLine_}),
+      codeTypes2DPage_(system, {app.record(), changes_, refresh_}),
       profilesPage_(system, {app.record(), app.files(), loadingBox_, refresh_,
                              app.scanButtonMapping(), feedback, statusLine_}),
       blankPage_(system),
@@ -67,7 +68,7 @@ PageHandler SetupScreens::pageHandler(PageKind kind) {
         case PageKind::CompositePostal:
             break;
         case PageKind::CodeTypes2D:
-            break;
+            return {&CodeTypes2DPage::CodeTypes2DPageProc, &codeTypes2DPage_};
         case PageKind::Code39:
         case PageKind::Code128:
         case PageKind::UpcEan1:

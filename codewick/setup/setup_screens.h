@@ -4,6 +4,7 @@
 // the pages' refresh routines. Built once per run beside the application object, after it, and
 // touched on the user-interface thread only.
 #include "codewick/setup/blank_page.h"
+#include "codewick/setup/code_types_2d_page.h"
 #include "codewick/setup/data_format_page.h"
 #include "codewick/setup/general_page.h"
 #include "codewick/setup/loading_box.h"
@@ -52,6 +53,7 @@ private:
     TestPage testPage_;
     GeneralPage generalPage_;
     DataFormatPage dataFormatPage_;
+    CodeTypes2DPage codeTypes2DPage_;
     ProfilesPage profilesPage_;
     BlankPage blankPage_;
     BlankPage codeTypes1DPage_;
