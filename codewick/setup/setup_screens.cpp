@@ -21,6 +21,8 @@ SetupScreens::SetupScreens(platform::System& system, shell::CodewickApp& app,
                  app.scanRedirect(), app.record(), feedback, statusLine_}),
       generalPage_(system, {app.record(), changes_, app.applier(), refresh_, statusLine_}),
       codeOptionPages_(system, {app.record(), changes_, app.applier(), statusLine_}),
+      dataFormatPage_(system, {app.record(), app.applier(), refresh_, statusLine_}),
+      codeTypes2DPage_(system, {app.record(), changes_, refresh_}),
       profilesPage_(system, {app.record(), app.files(), loadingBox_, refresh_,
                              app.scanButtonMapping(), feedback, statusLine_}),
       blankPage_(system),
@@ -63,11 +65,11 @@ PageHandler SetupScreens::pageHandler(PageKind kind) {
             return {&BlankPage::BlankPageProc, &codeTypes1DPage_};
         // Pages still without controls of their own.
         case PageKind::DataFormat:
-            break;
+            return {&DataFormatPage::DataFormatPageProc, &dataFormatPage_};
         case PageKind::CompositePostal:
             break;
         case PageKind::CodeTypes2D:
-            break;
+            return {&CodeTypes2DPage::CodeTypes2DPageProc, &codeTypes2DPage_};
         case PageKind::Code39:
         case PageKind::Code128:
         case PageKind::UpcEan1:

@@ -5,6 +5,8 @@
 // touched on the user-interface thread only.
 #include "codewick/setup/blank_page.h"
 #include "codewick/setup/code_option_pages.h"
+#include "codewick/setup/code_types_2d_page.h"
+#include "codewick/setup/data_format_page.h"
 #include "codewick/setup/general_page.h"
 #include "codewick/setup/loading_box.h"
 #include "codewick/setup/page_directory.h"
@@ -52,6 +54,8 @@ private:
     TestPage testPage_;
     GeneralPage generalPage_;
     CodeOptionPages codeOptionPages_;
+    DataFormatPage dataFormatPage_;
+    CodeTypes2DPage codeTypes2DPage_;
     ProfilesPage profilesPage_;
     BlankPage blankPage_;
     BlankPage codeTypes1DPage_;
