@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/controls.h"
-#include "tests/codewick/setup/param_sends.h"
+#include "tests/codewick/setup/parameter_sends.h"
 #include "tests/codewick/setup/setup_rig.h"
 
 namespace codewick::setup {
@@ -17,7 +17,8 @@ namespace {
 
 using settings::Field;
 using testing::Bytes;
-using testing::ParamSend;
+using testing::ParameterSend;
+using testing::ParameterSends;
 using testing::seconds;
 
 constexpr int k2DTab = 6;
@@ -52,9 +53,7 @@ public:
     std::uint8_t saved(Field field) { return file(u"LastUser.cfg")[field]; }
     const sim::hw::SerialTrace& trace() { return handheld().serialLine()->trace(); }
     std::size_t packets() { return trace().size(); }
-    std::vector<ParamSend> sendsSince(std::size_t first) {
-        return testing::paramSends(trace(), first);
-    }
+    ParameterSends sendsSince(std::size_t first) { return testing::parameterSends(trace(), first); }
     // The pair's boxes as "normal inverse", each "1" or "0".
     std::string boxes(const Pair& pair) {
         return std::to_string(op.check(pair.normal)) + std::to_string(op.check(pair.inverse));
@@ -94,7 +93,7 @@ TEST_P(CodeTypes2DBoxTest, EachClickSendsTheBoxStateAndKeepsIt) {
         SCOPED_TRACE(value);
         const std::size_t before = packets();
         click(c.box);
-        EXPECT_EQ(sendsSince(before), (std::vector<ParamSend>{{c.parameter, value}}));
+        EXPECT_EQ(sendsSince(before), (ParameterSends{{c.parameter, value}}));
         EXPECT_EQ(engine().parameter(c.parameter), value);
         EXPECT_EQ(saved(c.field), value);
         EXPECT_EQ(op.check(c.box), value);
@@ -174,8 +173,8 @@ TEST_P(CodeTypes2DPairTest, ClicksSendTheEnableThenTheModeOfThePair) {
         SCOPED_TRACE(step.click);
         const std::size_t before = packets();
         click(step.box);
-        EXPECT_EQ(sendsSince(before), (std::vector<ParamSend>{{pair.enableParameter, step.enable},
-                                                              {pair.modeParameter, step.mode}}));
+        EXPECT_EQ(sendsSince(before), (ParameterSends{{pair.enableParameter, step.enable},
+                                                      {pair.modeParameter, step.mode}}));
         EXPECT_EQ(boxes(pair), step.shown);
         EXPECT_EQ(saved(pair.enable), step.enable);
         EXPECT_EQ(saved(pair.mode), step.mode);
@@ -245,10 +244,10 @@ TEST_F(CodeTypes2DPageTest, ARefusedPairStopsAfterTheEnableAndKeepsTheNewValues)
     EXPECT_EQ(status(), u"Failed to update settings.");
     EXPECT_EQ(handheld().windows().beeps().types(),
               std::vector<std::uint32_t>{platform::kMbIconExclamation});
-    const std::vector<ParamSend> sends = sendsSince(before);
+    const ParameterSends sends = sendsSince(before);
     ASSERT_FALSE(sends.empty());
-    for (const ParamSend& send : sends) {
-        EXPECT_EQ(send, (ParamSend{qr.enableParameter, 1}));
+    for (const ParameterSend& send : sends) {
+        EXPECT_EQ(send, (ParameterSend{qr.enableParameter, 1}));
     }
     EXPECT_EQ(boxes(qr), "11");
     EXPECT_EQ(saved(qr.enable), 1);

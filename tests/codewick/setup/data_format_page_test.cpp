@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/controls.h"
-#include "tests/codewick/setup/param_sends.h"
+#include "tests/codewick/setup/parameter_sends.h"
 #include "tests/codewick/setup/setup_rig.h"
 
 namespace codewick::setup {
@@ -20,7 +20,8 @@ namespace {
 
 using settings::Field;
 using testing::Bytes;
-using testing::ParamSend;
+using testing::ParameterSend;
+using testing::ParameterSends;
 using testing::seconds;
 
 constexpr int kDataFormatTab = 3;
@@ -62,9 +63,7 @@ public:
     std::uint8_t saved(Field field) { return file(u"LastUser.cfg")[field]; }
     const sim::hw::SerialTrace& trace() { return handheld().serialLine()->trace(); }
     std::size_t packets() { return trace().size(); }
-    std::vector<ParamSend> sendsSince(std::size_t first) {
-        return testing::paramSends(trace(), first);
-    }
+    ParameterSends sendsSince(std::size_t first) { return testing::parameterSends(trace(), first); }
     void choose(std::uint32_t list, int index) {
         const auto result = op.choose(list, index);
         ASSERT_TRUE(result.ok()) << result.error;
@@ -134,7 +133,7 @@ TEST_P(DataFormatChoiceTest, AChoiceSendsItsValueOnceAndKeepsIt) {
 
     choose(c.list, c.index);
 
-    EXPECT_EQ(sendsSince(before), (std::vector<ParamSend>{{c.parameter, c.value}}));
+    EXPECT_EQ(sendsSince(before), (ParameterSends{{c.parameter, c.value}}));
     EXPECT_EQ(engine().parameter(c.parameter), c.value);
     EXPECT_EQ(saved(c.field), c.value);
     EXPECT_EQ(op.selection(c.list), c.index);
@@ -189,7 +188,7 @@ TEST_F(DataFormatPageTest, TheChoosersSwitchBeforeTheEngineIsTold) {
     sim.runUntil([&] { return !sendsSince(before).empty(); }, seconds(5));
 
     // The layout's packet is just going out, and the engine still has the old layout.
-    ASSERT_EQ(sendsSince(before), (std::vector<ParamSend>{{kLayout, 2}}));
+    ASSERT_EQ(sendsSince(before), (ParameterSends{{kLayout, 2}}));
     EXPECT_EQ(engine().parameter(kLayout), 4);
     EXPECT_EQ(choosers(), "001");
     settle();
@@ -237,8 +236,7 @@ TEST_F(DataFormatPageTest, ABusyEngineTakesListsBytesAndChoosersBack) {
         choose(c->list, c->index);
     }
     EXPECT_EQ(sendsSince(before),
-              (std::vector<ParamSend>{
-                  {kSuffix2, 0x09}, {kSuffix1, 0x09}, {kPrefix, 0x09}, {kLayout, 0}}));
+              (ParameterSends{{kSuffix2, 0x09}, {kSuffix1, 0x09}, {kPrefix, 0x09}, {kLayout, 0}}));
 }
 
 TEST_F(DataFormatPageTest, ARefusedChangeKeepsTheNewValueWithTheFailure) {
@@ -271,7 +269,7 @@ TEST_F(DataFormatPageTest, ACharacterOutsideTheTableShowsNoChoiceAndAnyChoiceSen
 
     choose(IDC_DATA_FORMAT_PREFIX, 0);
 
-    EXPECT_EQ(sendsSince(before), (std::vector<ParamSend>{{kPrefix, 0x00}}));
+    EXPECT_EQ(sendsSince(before), (ParameterSends{{kPrefix, 0x00}}));
     EXPECT_EQ(saved(settings::prefix), 0x00);
     EXPECT_EQ(op.text(IDC_DATA_FORMAT_PREFIX), u"NULL");
 }
@@ -291,7 +289,7 @@ TEST_F(DataFormatPageTest, AHiddenListKeepsItsCharacter) {
     EXPECT_EQ(op.text(IDC_DATA_FORMAT_PREFIX), u"#");
     EXPECT_EQ(saved(settings::prefix), 0x23);
     // Only the layouts went out.
-    EXPECT_EQ(sendsSince(before), (std::vector<ParamSend>{{kLayout, 0}, {kLayout, 4}}));
+    EXPECT_EQ(sendsSince(before), (ParameterSends{{kLayout, 0}, {kLayout, 4}}));
 }
 
 TEST_F(DataFormatPageTest, AProfileLoadShowsTheLoadedFormat) {
