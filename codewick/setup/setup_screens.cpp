@@ -24,6 +24,7 @@ SetupScreens::SetupScreens(platform::System& system, shell::CodewickApp& app,
                              app.scanButtonMapping(), feedback, statusLine_}),
       blankPage_(system),
       codeTypes1DPage_(system, &openOptionsFrom, this),
+      compositePostalPage_(system, {app.record(), changes_, refresh_}),
       setupSheet_(system, setupSheetLayout(), *this, statusLine_, app.scanRedirect()),
       codeOptionsSheet_(system, codeOptionsSheetLayout(), *this, statusLine_, app.scanRedirect()) {}
 
@@ -60,10 +61,10 @@ PageHandler SetupScreens::pageHandler(PageKind kind) {
             return {&ProfilesPage::ProfilesPageProc, &profilesPage_};
         case PageKind::CodeTypes1D:
             return {&BlankPage::BlankPageProc, &codeTypes1DPage_};
+        case PageKind::CompositePostal:
+            return compositePostalPage_.handler();
         // Pages still without controls of their own.
         case PageKind::DataFormat:
-            break;
-        case PageKind::CompositePostal:
             break;
         case PageKind::CodeTypes2D:
             break;

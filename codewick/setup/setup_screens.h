@@ -4,6 +4,7 @@
 // the pages' refresh routines. Built once per run beside the application object, after it, and
 // touched on the user-interface thread only.
 #include "codewick/setup/blank_page.h"
+#include "codewick/setup/composite_postal_page.h"
 #include "codewick/setup/general_page.h"
 #include "codewick/setup/loading_box.h"
 #include "codewick/setup/page_directory.h"
@@ -53,6 +54,7 @@ private:
     ProfilesPage profilesPage_;
     BlankPage blankPage_;
     BlankPage codeTypes1DPage_;
+    CompositePostalPage compositePostalPage_;
     SetupSheet setupSheet_;
     SetupSheet codeOptionsSheet_;
 };
