@@ -50,6 +50,26 @@
 
 // --- The 1D Code Types page ---
 #define IDD_CODE_TYPES_1D_PAGE 1600
+#define IDC_1D_INVERSE 1601
+#define IDC_1D_MSI 1602
+#define IDC_1D_DISCRETE25 1603
+#define IDC_1D_INTERLEAVED25 1604
+#define IDC_1D_MATRIX25 1605
+#define IDC_1D_GS1_DATABAR 1606
+#define IDC_1D_CODABAR 1607
+#define IDC_1D_BOOKLAND 1608
+#define IDC_1D_UPCA 1609
+#define IDC_1D_UPCE 1610
+#define IDC_1D_UPCE1 1611
+#define IDC_1D_CODE11 1612
+#define IDC_1D_CODE39 1613
+#define IDC_1D_TRIOPTIC39 1614
+#define IDC_1D_CODE93 1615
+#define IDC_1D_CODE128 1616
+#define IDC_1D_GS1_128 1617
+#define IDC_1D_ISBT128 1618
+#define IDC_1D_EAN8 1619
+#define IDC_1D_EAN13 1620
 #define IDC_CODE_OPTIONS_BUTTON 1621
 
 // --- The Composite/Postal Code Types page ---

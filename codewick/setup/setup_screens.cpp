@@ -23,7 +23,9 @@ SetupScreens::SetupScreens(platform::System& system, shell::CodewickApp& app,
       profilesPage_(system, {app.record(), app.files(), loadingBox_, refresh_,
                              app.scanButtonMapping(), feedback, statusLine_}),
       blankPage_(system),
-      codeTypes1DPage_(system, &openOptionsFrom, this),
+      codeTypes1DPage_(
+          system,
+          {app.record(), changes_, app.applier(), refresh_, statusLine_, {&openOptionsFrom, this}}),
       compositePostalPage_(system, {app.record(), changes_, refresh_}),
       setupSheet_(system, setupSheetLayout(), *this, statusLine_, app.scanRedirect()),
       codeOptionsSheet_(system, codeOptionsSheetLayout(), *this, statusLine_, app.scanRedirect()) {}
@@ -60,7 +62,7 @@ PageHandler SetupScreens::pageHandler(PageKind kind) {
         case PageKind::Profiles:
             return {&ProfilesPage::ProfilesPageProc, &profilesPage_};
         case PageKind::CodeTypes1D:
-            return {&BlankPage::BlankPageProc, &codeTypes1DPage_};
+            return codeTypes1DPage_.handler();
         case PageKind::CompositePostal:
             return compositePostalPage_.handler();
         // Pages still without controls of their own.

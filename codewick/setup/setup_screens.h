@@ -4,6 +4,7 @@
 // the pages' refresh routines. Built once per run beside the application object, after it, and
 // touched on the user-interface thread only.
 #include "codewick/setup/blank_page.h"
+#include "codewick/setup/code_types_1d_page.h"
 #include "codewick/setup/composite_postal_page.h"
 #include "codewick/setup/general_page.h"
 #include "codewick/setup/loading_box.h"
@@ -53,7 +54,7 @@ private:
     GeneralPage generalPage_;
     ProfilesPage profilesPage_;
     BlankPage blankPage_;
-    BlankPage codeTypes1DPage_;
+    CodeTypes1DPage codeTypes1DPage_;
     CompositePostalPage compositePostalPage_;
     SetupSheet setupSheet_;
     SetupSheet codeOptionsSheet_;
