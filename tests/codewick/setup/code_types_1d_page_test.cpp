@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,9 @@ struct Coupling {
     std::uint8_t code39After;
     std::uint8_t triopticAfter;
 };
+void PrintTo(const Coupling& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CodeTypes1DCouplingTest : public CodeTypes1DTest,
                                 public ::testing::WithParamInterface<Coupling> {};
@@ -193,7 +197,9 @@ TEST_F(CodeTypes1DTest, ARefusedFirstSendSkipsTheClearing) {
     click(IDC_1D_CODE39);
 
     // Only Code 39 went out (with its retries); Trioptic Code 39 stays on.
-    for (const Bytes& send : parameterSends(from)) {
+    const std::vector<Bytes> sends = parameterSends(from);
+    ASSERT_FALSE(sends.empty());
+    for (const Bytes& send : sends) {
         EXPECT_EQ(send, (Bytes{0x00, 1}));
     }
     EXPECT_EQ(status(), u"Failed to update settings.");

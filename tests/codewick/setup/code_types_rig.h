@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "platform/controls.h"
@@ -24,6 +25,10 @@ struct PlainBox {
     settings::Field field;
     std::uint16_t parameter;
 };
+// Names the case in a failure message.
+inline void PrintTo(const PlainBox& box, std::ostream* out) {
+    *out << box.name;
+}
 
 // A parameter's data in a PARAM_SEND: the one-byte numbers as number and value, the extended
 // ones as prefix, number and value.
