@@ -26,7 +26,10 @@ SetupScreens::SetupScreens(platform::System& system, shell::CodewickApp& app,
       profilesPage_(system, {app.record(), app.files(), loadingBox_, refresh_,
                              app.scanButtonMapping(), feedback, statusLine_}),
       blankPage_(system),
-      codeTypes1DPage_(system, &openOptionsFrom, this),
+      codeTypes1DPage_(
+          system,
+          {app.record(), changes_, app.applier(), refresh_, statusLine_, {&openOptionsFrom, this}}),
+      compositePostalPage_(system, {app.record(), changes_, refresh_}),
       setupSheet_(system, setupSheetLayout(), *this, statusLine_, app.scanRedirect()),
       codeOptionsSheet_(system, codeOptionsSheetLayout(), *this, statusLine_, app.scanRedirect()) {}
 
@@ -62,12 +65,11 @@ PageHandler SetupScreens::pageHandler(PageKind kind) {
         case PageKind::Profiles:
             return {&ProfilesPage::ProfilesPageProc, &profilesPage_};
         case PageKind::CodeTypes1D:
-            return {&BlankPage::BlankPageProc, &codeTypes1DPage_};
-        // Pages still without controls of their own.
+            return codeTypes1DPage_.handler();
+        case PageKind::CompositePostal:
+            return compositePostalPage_.handler();
         case PageKind::DataFormat:
             return {&DataFormatPage::DataFormatPageProc, &dataFormatPage_};
-        case PageKind::CompositePostal:
-            break;
         case PageKind::CodeTypes2D:
             return {&CodeTypes2DPage::CodeTypes2DPageProc, &codeTypes2DPage_};
         case PageKind::Code39:

@@ -5,7 +5,9 @@
 // touched on the user-interface thread only.
 #include "codewick/setup/blank_page.h"
 #include "codewick/setup/code_option_pages.h"
+#include "codewick/setup/code_types_1d_page.h"
 #include "codewick/setup/code_types_2d_page.h"
+#include "codewick/setup/composite_postal_page.h"
 #include "codewick/setup/data_format_page.h"
 #include "codewick/setup/general_page.h"
 #include "codewick/setup/loading_box.h"
@@ -58,7 +60,8 @@ private:
     CodeTypes2DPage codeTypes2DPage_;
     ProfilesPage profilesPage_;
     BlankPage blankPage_;
-    BlankPage codeTypes1DPage_;
+    CodeTypes1DPage codeTypes1DPage_;
+    CompositePostalPage compositePostalPage_;
     SetupSheet setupSheet_;
     SetupSheet codeOptionsSheet_;
 };

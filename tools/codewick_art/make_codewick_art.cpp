@@ -1,5 +1,6 @@
-// make_codewick_art FOLDER: writes Codewick's bitmaps and icon into FOLDER, for its resource
-// script. The pictures come from codewick/resources/codewick_art.h.
+// make_codewick_art FOLDER: writes Codewick's bitmaps and icons into FOLDER, for its resource
+// script. The pictures come from codewick/resources/codewick_art.h and, for the User page's
+// hardware keys, codewick/resources/user_key_art.h.
 #include <cstdio>
 #include <fstream>
 #include <span>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "codewick/resources/codewick_art.h"
+#include "codewick/resources/user_key_art.h"
 #include "tools/rc/bmp_writer.h"
 
 namespace {
@@ -54,6 +56,28 @@ Picture icon(int side) {
     return picture;
 }
 
+// One 64 x 64 image of hardware key `key`.
+Picture keyIcon(int key) {
+    using namespace codewick::art;
+    Picture picture{kKeyIconSide, kKeyIconSide, {}};
+    for (int y = 0; y < kKeyIconSide; ++y) {
+        for (int x = 0; x < kKeyIconSide; ++x) {
+            picture.pixels.push_back(keyIconPixel(key, x, y));
+        }
+    }
+    return picture;
+}
+
+bool saveKeyIcons(const std::string& folder) {
+    for (int key = 0; key < codewick::art::kKeyCount; ++key) {
+        const Picture image[] = {keyIcon(key)};
+        if (!save(folder + "/user_key" + std::to_string(key) + ".ico", BmpWriter::icon24(image))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,7 +92,7 @@ int main(int argc, char** argv) {
              BmpWriter::bitmap24(feedback(codewick::art::kGoodReadWords))) &&
         save(folder + "/no_read.bmp", BmpWriter::bitmap24(feedback(codewick::art::kNoReadWords))) &&
         save(folder + "/logo.bmp", BmpWriter::bitmap24(logo())) &&
-        save(folder + "/codewick.ico", BmpWriter::icon24(icons));
+        save(folder + "/codewick.ico", BmpWriter::icon24(icons)) && saveKeyIcons(folder);
     if (!ok) {
         std::fprintf(stderr, "make_codewick_art: cannot write into %s\n", folder.c_str());
         return 1;

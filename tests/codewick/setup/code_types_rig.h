@@ -1,0 +1,100 @@
+#pragma once
+// The code type pages under test: Codewick on a factory handheld with the setup sheet open on
+// one page, the parameter packets the engine was sent since a point, and the scan thread made
+// to hold the engine lock so a change meets a busy engine.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+#include "platform/controls.h"
+#include "tests/codewick/setup/setup_rig.h"
+
+namespace codewick::setup::testing {
+
+// The PARAM_SEND opcode and the first byte of its parameter data.
+inline constexpr std::uint8_t kParamSendOpcode = 0xC6;
+inline constexpr std::size_t kParamDataOffset = 5;
+
+// A check box that stores one field and sends one parameter.
+struct PlainBox {
+    const char* name;
+    std::uint32_t id;
+    settings::Field field;
+    std::uint16_t parameter;
+};
+// Names the case in a failure message.
+inline void PrintTo(const PlainBox& box, std::ostream* out) {
+    *out << box.name;
+}
+
+// A parameter's data in a PARAM_SEND: the one-byte numbers as number and value, the extended
+// ones as prefix, number and value.
+inline Bytes parameterData(std::uint16_t parameter, std::uint8_t value) {
+    if (parameter > 0xFF) {
+        return {static_cast<std::uint8_t>(parameter >> 8),
+                static_cast<std::uint8_t>(parameter & 0xFF), value};
+    }
+    return {static_cast<std::uint8_t>(parameter), value};
+}
+
+class CodeTypesTest : public SetupTest {
+public:
+    void openTab(int tab) {
+        startWithSheet();
+        chooseTab(tab);
+    }
+    std::uint8_t saved(settings::Field field) { return file(u"LastUser.cfg")[field]; }
+    std::size_t packets() { return handheld().serialLine()->trace().size(); }
+    // The parameter data (number and value pairs, or a stream) of every PARAM_SEND the handheld
+    // sent from packet `from` on, one entry a packet.
+    std::vector<Bytes> parameterSends(std::size_t from) {
+        const sim::hw::SerialTrace& trace = handheld().serialLine()->trace();
+        std::vector<Bytes> sends;
+        for (std::size_t i = from; i < trace.size(); ++i) {
+            const sim::hw::SerialTracePacket packet = trace.packet(i);
+            if (packet.direction != sim::hw::SerialDirection::HostToDevice ||
+                packet.bytes.size() <= kParamDataOffset || packet.bytes[1] != kParamSendOpcode) {
+                continue;
+            }
+            const std::size_t end = packet.bytes[0];
+            sends.emplace_back(packet.bytes.begin() + kParamDataOffset,
+                               packet.bytes.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+        return sends;
+    }
+    void choose(std::uint32_t combo, int index) {
+        const auto result = op.choose(combo, index);
+        ASSERT_TRUE(result.ok()) << result.error;
+        settle();
+    }
+    // The scan button with nothing in front of the engine: the scan thread holds the lock for
+    // the whole scan time.
+    void holdTheEngine() {
+        engine().removeBarcode();
+        const std::uint32_t requests = engine().decodeRequests();
+        pressScanButton();
+        sim.runUntil([&] { return engine().decodeRequests() > requests; }, seconds(5));
+        ASSERT_GT(engine().decodeRequests(), requests);
+    }
+    std::vector<std::uint32_t> beepsSoFar() { return handheld().windows().beeps().types(); }
+    void clearBeeps() { handheld().windows().beeps().clear(); }
+    // Loads Profile1.cfg holding `profile` from the Profiles page, then goes back to `tab`.
+    void loadProfile(const Bytes& profile, int tab) {
+        writeFile(u"Profile1.cfg", profile);
+        chooseTab(kProfilesTab);
+        choose(IDC_PROFILE_LIST, 0);
+        click(IDC_PROFILE_LOAD);
+        ASSERT_EQ(status(), u"Profile 1 loaded");
+        chooseTab(tab);
+    }
+
+    static constexpr int kProfilesTab = 7;
+};
+
+// The warning beep of a busy or refused change.
+inline const std::vector<std::uint32_t> kWarningBeep{platform::kMbIconExclamation};
+
+}  // namespace codewick::setup::testing
