@@ -34,7 +34,12 @@ void BoundPage::initialise(platform::Hwnd page) {
     placePage(system_.windows(), page);
     page_ = page;
     controls_.addItems(page);
-    refresh_.set(slot_, &BoundPage::refreshFrom, this);
+    if (rules_ != nullptr) {
+        rules_->addItems(page);
+    }
+    if (slot_.has_value()) {
+        refresh_.set(*slot_, &BoundPage::refreshFrom, this);
+    }
     refresh();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// A page of the setup sheet made of bound controls: on initialisation it places itself in the
-// tab control, keeps its window, fills its lists, registers its refresh routine and shows the
-// settings record; each command and up-down arrow goes to its bindings. A page with controls
-// of its own gives PageRules, which see every command first.
+// A page of a setup sheet made of bound controls: on initialisation it places itself in the
+// tab control, keeps its window, fills its lists, registers its refresh routine (the pages of
+// the code options sheet have none: they show the record as it is when the sheet is made) and
+// shows the settings record; each command and up-down arrow goes to its bindings. A page with
+// controls of its own gives PageRules, which see every command first.
 //
 // Used on the user-interface thread; the refresh does nothing while the page does not exist.
 #include <cstdint>
+#include <optional>
 
 #include "codewick/settings/settings_record.h"
 #include "codewick/setup/bound_controls.h"
@@ -25,8 +27,9 @@ struct BoundPageParts {
 
 class BoundPage {
 public:
-    BoundPage(platform::System& system, const BoundPageParts& parts, RefreshedPage slot,
-              const ControlBindings& bindings, PageRules* rules = nullptr)
+    BoundPage(platform::System& system, const BoundPageParts& parts,
+              std::optional<RefreshedPage> slot, const ControlBindings& bindings,
+              PageRules* rules = nullptr)
         : system_(system),
           refresh_(parts.refresh),
           slot_(slot),
@@ -48,7 +51,7 @@ private:
 
     platform::System& system_;
     PageRefresh& refresh_;
-    RefreshedPage slot_;
+    std::optional<RefreshedPage> slot_;
     BoundControls controls_;
     PageRules* rules_;
     platform::Hwnd page_ = platform::kNullHwnd;

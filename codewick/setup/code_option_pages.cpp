@@ -17,26 +17,26 @@ static_assert(indexOf(PageKind::Matrix25) == 7, "the code options kinds are in t
 }  // namespace
 
 CodeOptionPages::CodeOptionPages(platform::System& system, const CodeOptionPagesParts& parts)
-    : redundancyList_(system, parts.record, parts.applier, parts.statusLine),
+    : bound_{parts.record, parts.changes, parts.refresh},
+      redundancyList_(system, parts.record, parts.applier, parts.statusLine),
       interleavedCheckDigits_(system, parts.record, parts.changes),
       pages_{{
-          {system, parts.changes, parts.record, codeOptionBindings(PageKind::Code39)},
-          {system, parts.changes, parts.record, codeOptionBindings(PageKind::Code128)},
-          {system, parts.changes, parts.record, codeOptionBindings(PageKind::UpcEan1)},
-          {system, parts.changes, parts.record, codeOptionBindings(PageKind::UpcEan2),
-           &redundancyList_},
-          {system, parts.changes, parts.record, codeOptionBindings(PageKind::Interleaved),
+          {system, bound_, std::nullopt, codeOptionBindings(PageKind::Code39)},
+          {system, bound_, std::nullopt, codeOptionBindings(PageKind::Code128)},
+          {system, bound_, std::nullopt, codeOptionBindings(PageKind::UpcEan1)},
+          {system, bound_, std::nullopt, codeOptionBindings(PageKind::UpcEan2), &redundancyList_},
+          {system, bound_, std::nullopt, codeOptionBindings(PageKind::Interleaved),
            &interleavedCheckDigits_},
-          {system, parts.changes, parts.record, codeOptionBindings(PageKind::Msi)},
-          {system, parts.changes, parts.record, codeOptionBindings(PageKind::Codabar)},
-          {system, parts.changes, parts.record, codeOptionBindings(PageKind::Matrix25)},
+          {system, bound_, std::nullopt, codeOptionBindings(PageKind::Msi)},
+          {system, bound_, std::nullopt, codeOptionBindings(PageKind::Codabar)},
+          {system, bound_, std::nullopt, codeOptionBindings(PageKind::Matrix25)},
       }} {}
 
 PageHandler CodeOptionPages::handler(PageKind kind) {
     if (kind < PageKind::Code39 || kind > PageKind::Matrix25) {
         return {};
     }
-    return {&CodeOptionPage::CodeOptionPageProc, &pages_[indexOf(kind)]};
+    return pages_[indexOf(kind)].handler();
 }
 
 }  // namespace codewick::setup

@@ -6,9 +6,10 @@
 
 #include "codewick/settings/settings_applier.h"
 #include "codewick/settings/settings_record.h"
-#include "codewick/setup/code_option_page.h"
+#include "codewick/setup/bound_page.h"
 #include "codewick/setup/interleaved_check_digits.h"
 #include "codewick/setup/page_directory.h"
+#include "codewick/setup/page_refresh.h"
 #include "codewick/setup/redundancy_list.h"
 #include "codewick/setup/setting_changes.h"
 #include "codewick/setup/status_line.h"
@@ -21,6 +22,7 @@ struct CodeOptionPagesParts {
     SettingChanges& changes;
     settings::SettingsApplier& applier;
     const StatusLine& statusLine;
+    PageRefresh& refresh;
 };
 
 class CodeOptionPages {
@@ -36,10 +38,11 @@ public:
 private:
     static constexpr std::size_t kPageCount = 8;
 
+    BoundPageParts bound_;
     RedundancyList redundancyList_;
     InterleavedCheckDigits interleavedCheckDigits_;
     // In the order of the page kinds, Code39 first.
-    std::array<CodeOptionPage, kPageCount> pages_;
+    std::array<BoundPage, kPageCount> pages_;
 };
 
 }  // namespace codewick::setup

@@ -6,7 +6,7 @@
 
 namespace codewick::setup {
 
-void InterleavedCheckDigits::initialise(platform::Hwnd page) {
+void InterleavedCheckDigits::show(platform::Hwnd page) {
     platform::Windows& windows = system_.windows();
     const auto state = [&](settings::Field field) {
         return record_[field] != 0 ? platform::kBstChecked : platform::kBstUnchecked;

@@ -16,14 +16,17 @@ constexpr int kLastIndex = settings::fieldInfo(kField).high - kLowest;
 
 }  // namespace
 
-void RedundancyList::initialise(platform::Hwnd page) {
-    platform::Windows& windows = system_.windows();
+void RedundancyList::addItems(platform::Hwnd page) {
     for (int value = kLowest; value <= kLowest + kLastIndex; ++value) {
         TextBuffer text;
         text.appendNumber(static_cast<std::uint32_t>(value));
-        windows.sendDlgItemMessage(page, IDC_UPC_SUPP_REDUNDANCY, platform::kCbAddString, 0,
-                                   reinterpret_cast<platform::LParam>(text.text()));
+        system_.windows().sendDlgItemMessage(page, IDC_UPC_SUPP_REDUNDANCY, platform::kCbAddString,
+                                             0, reinterpret_cast<platform::LParam>(text.text()));
     }
+}
+
+void RedundancyList::show(platform::Hwnd page) {
+    platform::Windows& windows = system_.windows();
     cache_ = record_[kField] - kLowest;
     windows.sendDlgItemMessage(page, IDC_UPC_SUPP_REDUNDANCY, platform::kCbSetCurSel,
                                static_cast<platform::WParam>(cache_), 0);

@@ -7,19 +7,20 @@
 
 #include "codewick/settings/settings_applier.h"
 #include "codewick/settings/settings_record.h"
-#include "codewick/setup/page_exceptions.h"
+#include "codewick/setup/page_rules.h"
 #include "codewick/setup/status_line.h"
 #include "platform/system.h"
 
 namespace codewick::setup {
 
-class RedundancyList final : public PageExceptions {
+class RedundancyList final : public PageRules {
 public:
     RedundancyList(platform::System& system, settings::SettingsRecord& record,
                    settings::SettingsApplier& applier, const StatusLine& statusLine)
         : system_(system), record_(record), applier_(applier), statusLine_(statusLine) {}
 
-    void initialise(platform::Hwnd page) override;
+    void addItems(platform::Hwnd page) override;
+    void show(platform::Hwnd page) override;
     bool command(platform::Hwnd page, int id) override;
 
 private:
