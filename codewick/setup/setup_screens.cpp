@@ -71,7 +71,7 @@ PageHandler SetupScreens::pageHandler(PageKind kind) {
         case PageKind::DataFormat:
             return {&DataFormatPage::DataFormatPageProc, &dataFormatPage_};
         case PageKind::CodeTypes2D:
-            return {&CodeTypes2DPage::CodeTypes2DPageProc, &codeTypes2DPage_};
+            return codeTypes2DPage_.handler();
         case PageKind::Code39:
         case PageKind::Code128:
         case PageKind::UpcEan1:
