@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "tests/codewick/setup/parameter_sends.h"
 #include "tests/codewick/setup/setup_rig.h"
 
 namespace codewick::setup::testing {
 
 // The PARAM_SEND opcode and the first byte of its parameter data.
-inline constexpr std::uint8_t kParamSendOpcode = 0xC6;
-inline constexpr std::size_t kParamDataOffset = 5;
 
 // A check box that stores one field and sends one parameter.
 struct PlainBox {
@@ -51,19 +50,7 @@ public:
     // The parameter data (number and value pairs, or a stream) of every PARAM_SEND the handheld
     // sent from packet `from` on, one entry a packet.
     std::vector<Bytes> parameterSends(std::size_t from) {
-        const sim::hw::SerialTrace& trace = handheld().serialLine()->trace();
-        std::vector<Bytes> sends;
-        for (std::size_t i = from; i < trace.size(); ++i) {
-            const sim::hw::SerialTracePacket packet = trace.packet(i);
-            if (packet.direction != sim::hw::SerialDirection::HostToDevice ||
-                packet.bytes.size() <= kParamDataOffset || packet.bytes[1] != kParamSendOpcode) {
-                continue;
-            }
-            const std::size_t end = packet.bytes[0];
-            sends.emplace_back(packet.bytes.begin() + kParamDataOffset,
-                               packet.bytes.begin() + static_cast<std::ptrdiff_t>(end));
-        }
-        return sends;
+        return parameterPackets(handheld().serialLine()->trace(), from);
     }
     void choose(std::uint32_t combo, int index) {
         const auto result = op.choose(combo, index);

@@ -22,11 +22,15 @@ struct ParameterSend {
 };
 using ParameterSends = std::vector<ParameterSend>;
 
-// The sends of packets `from` onwards.
-inline ParameterSends parameterSends(const sim::hw::SerialTrace& trace, std::size_t from) {
+using PacketData = std::vector<std::uint8_t>;
+
+// The parameter data of each parameter packet from packet `from` onwards, one entry a packet,
+// so a test can see what went together in one stream.
+inline std::vector<PacketData> parameterPackets(const sim::hw::SerialTrace& trace,
+                                                std::size_t from) {
     constexpr std::uint8_t kParamSend = 0xC6;
     constexpr std::size_t kFirstParameter = 5;  // after length, opcode, source, status, beep
-    ParameterSends sends;
+    std::vector<PacketData> packets;
     for (std::size_t i = from; i < trace.size(); ++i) {
         const sim::hw::SerialTracePacket packet = trace.packet(i);
         const auto& bytes = packet.bytes;
@@ -35,7 +39,18 @@ inline ParameterSends parameterSends(const sim::hw::SerialTrace& trace, std::siz
             continue;
         }
         const std::size_t end = bytes[0] < bytes.size() ? bytes[0] : bytes.size();
-        for (std::size_t at = kFirstParameter; at + 1 < end;) {
+        packets.emplace_back(bytes.begin() + kFirstParameter,
+                             bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    return packets;
+}
+
+// The sends of packets `from` onwards.
+inline ParameterSends parameterSends(const sim::hw::SerialTrace& trace, std::size_t from) {
+    ParameterSends sends;
+    for (const PacketData& bytes : parameterPackets(trace, from)) {
+        const std::size_t end = bytes.size();
+        for (std::size_t at = 0; at + 1 < end;) {
             if ((bytes[at] == 0xF0 || bytes[at] == 0xF1) && at + 2 < end) {
                 sends.push_back(
                     {static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]), bytes[at + 2]});
