@@ -25,7 +25,6 @@ SetupScreens::SetupScreens(platform::System& system, shell::CodewickApp& app,
       codeTypes2DPage_(system, {app.record(), changes_, refresh_}),
       profilesPage_(system, {app.record(), app.files(), loadingBox_, refresh_,
                              app.scanButtonMapping(), feedback, statusLine_}),
-      blankPage_(system),
       codeTypes1DPage_(
           system,
           {app.record(), changes_, app.applier(), refresh_, statusLine_, {&openOptionsFrom, this}}),
@@ -81,10 +80,8 @@ PageHandler SetupScreens::pageHandler(PageKind kind) {
         case PageKind::Codabar:
         case PageKind::Matrix25:
             return codeOptionPages_.handler(kind);
-        case PageKind::Blank:
-            break;
     }
-    return {&BlankPage::BlankPageProc, &blankPage_};
+    return {};
 }
 
 void SetupScreens::openOptionsFrom(void* context, platform::Hwnd page) {

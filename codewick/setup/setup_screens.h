@@ -3,7 +3,6 @@
 // pages, the status line target, the patterns pages change settings with, the loading box and
 // the pages' refresh routines. Built once per run beside the application object, after it, and
 // touched on the user-interface thread only.
-#include "codewick/setup/blank_page.h"
 #include "codewick/setup/code_option_pages.h"
 #include "codewick/setup/code_types_1d_page.h"
 #include "codewick/setup/code_types_2d_page.h"
@@ -59,7 +58,6 @@ private:
     DataFormatPage dataFormatPage_;
     CodeTypes2DPage codeTypes2DPage_;
     ProfilesPage profilesPage_;
-    BlankPage blankPage_;
     CodeTypes1DPage codeTypes1DPage_;
     CompositePostalPage compositePostalPage_;
     SetupSheet setupSheet_;

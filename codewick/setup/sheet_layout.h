@@ -11,7 +11,6 @@ inline constexpr std::size_t kSheetPageCount = 8;
 
 // Which procedure a page gets; the setup screens map each kind to its page object.
 enum class PageKind : std::uint8_t {
-    Blank,
     User,
     Test,
     General,
