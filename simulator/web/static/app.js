@@ -26,97 +26,27 @@ const act = (machine, action) => api('machines/' + machine + '/operator', action
 
 // --- Screens ---
 
-// Controls of a window and of the windows it holds, in creation order.
-function eachControl(window, visit) {
-  for (const child of window.controls || []) {
-    visit(child);
-    eachControl(child, visit);
-  }
-}
-
-function region(machine, control) {
-  const rect = control.rect;
-  const element = document.createElement('div');
-  element.className = 'control' + (control.enabled === false ? ' disabled' : '');
-  Object.assign(element.style, {
-    left: rect.left + 'px', top: rect.top + 'px',
-    width: (rect.right - rect.left) + 'px', height: (rect.bottom - rect.top) + 'px',
+const views = {};
+for (const element of document.querySelectorAll('.screen')) {
+  const machine = element.dataset.machine;
+  views[machine] = new ScreenView(machine, element, (action) => act(machine, action));
+  // A screen that has the page's focus takes the keyboard: characters are typed on the
+  // machine's US layout, the keys that type none are sent by their virtual keys.
+  element.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.altKey || event.metaKey) return;
+    if (event.key.length === 1) act(machine, { action: 'type', text: event.key });
+    else if (kVirtualKeys[event.key]) act(machine, { action: 'key', virtualKey: kVirtualKeys[event.key] });
+    else return;
+    event.preventDefault();
+    event.stopPropagation();
   });
-  const state = control.state || {};
-  const kind = ((control.kind || '') + ' ' + (control.class || '')).toLowerCase();
-  element.title = (control.class || '') + ' ' + control.id + (control.text ? ': ' + control.text : '');
-  if (Array.isArray(state.items) && kind.includes('combo')) {
-    const select = document.createElement('select');
-    state.items.forEach((item, index) => select.add(new Option(item, index)));
-    select.selectedIndex = state.selection ?? -1;
-    select.onchange = () => act(machine, { action: 'choose', id: control.id, index: select.selectedIndex });
-    element.appendChild(select);
-  } else if (kind.includes('updown')) {
-    element.classList.add('updown');
-    for (const direction of ['up', 'down']) {
-      const button = document.createElement('button');
-      button.textContent = direction === 'up' ? '▲' : '▼';
-      button.onclick = () => act(machine, { action: 'arrow', id: control.id, direction });
-      element.appendChild(button);
-    }
-  } else if (kind.includes('tab') && Array.isArray(state.itemRects)) {
-    state.itemRects.forEach((itemRect, index) => {
-      const tab = document.createElement('div');
-      tab.className = 'control';
-      Object.assign(tab.style, {
-        left: (itemRect.left - rect.left) + 'px', top: (itemRect.top - rect.top) + 'px',
-        width: (itemRect.right - itemRect.left) + 'px', height: (itemRect.bottom - itemRect.top) + 'px',
-      });
-      tab.title = (state.items || [])[index] || ('tab ' + index);
-      tab.onclick = (event) => { event.stopPropagation(); act(machine, { action: 'tab', id: control.id, index }); };
-      element.appendChild(tab);
-    });
-  } else {
-    element.onclick = () => act(machine, { action: 'click', id: control.id });
-  }
-  return element;
-}
-
-function drawMessageBox(machine, snapshot) {
-  const box = document.querySelector('.messagebox[data-machine="' + machine + '"]');
-  const open = (snapshot.messageBoxes || []).filter((record) => !record.answered).pop();
-  box.classList.toggle('open', !!open);
-  box.replaceChildren();
-  if (!open) return;
-  const text = document.createElement('p');
-  text.textContent = (open.caption ? open.caption + ': ' : '') + open.text;
-  box.appendChild(text);
-  for (const button of ['ok', 'cancel', 'yes', 'no']) {
-    const element = document.createElement('button');
-    element.textContent = button;
-    element.onclick = () => act(machine, { action: 'answer', button });
-    box.appendChild(element);
-  }
 }
 
 async function drawScreen(machine) {
   const snapshot = await api('machines/' + machine + '/snapshot');
-  const screen = document.querySelector('.screen[data-machine="' + machine + '"]');
-  const image = screen.querySelector('img');
-  image.src = 'data:image/png;base64,' + snapshot.screen.image.png;
-  const overlay = screen.querySelector('.overlay');
-  overlay.replaceChildren();
-  const windows = (snapshot.windows || []).filter((w) => w.onScreen !== false && w.visible !== false);
-  // Back to front, so the window in front is on top.
-  for (const window of windows.slice().reverse()) {
-    eachControl(window, (control) => {
-      if (control.visible !== false && control.rect && control.id) overlay.appendChild(region(machine, control));
-    });
-    if (window.titleButton && window.titleButton !== 'none' && window.foreground) {
-      const done = document.createElement('button');
-      done.className = 'title-button';
-      done.textContent = window.titleButton === 'done' ? 'Done' : 'X';
-      done.onclick = () => act(machine, { action: 'done' });
-      overlay.appendChild(done);
-    }
-  }
-  drawMessageBox(machine, snapshot);
+  views[machine].draw(snapshot);
   $('clock').textContent = 'virtual time ' + (snapshot.time / 1000).toFixed(1) + ' s';
+  document.body.dataset['drawn' + machine] = String(snapshot.time);
 }
 
 const pending = {};
@@ -145,7 +75,7 @@ for (const button of document.querySelectorAll('.key')) {
   button.onmouseleave = () => keyUp(key);
 }
 document.addEventListener('keydown', (event) => {
-  if (event.target.tagName === 'INPUT' || event.repeat) return;
+  if (['INPUT', 'SELECT', 'TEXTAREA'].includes(event.target.tagName) || event.repeat) return;
   if (event.key >= '1' && event.key <= '4') keyDown(Number(event.key) - 1);
 });
 document.addEventListener('keyup', (event) => {
