@@ -110,7 +110,7 @@ async function main() {
   try {
     const url = await address;
     browser = await chromium.launch({ executablePath: kBrowser, args: root ? ['--no-sandbox'] : [] });
-    page = await browser.newPage({ viewport: { width: 1500, height: 1000 } });
+    page = await browser.newPage({ viewport: { width: 1600, height: 1100 } });
     const pageErrors = [];
     page.on('pageerror', (error) => pageErrors.push(error.message));
     await page.goto(url);
@@ -131,7 +131,7 @@ async function main() {
       console.log('FAILED: the page threw: ' + pageErrors.join('; '));
       results.failed += 1;
     }
-    await page.screenshot({ path: join(outputDir, 'simulator-page.png') });
+    await page.screenshot({ path: join(outputDir, 'simulator-page.png'), fullPage: true });
     console.log('screenshot: ' + join(outputDir, 'simulator-page.png'));
   } catch (error) {
     console.log('FAILED: ' + error.message.split('\n')[0]);

@@ -45,6 +45,7 @@ for (const element of document.querySelectorAll('.screen')) {
 async function drawScreen(machine) {
   const snapshot = await api('machines/' + machine + '/snapshot');
   views[machine].draw(snapshot);
+  if (machine === 'handheld') loadDevices().catch(() => {});
   $('clock').textContent = 'virtual time ' + (snapshot.time / 1000).toFixed(1) + ' s';
   document.body.dataset['drawn' + machine] = String(snapshot.time);
 }
@@ -83,8 +84,8 @@ document.addEventListener('keyup', (event) => {
 });
 
 $('present').onclick = () => api('handheld/barcode',
-  { codeType: Number($('codeType').value), data: $('barcodeData').value }).catch(() => {});
-$('presentNothing').onclick = () => api('handheld/barcode', { nothing: true }).catch(() => {});
+  { codeType: Number($('codeType').value), data: $('barcodeData').value }).then(loadDevices).catch(() => {});
+$('presentNothing').onclick = () => api('handheld/barcode', { nothing: true }).then(loadDevices).catch(() => {});
 for (const select of document.querySelectorAll('.rotate')) {
   select.onchange = () => api('machines/' + select.dataset.machine + '/rotate', { degrees: Number(select.value) }).catch(() => {});
 }
@@ -98,11 +99,14 @@ $('cardApply').onclick = () => {
 };
 $('startDesktop').onclick = () => api('pc/desktop', { language: $('language').value }).catch(() => {});
 
+// The switches show the devices as they are; fields being edited are left alone.
 async function loadDevices() {
   const devices = await api('devices');
   $('cradle').checked = devices.cradled;
   if (devices.pod) $('pod').checked = devices.pod.fitted;
-  if (devices.card) {
+  $('presented').textContent = devices.barcodePresented ? 'a barcode is presented' : 'nothing presented';
+  const editing = ['cardSize', 'cardFree'].includes(document.activeElement && document.activeElement.id);
+  if (devices.card && !editing) {
     $('cardPresent').checked = devices.card.present;
     $('cardReadOnly').checked = devices.card.readOnly;
     $('cardSize').value = devices.card.sizeBytes;
