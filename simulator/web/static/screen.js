@@ -7,6 +7,7 @@
 
 // Window and control styles the drawing reads.
 const Style = {
+  disabled: 0x08000000,
   caption: 0x00C00000,
   border: 0x00800000,
   buttonType: 0x0F,
@@ -24,6 +25,8 @@ const Style = {
 const kAnswers = { 1: 'ok', 2: 'cancel', 6: 'yes', 7: 'no' };
 const kFallbackFonts = 'Tahoma, "DejaVu Sans Condensed", "DejaVu Sans", sans-serif';
 const kListItemPadding = 6;
+// The handheld's task bar across the top of the screen.
+const kTaskBarHeight = 40;
 
 // "&File" shows as "File" with the F underlined on the device; here the ampersand just goes.
 function shownText(text) {
@@ -90,6 +93,7 @@ class ScreenView {
     this.act = act;
     this.openList = null;  // the id of the drop-down list the person opened here
     this.tabScroll = {};  // by tab control id: the first tab shown
+    this.tabSeen = {};  // by tab control id: the chosen tab when last drawn
     this.snapshot = null;
   }
 
@@ -110,7 +114,7 @@ class ScreenView {
 
   taskBar(screen, time) {
     const bar = make('div', 'taskbar');
-    place(bar, { left: 0, top: 0, right: screen.width, bottom: 40 });
+    place(bar, { left: 0, top: 0, right: screen.width, bottom: kTaskBarHeight });
     bar.append(make('span', 'start', 'Start'), make('span', 'clock', formatClock(time)));
     return bar;
   }
@@ -122,8 +126,15 @@ class ScreenView {
     if (window.foreground) frame.classList.add('foreground');
     if (window.kind === 'menubar') frame.classList.add('menubar');
     parts.push(frame);
-    if ((window.style & Style.caption) === Style.caption && window.client.top > window.rect.top) {
-      parts.push(this.titleBar(window));
+    const captioned = (window.style & Style.caption) === Style.caption && window.client.top > window.rect.top;
+    if (captioned) parts.push(this.titleBar(window));
+    // Done or X belongs to the window in front; one without a caption of its own has it at the
+    // right of the task bar, where the device shows it.
+    if (window.foreground && window.titleButton && window.titleButton !== 'none') {
+      const bar = captioned ? window.rect : { left: 0, top: 0, right: this.snapshot.screen.width };
+      const top = captioned ? window.rect.top : 0;
+      const height = captioned ? window.client.top - window.rect.top : kTaskBarHeight;
+      parts.push(this.titleButton(window, { right: bar.right, top, height }));
     }
     this.drawContents(window, parts, window.kind === 'messagebox');
   }
@@ -132,15 +143,22 @@ class ScreenView {
     const bar = place(make('div', 'titlebar' + (window.foreground ? ' active' : '')),
       { left: window.rect.left, top: window.rect.top, right: window.rect.right, bottom: window.client.top });
     bar.append(make('span', 'caption', shownText(window.text)));
-    if (window.titleButton && window.titleButton !== 'none') {
-      const button = make('button', 'title-button ' + window.titleButton,
-        window.titleButton === 'done' ? 'Done' : '✕');
-      button.title = window.titleButton === 'done' ? 'Done' : 'Close';
-      button.disabled = !window.enabled;
-      button.onclick = (event) => { event.stopPropagation(); this.act({ action: 'done' }); };
-      bar.append(button);
-    }
     return bar;
+  }
+
+  titleButton(window, where) {
+    const done = window.titleButton === 'done';
+    const button = make('button', 'title-button ' + window.titleButton, done ? 'Done' : '✕');
+    button.title = done ? 'Done' : 'Close';
+    button.disabled = !window.enabled;
+    const width = done ? 64 : 34;
+    const inset = 4;
+    place(button, {
+      left: where.right - width - inset, top: where.top + inset,
+      right: where.right - inset, bottom: where.top + Math.max(inset * 2 + 10, where.height - inset),
+    });
+    button.onclick = (event) => { event.stopPropagation(); this.act({ action: 'done' }); };
+    return button;
   }
 
   // The window's surface and then, in creation order, what it contains.
@@ -171,7 +189,10 @@ class ScreenView {
     element.dataset.id = control.id;
     element.dataset.kind = kind;
     applyFont(element, control.font);
-    if (!control.enabled) element.classList.add('disabled');
+    // Greyed only when disabled itself: behind a modal box a control is out of reach but looks
+    // as it did.
+    if (control.style & Style.disabled) element.classList.add('disabled');
+    else if (!control.enabled) element.classList.add('unreachable');
     if (control.focused) element.classList.add('focused');
     const text = shownText(control.text);
     const click = () => this.act({ action: 'click', id: control.id });
@@ -307,7 +328,16 @@ class ScreenView {
     // Tabs past the control's edge scroll in with two arrows at the strip's end, as on the
     // device; the first tab shown is the page's own state, kept across redraws.
     const scrolls = stripEnd > width;
-    const first = scrolls ? Math.min(this.tabScroll[control.id] || 0, rects.length - 1) : 0;
+    let first = scrolls ? Math.min(this.tabScroll[control.id] || 0, rects.length - 1) : 0;
+    // A tab chosen since the last look scrolls into view.
+    const chosen = state.selection;
+    if (scrolls && chosen >= 0 && chosen < rects.length && this.tabSeen[control.id] !== chosen) {
+      const room = width - 2 * (rects[0].bottom - rects[0].top);
+      if (chosen < first) first = chosen;
+      while (first < chosen && rects[chosen].right - rects[first].left > room) first += 1;
+      this.tabScroll[control.id] = first;
+    }
+    this.tabSeen[control.id] = chosen;
     const shift = rects.length ? rects[first].left : 0;
     rects.forEach((r, index) => {
       if (index < first) return;
