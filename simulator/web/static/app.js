@@ -125,18 +125,32 @@ async function loadCodeTypes() {
 
 // --- Beeps ---
 
+// Browsers let a page sound only after a person has touched it: the sound starts with the
+// first click or key on the page.
 let audio = null;
-function beep(type) {
+function wakeAudio() {
   try {
     audio = audio || new AudioContext();
-    const tone = audio.createOscillator();
-    const gain = audio.createGain();
-    tone.frequency.value = 600 + (type % 7) * 120;
-    gain.gain.value = 0.1;
-    tone.connect(gain).connect(audio.destination);
-    tone.start();
-    tone.stop(audio.currentTime + 0.15);
+    if (audio.state === 'suspended') audio.resume();
   } catch (error) { /* no sound on this browser */ }
+}
+document.addEventListener('pointerdown', wakeAudio, { capture: true });
+document.addEventListener('keydown', wakeAudio, { capture: true });
+
+// The message beep types as tones: the default and OK beeps high and short, the question a
+// middle one, the exclamation and the error (hand) low and longer.
+const kBeepTones = { 0: [1200, 0.1], 0x20: [800, 0.15], 0x30: [500, 0.25], 0x10: [300, 0.35], 0x40: [900, 0.15] };
+
+function beep(type) {
+  if (!audio || audio.state !== 'running') return;
+  const [frequency, seconds] = kBeepTones[type] || [1000, 0.12];
+  const tone = audio.createOscillator();
+  const gain = audio.createGain();
+  tone.frequency.value = frequency;
+  gain.gain.value = 0.1;
+  tone.connect(gain).connect(audio.destination);
+  tone.start();
+  tone.stop(audio.currentTime + seconds);
 }
 
 // --- Side panel ---
