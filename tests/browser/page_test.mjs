@@ -1,7 +1,7 @@
 // The simulator's page as a person uses it, in headless Chromium: talvik-sim on a free loopback
 // port with a fresh state folder; present a barcode, press the scan key and read the text in the
-// notes; open the setup sheet, change a setting on the General page and read the status line;
-// a screenshot of the page into the output folder.
+// notes, then again with the keyboard; open the setup sheet, change a setting on the General page
+// and read the status line; a screenshot of the page into the output folder.
 //   node page_test.mjs TALVIK_SIM OUTPUT_DIR
 // Waits are time-outs on what the page shows, never fixed sleeps.
 import { spawn } from 'node:child_process';
@@ -21,6 +21,7 @@ const kBoot = 90_000;  // the handheld boots in about ten seconds of the wall cl
 const kStep = 30_000;
 const kBarcode = 'TALVIK-0042';
 const kUpdated = 'Settings Updated.';
+const kCycleEnd = 3000;  // ms of virtual time
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -60,6 +61,18 @@ function stopSimulator(child) {
   });
 }
 
+// The devices as the page's own API reads them.
+const devices = (page) => page.evaluate(async () => (await fetch('/api/devices')).json());
+
+// Polls `condition` (an async function) until it holds, for kStep at most.
+async function until(condition, what) {
+  const giveUp = Date.now() + kStep;
+  while (!(await condition())) {
+    if (Date.now() > giveUp) throw new Error('timed out waiting for ' + what);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 const handheld = '.screen[data-machine="handheld"]';
 const control = (kind, text) => `${handheld} .control[data-kind="${kind}"]:has-text("${text}")`;
 
@@ -78,6 +91,26 @@ async function scanIntoNotes(page) {
   await page.click('.key[data-key="0"]', { delay: 300 });
   await page.waitForFunction((wanted) => document.getElementById('notes').value.includes(wanted),
     kBarcode, { timeout: kStep });
+}
+
+// The keyboard's 1 holds the scan key while no screen or field has the focus; held until the
+// text is typed, as a person holds the trigger until the beep.
+async function scanWithKeyboard(page) {
+  const second = 'KEYBOARD-7';
+  // A press while the last scan cycle still ends (the engine goes back to sleep some 1.5 s of
+  // virtual time after its decode) is dropped, so this one waits that out on the simulation's
+  // clock.
+  const from = (await devices(page)).time;
+  await until(async () => (await devices(page)).time >= from + kCycleEnd, 'the scan cycle to end');
+  await page.fill('#barcodeData', second);
+  await page.click('#present');
+  await page.click('header');
+  await page.keyboard.down('1');
+  await page.waitForSelector('.key[data-key="0"].down', { timeout: kStep });
+  await page.waitForFunction((wanted) => document.getElementById('notes').value.includes(wanted),
+    second, { timeout: kStep });
+  await page.keyboard.up('1');
+  await until(async () => !(await devices(page)).keysDown[0], 'the scan key to be up');
 }
 
 async function changeGeneralSetting(page) {
@@ -116,6 +149,7 @@ async function main() {
     await page.goto(url);
     await page.waitForSelector(control('button', 'Barcode Setup'), { timeout: kBoot });
     for (const [name, step] of [['scan into the notes', scanIntoNotes],
+      ['scan with the keyboard', scanWithKeyboard],
       ['change a setting on the General page', changeGeneralSetting]]) {
       try {
         await step(page);

@@ -58,22 +58,34 @@ function redraw(machine) {
 
 // --- Hardware ---
 
+// The keys this page holds down; the release is sent only for those. Presses and releases go
+// one after the other, so a quick tap cannot reach the simulator release first.
+const held = new Set();
+let keyRequests = Promise.resolve();
+const sendKey = (key, how) => {
+  keyRequests = keyRequests.then(() => api('handheld/keys/' + key + '/' + how, {})).catch(() => {});
+};
+
 function keyDown(key) {
+  if (held.has(key)) return;
+  held.add(key);
   document.querySelector('.key[data-key="' + key + '"]').classList.add('down');
-  api('handheld/keys/' + key + '/down', {}).catch(() => {});
+  sendKey(key, 'down');
 }
 function keyUp(key) {
-  const button = document.querySelector('.key[data-key="' + key + '"]');
-  if (!button.classList.contains('down')) return;
-  button.classList.remove('down');
-  api('handheld/keys/' + key + '/up', {}).catch(() => {});
+  if (!held.delete(key)) return;
+  document.querySelector('.key[data-key="' + key + '"]').classList.remove('down');
+  sendKey(key, 'up');
 }
+// A page that loses the keyboard lets go of what it holds.
+window.addEventListener('blur', () => { for (const key of [...held]) keyUp(key); });
 
 for (const button of document.querySelectorAll('.key')) {
   const key = Number(button.dataset.key);
-  button.onmousedown = () => keyDown(key);
-  button.onmouseup = () => keyUp(key);
-  button.onmouseleave = () => keyUp(key);
+  // Pointer events, so a finger on a touch screen holds a key as the mouse does.
+  button.onpointerdown = (event) => { button.setPointerCapture(event.pointerId); keyDown(key); };
+  button.onpointerup = () => keyUp(key);
+  button.onpointercancel = () => keyUp(key);
 }
 document.addEventListener('keydown', (event) => {
   if (['INPUT', 'SELECT', 'TEXTAREA'].includes(event.target.tagName) || event.repeat) return;
@@ -105,6 +117,11 @@ async function loadDevices() {
   $('cradle').checked = devices.cradled;
   if (devices.pod) $('pod').checked = devices.pod.fitted;
   $('presented').textContent = devices.barcodePresented ? 'a barcode is presented' : 'nothing presented';
+  // A key held through the API, or still down when the page opened, shows as held.
+  (devices.keysDown || []).forEach((down, key) => {
+    const button = document.querySelector('.key[data-key="' + key + '"]');
+    if (button) button.classList.toggle('down', down || held.has(key));
+  });
   const editing = ['cardSize', 'cardFree'].includes(document.activeElement && document.activeElement.id);
   if (devices.card && !editing) {
     $('cardPresent').checked = devices.card.present;
