@@ -45,6 +45,10 @@ for (const element of document.querySelectorAll('.screen')) {
 async function drawScreen(machine) {
   const snapshot = await api('machines/' + machine + '/snapshot');
   views[machine].draw(snapshot);
+  // The rotation switch shows how the screen stands (orientations 0, 1, 2 and 4).
+  const rotation = document.querySelector('.rotate[data-machine="' + machine + '"]');
+  const degrees = { 0: '0', 1: '90', 2: '180', 4: '270' }[snapshot.screen.orientation];
+  if (rotation && degrees !== undefined && document.activeElement !== rotation) rotation.value = degrees;
   if (machine === 'handheld') loadDevices().catch(() => {});
   $('clock').textContent = 'virtual time ' + (snapshot.time / 1000).toFixed(1) + ' s';
   document.body.dataset['drawn' + machine] = String(snapshot.time);
@@ -195,6 +199,13 @@ async function loadPanel() {
 $('panel').onchange = () => loadPanel().catch(() => {});
 $('refresh').onclick = () => loadPanel().catch(() => {});
 $('filter').oninput = showPanel;
+// Lines come in bursts (a scan is a dozen packets): the panel is drawn once per frame at most.
+let panelDue = false;
+function showPanelSoon() {
+  if (panelDue) return;
+  panelDue = true;
+  requestAnimationFrame(() => { panelDue = false; showPanel(); });
+}
 
 // --- Events ---
 
@@ -206,11 +217,11 @@ function listen() {
   events.addEventListener('debug', (event) => {
     const data = JSON.parse(event.data);
     panelText['debug-' + data.machine] += data.line + '\n';
-    if ($('panel').value === 'debug-' + data.machine) showPanel();
+    if ($('panel').value === 'debug-' + data.machine) showPanelSoon();
   });
   events.addEventListener('wire', (event) => {
     panelText.wire += JSON.parse(event.data).line + '\n';
-    if ($('panel').value === 'wire') showPanel();
+    if ($('panel').value === 'wire') showPanelSoon();
   });
   events.onerror = () => status('connection to the simulator lost; retrying');
   events.onopen = () => status('');
