@@ -13,6 +13,8 @@
 #include "sim/machines/factory_image.h"
 #include "sim/machines/simulation.h"
 #include "sim/ui/base64.h"
+#include "sim/ui/gdi/png_codec.h"
+#include "sim/ui/gdi/surface.h"
 #include "simulator/web/event_hub.h"
 #include "simulator/web/sim_driver.h"
 #include "simulator/web/web_server.h"
@@ -214,8 +216,18 @@ TEST_F(WebApiTest, PictureStaticsCarryTheirPictures) {
             ASSERT_TRUE(window.contains("picture")) << window["id"];
             std::vector<std::uint8_t> png;
             ASSERT_TRUE(sim::ui::Base64::decode(window["picture"].get<std::string>(), png));
-            ASSERT_GT(png.size(), 8u);
-            EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+            sim::ui::gdi::Surface picture;
+            std::string error;
+            ASSERT_TRUE(sim::ui::gdi::PngCodec::decode(png, picture, error)) << error;
+            const auto& rect = window["rect"];
+            EXPECT_EQ(picture.width(), rect["right"].get<int>() - rect["left"].get<int>());
+            EXPECT_EQ(picture.height(), rect["bottom"].get<int>() - rect["top"].get<int>());
+            // The resource's pixels are there, not just the white around them.
+            bool drawn = false;
+            for (const std::uint32_t pixel : picture.pixels()) {
+                drawn = drawn || (pixel & 0xFFFFFF) != 0xFFFFFF;
+            }
+            EXPECT_TRUE(drawn) << window["id"];
             ++pictures;
         }
         for (const json& control : window["controls"]) {
