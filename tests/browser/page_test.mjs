@@ -93,15 +93,19 @@ async function scanIntoNotes(page) {
     kBarcode, { timeout: kStep });
 }
 
+// A scan cycle ends some 1.5 s of virtual time after its decode, when the engine goes back to
+// sleep; until then a press is dropped and a setting is refused as "busy". This waits that out
+// on the simulation's clock.
+async function awaitCycleEnd(page) {
+  const from = (await devices(page)).time;
+  await until(async () => (await devices(page)).time >= from + kCycleEnd, 'the scan cycle to end');
+}
+
 // The keyboard's 1 holds the scan key while no screen or field has the focus; held until the
 // text is typed, as a person holds the trigger until the beep.
 async function scanWithKeyboard(page) {
   const second = 'KEYBOARD-7';
-  // A press while the last scan cycle still ends (the engine goes back to sleep some 1.5 s of
-  // virtual time after its decode) is dropped, so this one waits that out on the simulation's
-  // clock.
-  const from = (await devices(page)).time;
-  await until(async () => (await devices(page)).time >= from + kCycleEnd, 'the scan cycle to end');
+  await awaitCycleEnd(page);
   await page.fill('#barcodeData', second);
   await page.click('#present');
   await page.click('header');
@@ -114,6 +118,7 @@ async function scanWithKeyboard(page) {
 }
 
 async function changeGeneralSetting(page) {
+  await awaitCycleEnd(page);
   await page.click(control('button', 'Barcode Setup'));
   const general = `${handheld} .tab-item:has-text("General")`;
   await page.waitForSelector(general, { timeout: kStep });
