@@ -28,6 +28,8 @@ constexpr std::uint64_t kLargestIndex = 0xFFFF;
 // A card of up to 1 TiB.
 constexpr std::uint64_t kLargestCard = 1ull << 40;
 constexpr std::size_t kLongestLanguage = 8;
+// Text typed in one request: a line or two, as a person types it between looks at the screen.
+constexpr std::size_t kLongestTyping = 256;
 
 struct Rotation {
     std::uint64_t degrees;
@@ -132,7 +134,11 @@ ApiReply postOperator(Simulation& simulation, const ApiRequest& request) {
     std::optional<std::uint64_t> index;
     std::optional<std::string> direction;
     std::optional<std::string> button;
-    if (!request.body.readUnsigned("id", 0, kLargestId, needsId, id, error) ||
+    std::optional<std::string> text;
+    std::optional<std::uint64_t> virtualKey;
+    if (!request.body.readString("text", kLongestTyping, *action == "type", text, error) ||
+        !request.body.readUnsigned("virtualKey", 1, 0xFE, *action == "key", virtualKey, error) ||
+        !request.body.readUnsigned("id", 0, kLargestId, needsId, id, error) ||
         !request.body.readUnsigned("index", 0, kLargestIndex, needsIndex, index, error) ||
         !request.body.readString("direction", 8, *action == "arrow", direction, error) ||
         !request.body.readString("button", 8, *action == "answer", button, error)) {
@@ -162,7 +168,23 @@ ApiReply postOperator(Simulation& simulation, const ApiRequest& request) {
     if (*action == "done") {
         return operatorReply(person.done());
     }
-    return bad("no action \"" + *action + "\" (click, choose, arrow, tab, answer or done)");
+    if (*action == "type") {
+        // The US layout has keys for the printable characters; Enter, Backspace and the
+        // others go as "key" with their virtual key.
+        for (const char c : *text) {
+            if (c < 0x20 || c > 0x7E) {
+                return bad(
+                    "\"text\" must be printable ASCII characters; other keys go as "
+                    "\"key\" with \"virtualKey\"");
+            }
+        }
+        return operatorReply(person.type(*text));
+    }
+    if (*action == "key") {
+        return operatorReply(person.pressKey(static_cast<std::uint8_t>(*virtualKey)));
+    }
+    return bad("no action \"" + *action +
+               "\" (click, choose, arrow, tab, answer, done, type or key)");
 }
 
 ApiReply postRotate(Simulation& simulation, const ApiRequest& request) {

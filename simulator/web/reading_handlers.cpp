@@ -8,6 +8,7 @@
 #include "sim/ui/operator.h"
 #include "sim/ui/screen_image.h"
 #include "simulator/scenario/machine_text.h"
+#include "simulator/web/picture_painter.h"
 
 namespace simulator::web {
 
@@ -43,6 +44,7 @@ ApiReply getSnapshot(Simulation& simulation, const ApiRequest& request) {
         return noSuchMachine(request.path[0]);
     }
     nlohmann::ordered_json snapshot = sim::ui::Operator(*machine).snapshot();
+    PicturePainter(*machine).addTo(snapshot);
     snapshot["time"] = simulation.scheduler().now() / 1000;
     return ApiReply::json(snapshot);
 }

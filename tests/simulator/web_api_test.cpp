@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +12,9 @@
 
 #include "sim/machines/factory_image.h"
 #include "sim/machines/simulation.h"
+#include "sim/ui/base64.h"
+#include "sim/ui/gdi/png_codec.h"
+#include "sim/ui/gdi/surface.h"
 #include "simulator/web/event_hub.h"
 #include "simulator/web/sim_driver.h"
 #include "simulator/web/web_server.h"
@@ -153,6 +157,22 @@ TEST_F(WebApiTest, BadRequestsAreRefusedAndChangeNothing) {
          422},
         {"unknown action", "/api/machines/handheld/operator", R"({"action":"kick"})", 400},
         {"negative id", "/api/machines/handheld/operator", R"({"action":"click","id":-1})", 400},
+        {"tab on a button", "/api/machines/handheld/operator",
+         R"({"action":"tab","id":1051,"index":0})", 422},
+        {"arrow on a button", "/api/machines/handheld/operator",
+         R"({"action":"arrow","id":1051,"direction":"up"})", 422},
+        {"choice on a button", "/api/machines/handheld/operator",
+         R"({"action":"choose","id":1051,"index":0})", 422},
+        {"done with no window in front", "/api/machines/pc/operator", R"({"action":"done"})", 422},
+        {"choice past the list", "/api/machines/handheld/operator",
+         R"({"action":"choose","id":1,"index":70000})", 400},
+        {"typing of no text", "/api/machines/handheld/operator", R"({"action":"type"})", 400},
+        {"typing of a control character", "/api/machines/handheld/operator",
+         R"({"action":"type","text":"a\u0007"})", 400},
+        {"typing of too much", "/api/machines/handheld/operator",
+         R"({"action":"type","text":")" + std::string(300, 'a') + "\"}", 400},
+        {"key out of range", "/api/machines/handheld/operator",
+         R"({"action":"key","virtualKey":256})", 400},
         {"bad direction", "/api/machines/handheld/operator",
          R"({"action":"arrow","id":1,"direction":"left"})", 400},
         {"no message box", "/api/machines/handheld/operator",
@@ -186,6 +206,53 @@ TEST_F(WebApiTest, BadRequestsAreRefusedAndChangeNothing) {
     EXPECT_EQ(simulation_.pc().processes().size(), 0u);
 }
 
+// The picture statics of Codewick's main window come with the pixels of their resources.
+TEST_F(WebApiTest, PictureStaticsCarryTheirPictures) {
+    const json snapshot = json::parse(client_->Get("/api/machines/handheld/snapshot")->body);
+    int pictures = 0;
+    std::function<void(const json&)> visit = [&](const json& window) {
+        const std::string kind = window["kind"];
+        if (kind == "bitmap" || kind == "icon") {
+            ASSERT_TRUE(window.contains("picture")) << window["id"];
+            std::vector<std::uint8_t> png;
+            ASSERT_TRUE(sim::ui::Base64::decode(window["picture"].get<std::string>(), png));
+            sim::ui::gdi::Surface picture;
+            std::string error;
+            ASSERT_TRUE(sim::ui::gdi::PngCodec::decode(png, picture, error)) << error;
+            const auto& rect = window["rect"];
+            EXPECT_EQ(picture.width(), rect["right"].get<int>() - rect["left"].get<int>());
+            EXPECT_EQ(picture.height(), rect["bottom"].get<int>() - rect["top"].get<int>());
+            // The resource's pixels are there, not just the white around them.
+            bool drawn = false;
+            for (const std::uint32_t pixel : picture.pixels()) {
+                drawn = drawn || (pixel & 0xFFFFFF) != 0xFFFFFF;
+            }
+            EXPECT_TRUE(drawn) << window["id"];
+            ++pictures;
+        }
+        for (const json& control : window["controls"]) {
+            visit(control);
+        }
+    };
+    for (const json& window : snapshot["windows"]) {
+        visit(window);
+    }
+    EXPECT_GT(pictures, 0);
+}
+
+// Typing goes through the operator to the window with the focus: the handheld's notes
+// application when nothing else takes the keys.
+TEST_F(WebApiTest, TypedTextAndKeysReachTheFocusedWindow) {
+    auto typed = post("/api/machines/handheld/operator", R"({"action":"type","text":"Hi 5!"})");
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->status, 200) << typed->body;
+    auto key = post("/api/machines/handheld/operator", R"({"action":"key","virtualKey":13})");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->status, 200) << key->body;
+    std::string seen;
+    EXPECT_TRUE(awaitEvent("typed", "Hi 5!", &seen)) << seen;
+}
+
 TEST_F(WebApiTest, DeviceSwitchesChangeTheDevices) {
     EXPECT_EQ(post("/api/handheld/card", R"({"present":false,"readOnly":true})")->status, 200);
     EXPECT_EQ(post("/api/cradle", R"({"connected":false})")->status, 200);
@@ -198,7 +265,7 @@ TEST_F(WebApiTest, DeviceSwitchesChangeTheDevices) {
 }
 
 TEST_F(WebApiTest, PageIsServed) {
-    for (const char* path : {"/", "/style.css", "/app.js"}) {
+    for (const char* path : {"/", "/style.css", "/screen.js", "/app.js"}) {
         auto reply = client_->Get(path);
         ASSERT_TRUE(reply) << path;
         EXPECT_EQ(reply->status, 200) << path;

@@ -11,16 +11,18 @@ talvik_packages=(
 
 talvik_missing_packages() {
   local pkg
-  for pkg in "${talvik_packages[@]}"; do
+  for pkg in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
       printf '%s\n' "$pkg"
     fi
   done
 }
 
-talvik_ensure_deps() {
+# Installs those of the given Debian packages that are missing; through sudo when not root
+# (without a password prompt when there is no terminal to ask on).
+talvik_install_missing() {
   local missing
-  mapfile -t missing < <(talvik_missing_packages)
+  mapfile -t missing < <(talvik_missing_packages "$@")
   if ((${#missing[@]} == 0)); then
     return 0
   fi
@@ -32,6 +34,7 @@ talvik_ensure_deps() {
       return 1
     fi
     sudo=(sudo)
+    [[ -t 0 ]] || sudo+=(-n)
   fi
   if ! "${sudo[@]}" apt-get update -q; then
     echo "setup: FAILED: apt-get update" >&2
@@ -41,6 +44,34 @@ talvik_ensure_deps() {
     echo "setup: FAILED: apt-get install ${missing[*]}" >&2
     return 1
   fi
+}
+
+talvik_ensure_deps() {
+  talvik_install_missing "${talvik_packages[@]}"
+}
+
+# The browser test's tools: Debian's Chromium, Node.js and npm (Debian's only where no node and
+# npm are on the path already), and playwright-core from npm into tests/browser/node_modules as
+# the committed lock file pins it. One npm install at a time, since both builds' tests may ask
+# at once.
+talvik_ensure_browser() {
+  local packages=(chromium)
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+  talvik_install_missing "${packages[@]}" || return 1
+  local dir
+  dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tests/browser" && pwd)"
+  (
+    flock 9
+    if [[ -f $dir/node_modules/.package-lock.json && ! $dir/package-lock.json -nt $dir/node_modules/.package-lock.json ]]; then
+      exit 0
+    fi
+    echo "setup: installing the browser test's npm packages into $dir/node_modules"
+    if ! (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error); then
+      echo "setup: FAILED: npm ci in $dir" >&2
+      exit 1
+    fi
+  ) 9>"$dir/.install.lock"
 }
 
 talvik_configure_and_build() {

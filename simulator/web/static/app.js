@@ -26,97 +26,32 @@ const act = (machine, action) => api('machines/' + machine + '/operator', action
 
 // --- Screens ---
 
-// Controls of a window and of the windows it holds, in creation order.
-function eachControl(window, visit) {
-  for (const child of window.controls || []) {
-    visit(child);
-    eachControl(child, visit);
-  }
-}
-
-function region(machine, control) {
-  const rect = control.rect;
-  const element = document.createElement('div');
-  element.className = 'control' + (control.enabled === false ? ' disabled' : '');
-  Object.assign(element.style, {
-    left: rect.left + 'px', top: rect.top + 'px',
-    width: (rect.right - rect.left) + 'px', height: (rect.bottom - rect.top) + 'px',
+const views = {};
+for (const element of document.querySelectorAll('.screen')) {
+  const machine = element.dataset.machine;
+  views[machine] = new ScreenView(machine, element, (action) => act(machine, action));
+  // A screen that has the page's focus takes the keyboard: characters are typed on the
+  // machine's US layout, the keys that type none are sent by their virtual keys.
+  element.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.altKey || event.metaKey) return;
+    if (event.key.length === 1) act(machine, { action: 'type', text: event.key });
+    else if (kVirtualKeys[event.key]) act(machine, { action: 'key', virtualKey: kVirtualKeys[event.key] });
+    else return;
+    event.preventDefault();
+    event.stopPropagation();
   });
-  const state = control.state || {};
-  const kind = ((control.kind || '') + ' ' + (control.class || '')).toLowerCase();
-  element.title = (control.class || '') + ' ' + control.id + (control.text ? ': ' + control.text : '');
-  if (Array.isArray(state.items) && kind.includes('combo')) {
-    const select = document.createElement('select');
-    state.items.forEach((item, index) => select.add(new Option(item, index)));
-    select.selectedIndex = state.selection ?? -1;
-    select.onchange = () => act(machine, { action: 'choose', id: control.id, index: select.selectedIndex });
-    element.appendChild(select);
-  } else if (kind.includes('updown')) {
-    element.classList.add('updown');
-    for (const direction of ['up', 'down']) {
-      const button = document.createElement('button');
-      button.textContent = direction === 'up' ? '▲' : '▼';
-      button.onclick = () => act(machine, { action: 'arrow', id: control.id, direction });
-      element.appendChild(button);
-    }
-  } else if (kind.includes('tab') && Array.isArray(state.itemRects)) {
-    state.itemRects.forEach((itemRect, index) => {
-      const tab = document.createElement('div');
-      tab.className = 'control';
-      Object.assign(tab.style, {
-        left: (itemRect.left - rect.left) + 'px', top: (itemRect.top - rect.top) + 'px',
-        width: (itemRect.right - itemRect.left) + 'px', height: (itemRect.bottom - itemRect.top) + 'px',
-      });
-      tab.title = (state.items || [])[index] || ('tab ' + index);
-      tab.onclick = (event) => { event.stopPropagation(); act(machine, { action: 'tab', id: control.id, index }); };
-      element.appendChild(tab);
-    });
-  } else {
-    element.onclick = () => act(machine, { action: 'click', id: control.id });
-  }
-  return element;
-}
-
-function drawMessageBox(machine, snapshot) {
-  const box = document.querySelector('.messagebox[data-machine="' + machine + '"]');
-  const open = (snapshot.messageBoxes || []).filter((record) => !record.answered).pop();
-  box.classList.toggle('open', !!open);
-  box.replaceChildren();
-  if (!open) return;
-  const text = document.createElement('p');
-  text.textContent = (open.caption ? open.caption + ': ' : '') + open.text;
-  box.appendChild(text);
-  for (const button of ['ok', 'cancel', 'yes', 'no']) {
-    const element = document.createElement('button');
-    element.textContent = button;
-    element.onclick = () => act(machine, { action: 'answer', button });
-    box.appendChild(element);
-  }
 }
 
 async function drawScreen(machine) {
   const snapshot = await api('machines/' + machine + '/snapshot');
-  const screen = document.querySelector('.screen[data-machine="' + machine + '"]');
-  const image = screen.querySelector('img');
-  image.src = 'data:image/png;base64,' + snapshot.screen.image.png;
-  const overlay = screen.querySelector('.overlay');
-  overlay.replaceChildren();
-  const windows = (snapshot.windows || []).filter((w) => w.onScreen !== false && w.visible !== false);
-  // Back to front, so the window in front is on top.
-  for (const window of windows.slice().reverse()) {
-    eachControl(window, (control) => {
-      if (control.visible !== false && control.rect && control.id) overlay.appendChild(region(machine, control));
-    });
-    if (window.titleButton && window.titleButton !== 'none' && window.foreground) {
-      const done = document.createElement('button');
-      done.className = 'title-button';
-      done.textContent = window.titleButton === 'done' ? 'Done' : 'X';
-      done.onclick = () => act(machine, { action: 'done' });
-      overlay.appendChild(done);
-    }
-  }
-  drawMessageBox(machine, snapshot);
+  views[machine].draw(snapshot);
+  // The rotation switch shows how the screen stands (orientations 0, 1, 2 and 4).
+  const rotation = document.querySelector('.rotate[data-machine="' + machine + '"]');
+  const degrees = { 0: '0', 1: '90', 2: '180', 4: '270' }[snapshot.screen.orientation];
+  if (rotation && degrees !== undefined && document.activeElement !== rotation) rotation.value = degrees;
+  if (machine === 'handheld') loadDevices().catch(() => {});
   $('clock').textContent = 'virtual time ' + (snapshot.time / 1000).toFixed(1) + ' s';
+  document.body.dataset['drawn' + machine] = String(snapshot.time);
 }
 
 const pending = {};
@@ -127,25 +62,37 @@ function redraw(machine) {
 
 // --- Hardware ---
 
+// The keys this page holds down; the release is sent only for those. Presses and releases go
+// one after the other, so a quick tap cannot reach the simulator release first.
+const held = new Set();
+let keyRequests = Promise.resolve();
+const sendKey = (key, how) => {
+  keyRequests = keyRequests.then(() => api('handheld/keys/' + key + '/' + how, {})).catch(() => {});
+};
+
 function keyDown(key) {
+  if (held.has(key)) return;
+  held.add(key);
   document.querySelector('.key[data-key="' + key + '"]').classList.add('down');
-  api('handheld/keys/' + key + '/down', {}).catch(() => {});
+  sendKey(key, 'down');
 }
 function keyUp(key) {
-  const button = document.querySelector('.key[data-key="' + key + '"]');
-  if (!button.classList.contains('down')) return;
-  button.classList.remove('down');
-  api('handheld/keys/' + key + '/up', {}).catch(() => {});
+  if (!held.delete(key)) return;
+  document.querySelector('.key[data-key="' + key + '"]').classList.remove('down');
+  sendKey(key, 'up');
 }
+// A page that loses the keyboard lets go of what it holds.
+window.addEventListener('blur', () => { for (const key of [...held]) keyUp(key); });
 
 for (const button of document.querySelectorAll('.key')) {
   const key = Number(button.dataset.key);
-  button.onmousedown = () => keyDown(key);
-  button.onmouseup = () => keyUp(key);
-  button.onmouseleave = () => keyUp(key);
+  // Pointer events, so a finger on a touch screen holds a key as the mouse does.
+  button.onpointerdown = (event) => { button.setPointerCapture(event.pointerId); keyDown(key); };
+  button.onpointerup = () => keyUp(key);
+  button.onpointercancel = () => keyUp(key);
 }
 document.addEventListener('keydown', (event) => {
-  if (event.target.tagName === 'INPUT' || event.repeat) return;
+  if (['INPUT', 'SELECT', 'TEXTAREA'].includes(event.target.tagName) || event.repeat) return;
   if (event.key >= '1' && event.key <= '4') keyDown(Number(event.key) - 1);
 });
 document.addEventListener('keyup', (event) => {
@@ -153,8 +100,8 @@ document.addEventListener('keyup', (event) => {
 });
 
 $('present').onclick = () => api('handheld/barcode',
-  { codeType: Number($('codeType').value), data: $('barcodeData').value }).catch(() => {});
-$('presentNothing').onclick = () => api('handheld/barcode', { nothing: true }).catch(() => {});
+  { codeType: Number($('codeType').value), data: $('barcodeData').value }).then(loadDevices).catch(() => {});
+$('presentNothing').onclick = () => api('handheld/barcode', { nothing: true }).then(loadDevices).catch(() => {});
 for (const select of document.querySelectorAll('.rotate')) {
   select.onchange = () => api('machines/' + select.dataset.machine + '/rotate', { degrees: Number(select.value) }).catch(() => {});
 }
@@ -168,11 +115,19 @@ $('cardApply').onclick = () => {
 };
 $('startDesktop').onclick = () => api('pc/desktop', { language: $('language').value }).catch(() => {});
 
+// The switches show the devices as they are; fields being edited are left alone.
 async function loadDevices() {
   const devices = await api('devices');
   $('cradle').checked = devices.cradled;
   if (devices.pod) $('pod').checked = devices.pod.fitted;
-  if (devices.card) {
+  $('presented').textContent = devices.barcodePresented ? 'a barcode is presented' : 'nothing presented';
+  // A key held through the API, or still down when the page opened, shows as held.
+  (devices.keysDown || []).forEach((down, key) => {
+    const button = document.querySelector('.key[data-key="' + key + '"]');
+    if (button) button.classList.toggle('down', down || held.has(key));
+  });
+  const editing = ['cardSize', 'cardFree'].includes(document.activeElement && document.activeElement.id);
+  if (devices.card && !editing) {
     $('cardPresent').checked = devices.card.present;
     $('cardReadOnly').checked = devices.card.readOnly;
     $('cardSize').value = devices.card.sizeBytes;
@@ -191,18 +146,32 @@ async function loadCodeTypes() {
 
 // --- Beeps ---
 
+// Browsers let a page sound only after a person has touched it: the sound starts with the
+// first click or key on the page.
 let audio = null;
-function beep(type) {
+function wakeAudio() {
   try {
     audio = audio || new AudioContext();
-    const tone = audio.createOscillator();
-    const gain = audio.createGain();
-    tone.frequency.value = 600 + (type % 7) * 120;
-    gain.gain.value = 0.1;
-    tone.connect(gain).connect(audio.destination);
-    tone.start();
-    tone.stop(audio.currentTime + 0.15);
+    if (audio.state === 'suspended') audio.resume();
   } catch (error) { /* no sound on this browser */ }
+}
+document.addEventListener('pointerdown', wakeAudio, { capture: true });
+document.addEventListener('keydown', wakeAudio, { capture: true });
+
+// The message beep types as tones: the default and OK beeps high and short, the question a
+// middle one, the exclamation and the error (hand) low and longer.
+const kBeepTones = { 0: [1200, 0.1], 0x20: [800, 0.15], 0x30: [500, 0.25], 0x10: [300, 0.35], 0x40: [900, 0.15] };
+
+function beep(type) {
+  if (!audio || audio.state !== 'running') return;
+  const [frequency, seconds] = kBeepTones[type] || [1000, 0.12];
+  const tone = audio.createOscillator();
+  const gain = audio.createGain();
+  tone.frequency.value = frequency;
+  gain.gain.value = 0.1;
+  tone.connect(gain).connect(audio.destination);
+  tone.start();
+  tone.stop(audio.currentTime + seconds);
 }
 
 // --- Side panel ---
@@ -230,6 +199,13 @@ async function loadPanel() {
 $('panel').onchange = () => loadPanel().catch(() => {});
 $('refresh').onclick = () => loadPanel().catch(() => {});
 $('filter').oninput = showPanel;
+// Lines come in bursts (a scan is a dozen packets): the panel is drawn once per frame at most.
+let panelDue = false;
+function showPanelSoon() {
+  if (panelDue) return;
+  panelDue = true;
+  requestAnimationFrame(() => { panelDue = false; showPanel(); });
+}
 
 // --- Events ---
 
@@ -241,11 +217,11 @@ function listen() {
   events.addEventListener('debug', (event) => {
     const data = JSON.parse(event.data);
     panelText['debug-' + data.machine] += data.line + '\n';
-    if ($('panel').value === 'debug-' + data.machine) showPanel();
+    if ($('panel').value === 'debug-' + data.machine) showPanelSoon();
   });
   events.addEventListener('wire', (event) => {
     panelText.wire += JSON.parse(event.data).line + '\n';
-    if ($('panel').value === 'wire') showPanel();
+    if ($('panel').value === 'wire') showPanelSoon();
   });
   events.onerror = () => status('connection to the simulator lost; retrying');
   events.onopen = () => status('');
