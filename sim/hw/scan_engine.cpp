@@ -316,6 +316,7 @@ void ScanEngine::scanEnds() {
         return;
     }
     decode_ = Decode::Delivering;
+    deliveringBarcode_ = scanFinds_;
     if (scanFinds_) {
         ++decodes_;
         const int reported = faults_.codeTypeOfNextDecode;
@@ -346,9 +347,13 @@ void ScanEngine::hostAnswered(bool accepted) {
     if (more) {
         waiting_ = Outgoing::Piece;
         trySendWaiting();
-    } else {
-        endDecode();
+        return;
     }
+    if (accepted && answered == Outgoing::Piece && deliveringBarcode_) {
+        const auto framed = transfer_.framed();
+        delivered_.emplace_back(framed.begin(), framed.end());
+    }
+    endDecode();
 }
 
 void ScanEngine::answerMissing() {
