@@ -326,7 +326,9 @@ void ScanEngine::scanEnds() {
                         options_.maxPieceData);
     } else {
         ++noReads_;
-        transfer_.start(kNoReadCodeType, kNoReadMessage, parameters_, options_.maxPieceData);
+        // The no-read message is one packet whatever size barcodes are cut to: the host knows
+        // it by the first data bytes of a scan's only packet.
+        transfer_.start(kNoReadCodeType, kNoReadMessage, parameters_, kMaxDecodePieceData);
     }
     const bool event = faults_.unexpectedPacketInNextDecode;
     faults_.unexpectedPacketInNextDecode = false;
