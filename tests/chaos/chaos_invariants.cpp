@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "desktop/desktop_program.h"
+#include "sim/link/rapi_service.h"
 
 namespace chaos {
 
@@ -121,8 +122,15 @@ std::vector<std::string> checkProcesses(ChaosWorld& world) {
             }
             const std::string who = machine->name() + " " + process->name() + " (process " +
                                     std::to_string(process->id()) + ")";
+            // The remote library's connection event stays until the process ends.
+            char libraryEvent[16];
+            std::snprintf(
+                libraryEvent, sizeof libraryEvent, "0x%08X ",
+                static_cast<sim::link::RapiService&>(process->rapi()).initEventHandle().value);
             for (const std::string& handle : process->handlesOpenAtEnd()) {
-                problems.push_back(who + " ended with a handle open: " + handle);
+                if (handle.rfind(libraryEvent, 0) != 0) {
+                    problems.push_back(who + " ended with a handle open: " + handle);
+                }
             }
             if (process->openRegistryKeys() != 0) {
                 problems.push_back(who + " ended with " +

@@ -26,8 +26,17 @@ RunOutcome runJourney(const Journey& journey, std::uint64_t seed) {
     outcome.barcodes = world.engine().deliveredBarcodes().size();
     outcome.virtualSeconds = world.sim().scheduler().now() / 1000000;
     if (std::getenv("TALVIK_CHAOS_VERBOSE") != nullptr) {
+        std::cerr << "status writes: " << world.updateStatusWrites().size() << "\n";
         std::cerr << "typed: " << world.typedText() << "\n"
                   << world.handheld().serialLine()->trace().text();
+        for (sim::machines::Machine* machine : {&world.handheld(), &world.pc()}) {
+            for (const auto& process : machine->processes()) {
+                std::cerr << machine->name() << " " << process->name()
+                          << (process->ended() ? " ended" : " running")
+                          << (process->terminated() ? " (killed)" : "") << ", "
+                          << process->handlesOpenAtEnd().size() << " handles open at its end\n";
+            }
+        }
         for (const auto& line : world.handheld().debugLog().texts()) {
             std::cerr << std::string(line.begin(), line.end());
         }

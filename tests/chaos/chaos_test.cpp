@@ -59,6 +59,9 @@ TEST_P(ChaosRuns, HoldTheirInvariants) {
                   << barcodes << " barcodes handed over, faults injected " << faults.total()
                   << ", violations " << violations << " in " << failed
                   << " runs\n  faults: " << faults.text() << "\n";
+        if (endings.total() != 0) {
+            std::cout << "  endings: " << endings.text() << "\n";
+        }
     }
 }
 

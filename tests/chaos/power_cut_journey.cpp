@@ -17,9 +17,12 @@ void powerCutJourney(ChaosWorld& world) {
     // The power goes somewhere inside the rewrite of the file: before its first byte, inside the
     // record, or just after it.
     world.handheldFiles().faults().cutPowerAfter(dice.between(0, 130));
-    world.faults().add("power cut");
     changeSetting(world);
     world.sim().runFor(millis(dice.between(0, 3000)));
+    // A change the engine was too busy for, or one that changed nothing, writes nothing.
+    world.faults().add(world.handheldFiles().faults().powerIsOff()
+                           ? "power cut during a settings rewrite"
+                           : "power cut armed, no rewrite reached it");
     const auto after = world.record();
     world.killHandheldPrograms();
     world.handheldFiles().faults().clear();

@@ -2,6 +2,7 @@
 
 #include "desktop/desktop_program.h"
 #include "desktop/desktop_texts.h"
+#include "platform/messages.h"
 #include "sim/machines/desktop_installation.h"
 #include "tests/chaos/chaos_invariants.h"
 #include "tests/chaos/journeys.h"
@@ -71,6 +72,12 @@ void updateJourney(ChaosWorld& world) {
         }
         world.settle(seconds(900), "the update");
     }
+    // The person closes TalvikDesktop, with OK where the end offers it, else Cancel.
+    sim::ui::Operator& person = world.pcPerson();
+    if (!person.click(platform::kIdOk)) {
+        person.click(platform::kIdCancel);
+    }
+    world.settle(seconds(60), "closing TalvikDesktop");
     world.exitCodewick();
 }
 
