@@ -195,6 +195,7 @@ std::vector<std::string> checkEndOfRun(ChaosWorld& world) {
     };
     add(checkTyped(world.engine().deliveredBarcodes(), world.typedText(), world.interruptions()));
     add(world.factoryBindings().check(world.handheld().registry()));
+    add(checkLastUser(world, {}));
     add(checkProcesses(world));
     add(checkUpdateStatus(world));
     return problems;

@@ -15,7 +15,8 @@ std::vector<std::string> checkTyped(const std::vector<std::string>& delivered,
                                     const std::string& typed,
                                     const std::vector<ChaosWorld::Interruption>& interruptions);
 
-// LastUser.cfg holds a whole record: one of `allowed`, the current record first.
+// LastUser.cfg holds a whole record: one of `allowed`, the current record first (any record
+// when `allowed` is empty).
 std::vector<std::string> checkLastUser(
     ChaosWorld& world, const std::vector<codewick::settings::SettingsRecord>& allowed);
 

@@ -3,12 +3,39 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <ostream>
 #include <system_error>
 
 #include "tests/chaos/chaos_invariants.h"
 #include "tests/chaos/chaos_world.h"
 
 namespace chaos {
+
+namespace {
+
+// What a replayed run did: the update status's writes, the text typed, every packet on the
+// serial line, the programs and how they ended, the handheld's debug output.
+void describeRun(ChaosWorld& world, std::ostream& out) {
+    out << "update status writes:";
+    for (const std::uint32_t value : world.updateStatusWrites()) {
+        out << " " << value;
+    }
+    out << "\ntyped: " << world.typedText() << "\n"
+        << world.handheld().serialLine()->trace().text();
+    for (sim::machines::Machine* machine : {&world.handheld(), &world.pc()}) {
+        for (const auto& process : machine->processes()) {
+            out << machine->name() << " " << process->name()
+                << (process->ended() ? " ended" : " running")
+                << (process->terminated() ? " (killed)" : "") << ", "
+                << process->handlesOpenAtEnd().size() << " handles open at its end\n";
+        }
+    }
+    for (const auto& line : world.handheld().debugLog().texts()) {
+        out << std::string(line.begin(), line.end());
+    }
+}
+
+}  // namespace
 
 RunOutcome runJourney(const Journey& journey, std::uint64_t seed) {
     ChaosWorld world(seed);
@@ -26,33 +53,16 @@ RunOutcome runJourney(const Journey& journey, std::uint64_t seed) {
     outcome.barcodes = world.engine().deliveredBarcodes().size();
     outcome.virtualSeconds = world.sim().scheduler().now() / 1000000;
     if (std::getenv("TALVIK_CHAOS_VERBOSE") != nullptr) {
-        std::cerr << "status writes: " << world.updateStatusWrites().size() << "\n";
-        std::cerr << "typed: " << world.typedText() << "\n"
-                  << world.handheld().serialLine()->trace().text();
-        for (sim::machines::Machine* machine : {&world.handheld(), &world.pc()}) {
-            for (const auto& process : machine->processes()) {
-                std::cerr << machine->name() << " " << process->name()
-                          << (process->ended() ? " ended" : " running")
-                          << (process->terminated() ? " (killed)" : "") << ", "
-                          << process->handlesOpenAtEnd().size() << " handles open at its end\n";
-            }
-        }
-        for (const auto& line : world.handheld().debugLog().texts()) {
-            std::cerr << std::string(line.begin(), line.end());
-        }
+        describeRun(world, std::cerr);
     }
     return outcome;
 }
 
 std::string replayCommand(std::string_view journey, std::uint64_t seed) {
+    // The binary's whole path, so the command works from any folder (CTest runs it elsewhere).
     std::error_code error;
     std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const auto relative = std::filesystem::relative(binary, error);
-        if (!error && !relative.empty()) {
-            binary = relative;
-        }
-    } else {
+    if (error) {
         binary = "build/tests/test_chaos";
     }
     return "TALVIK_CHAOS_SEED=" + std::to_string(seed) + " " + binary.string() +

@@ -112,7 +112,6 @@ void ChaosWorld::addBindingsFromSeed() {
         if (dice_.chance(500)) {
             registry.setString(RegistryRoot::kCurrentUser, path, u"CmdLine", u"-chaos");
         }
-        faults_.add("extra key binding");
     }
 }
 
