@@ -21,8 +21,8 @@ void scanningJourney(ChaosWorld& world);
 void settingsJourney(ChaosWorld& world);
 // A power cut while LastUser.cfg is rewritten; the next boot must start with a whole record.
 void powerCutJourney(ChaosWorld& world);
-// Codewick killed during its start-up, at rest or during a scan; the next start, perhaps with
-// another scan button, must put the key bindings right.
+// Codewick killed during its start-up, at rest, during a setting change or during a scan; the
+// next start, perhaps with another scan button, must put the key bindings right.
 void killedCodewickJourney(ChaosWorld& world);
 // The update from the PC with a slow link, an unplugged cradle and failing card writes.
 void updateJourney(ChaosWorld& world);

@@ -23,7 +23,7 @@ void noteBindings(ChaosWorld& world, const char* when) {
 
 void killedCodewickJourney(ChaosWorld& world) {
     ChaosDice& dice = world.dice();
-    switch (dice.between(0, 2)) {
+    switch (dice.between(0, 3)) {
         case 0:
             // During the start-up: before, while or after the scan button is taken over.
             sim::machines::bootHandheld(world.handheld());
@@ -37,6 +37,26 @@ void killedCodewickJourney(ChaosWorld& world) {
             world.faults().add("Codewick killed at rest");
             world.killCodewick();
             break;
+        case 2: {
+            // During a setting change: the record may be ahead of the file, never the file
+            // broken.
+            world.boot();
+            if (!openSetupSheet(world)) {
+                world.problems.push_back("the setup sheet did not open on a healthy handheld");
+                return;
+            }
+            const auto before = world.record();
+            changeSetting(world);
+            world.sim().runFor(millis(dice.between(0, 400)));
+            const auto after = world.record();
+            world.faults().add("Codewick killed during a setting change");
+            world.killCodewick();
+            if (before && after) {
+                const auto found = checkLastUser(world, {*after, *before});
+                world.problems.insert(world.problems.end(), found.begin(), found.end());
+            }
+            break;
+        }
         default:
             world.boot();
             world.beginInterruption();
