@@ -29,7 +29,7 @@ sim::machines::SimulationOptions chaosOptions(std::uint64_t seed) {
     options.scheduler.chaos = true;
     options.scheduler.seed = seed;
     // From rare to frequent preemption, so both long and short runs of one thread occur.
-    options.scheduler.preemptPerMille = static_cast<std::uint32_t>(10 + (seed * 37) % 290);
+    options.scheduler.preemptPerMille = static_cast<std::uint32_t>(10 + (seed * 37) % 890);
     return options;
 }
 

@@ -40,6 +40,18 @@ constexpr EngineFault kEngineFaults[] = {
          world.handheld().serialPort()->faults().failNext(sim::hw::SerialCall::GetCommModemStatus,
                                                           count);
      }},
+    {"failing serial write",
+     [](ChaosWorld& world, std::uint32_t count) {
+         world.handheld().serialPort()->faults().failNext(sim::hw::SerialCall::Write, count);
+     }},
+    {"short serial write",
+     [](ChaosWorld& world, std::uint32_t count) {
+         world.handheld().serialPort()->faults().shortenWrites(count, 1);
+     }},
+    {"failing serial read",
+     [](ChaosWorld& world, std::uint32_t count) {
+         world.handheld().serialPort()->faults().failNext(sim::hw::SerialCall::Read, count);
+     }},
     {"sleeping engine",
      [](ChaosWorld& world, std::uint32_t) {
          // Long enough without traffic for the engine to fall asleep before the press.
