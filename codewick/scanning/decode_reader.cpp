@@ -20,6 +20,7 @@ constexpr std::uint8_t kNoReadMessage[] = {'N', 'R'};
 LinkError DecodeReader::ReadDecodeResult(std::uint32_t timeoutMs, DecodedResult& result) {
     result.clear();
     int rejections = 0;
+    bool firstPiece = true;
     for (;;) {
         std::uint32_t count = 0;
         const LinkError read = link_.ReadScanner(packet_, count, timeoutMs);
@@ -43,7 +44,10 @@ LinkError DecodeReader::ReadDecodeResult(std::uint32_t timeoutMs, DecodedResult&
             continue;
         }
         link_.SendPacket_3(engine::packets::CMD_ACK, false);
-        const LinkError provisional = IsNoRead(packet);
+        // The engine sends its no-read message as a scan's only packet; a later piece of a long
+        // barcode that happens to begin with the same two bytes is data, not a no-read.
+        const LinkError provisional = firstPiece ? IsNoRead(packet) : LinkError::Ok;
+        firstPiece = false;
         const bool wasCut = result.truncated();
         result.append(engine::decodeData(packet));
         if (result.truncated() && !wasCut) {

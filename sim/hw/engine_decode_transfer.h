@@ -32,6 +32,8 @@ public:
     // the transfer is over.
     bool resend(std::uint32_t maxResends);
     void clear() { active_ = false; }
+    // The framed data of the last transfer started, also after it is over.
+    std::span<const std::uint8_t> framed() const { return {framed_.data(), length_}; }
 
 private:
     std::size_t pieceSize() const;

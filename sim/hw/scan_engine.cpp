@@ -316,6 +316,7 @@ void ScanEngine::scanEnds() {
         return;
     }
     decode_ = Decode::Delivering;
+    deliveringBarcode_ = scanFinds_;
     if (scanFinds_) {
         ++decodes_;
         const int reported = faults_.codeTypeOfNextDecode;
@@ -325,7 +326,9 @@ void ScanEngine::scanEnds() {
                         options_.maxPieceData);
     } else {
         ++noReads_;
-        transfer_.start(kNoReadCodeType, kNoReadMessage, parameters_, options_.maxPieceData);
+        // The no-read message is one packet whatever size barcodes are cut to: the host knows
+        // it by the first data bytes of a scan's only packet.
+        transfer_.start(kNoReadCodeType, kNoReadMessage, parameters_, kMaxDecodePieceData);
     }
     const bool event = faults_.unexpectedPacketInNextDecode;
     faults_.unexpectedPacketInNextDecode = false;
@@ -346,9 +349,13 @@ void ScanEngine::hostAnswered(bool accepted) {
     if (more) {
         waiting_ = Outgoing::Piece;
         trySendWaiting();
-    } else {
-        endDecode();
+        return;
     }
+    if (accepted && answered == Outgoing::Piece && deliveringBarcode_) {
+        const auto framed = transfer_.framed();
+        delivered_.emplace_back(framed.begin(), framed.end());
+    }
+    endDecode();
 }
 
 void ScanEngine::answerMissing() {

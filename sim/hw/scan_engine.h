@@ -31,7 +31,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "sim/hw/engine_decode_transfer.h"
 #include "sim/hw/engine_faults.h"
@@ -91,6 +93,9 @@ public:
     // START_DECODE commands taken, barcodes decoded, and scans that ended in the no-read message.
     std::uint32_t decodeRequests() const { return decodeRequests_; }
     std::uint32_t decodes() const { return decodes_; }
+    // The decoded barcodes whose last packet the host acknowledged, framed as they were sent
+    // (prefix and suffixes included), in order: what the host has taken from the engine.
+    const std::vector<std::string>& deliveredBarcodes() const { return delivered_; }
     std::uint32_t noReads() const { return noReads_; }
 
     // --- SerialEndListener, PodLinesObserver ---
@@ -185,7 +190,9 @@ private:
 
     Decode decode_ = Decode::Idle;
     kernel::Micros scanEnd_ = 0;
-    bool scanFinds_ = false;  // the scan timer ends in a decode rather than a no-read
+    bool scanFinds_ = false;          // the scan timer ends in a decode rather than a no-read
+    bool deliveringBarcode_ = false;  // the transfer carries a barcode, not the no-read message
+    std::vector<std::string> delivered_;
     bool revisionWaiting_ = false;
     Outgoing waiting_ = Outgoing::None;
     Outgoing awaiting_ = Outgoing::None;

@@ -6,6 +6,11 @@
 // behind the atomic. The scheduler keeps all the host threads of one simulation on one core
 // (see HostCore), where a hand-over is a direct switch between two threads of that core and
 // costs far less than waking a thread parked on another core.
+//
+// One word holds both the baton and whether the taker is parked, so the giver's single
+// exchange is its last touch of the object: a taker that runs, ends and is freed as soon as
+// the baton is visible must not leave the giver reading freed memory. The wake that may
+// follow names only the word's address.
 #include <atomic>
 #include <cstdint>
 
@@ -14,23 +19,27 @@ namespace sim::kernel {
 class Baton {
 public:
     void give() {
-        state_.store(1, std::memory_order_seq_cst);
-        if (parked_.load(std::memory_order_seq_cst)) {
+        if (state_.exchange(kGiven, std::memory_order_seq_cst) == kParked) {
             state_.notify_one();
         }
     }
 
     void take() {
-        parked_.store(true, std::memory_order_seq_cst);
-        while (state_.exchange(0, std::memory_order_seq_cst) == 0) {
-            state_.wait(0, std::memory_order_acquire);
+        // Announces the wait and takes a baton already given in one step.
+        while (state_.exchange(kParked, std::memory_order_seq_cst) != kGiven) {
+            state_.wait(kParked, std::memory_order_acquire);
         }
-        parked_.store(false, std::memory_order_relaxed);
+        // Back to empty unless (never in the scheduler's use) a next give came meanwhile.
+        std::uint32_t parked = kParked;
+        state_.compare_exchange_strong(parked, kEmpty, std::memory_order_relaxed);
     }
 
 private:
-    std::atomic<std::uint32_t> state_{0};
-    std::atomic<bool> parked_{false};
+    static constexpr std::uint32_t kEmpty = 0;
+    static constexpr std::uint32_t kGiven = 1;
+    static constexpr std::uint32_t kParked = 2;
+
+    std::atomic<std::uint32_t> state_{kEmpty};
 };
 
 }  // namespace sim::kernel

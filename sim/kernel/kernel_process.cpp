@@ -24,6 +24,7 @@ void KernelProcess::terminate(Scheduler& scheduler, std::uint32_t exitCode) {
         return;
     }
     terminating_ = true;
+    terminated_ = true;
     exitCode_ = exitCode;
     for (SimThread* thread : threads_) {
         scheduler.kill(*thread);
@@ -46,6 +47,7 @@ void KernelProcess::threadEnded(Scheduler& scheduler, SimThread& thread) {
         return;
     }
     ended_ = true;
+    handlesOpenAtEnd_ = handles_.describeOpen();
     handles_.closeAll();
     onEnded();
     WaitEngine::signal(scheduler, *this);

@@ -41,6 +41,11 @@ public:
 
     // Ends every thread of the process; the process ends when the last one has.
     void terminate(Scheduler& scheduler, std::uint32_t exitCode);
+    // Ended by terminate rather than by its main thread returning.
+    bool terminated() const { return terminated_; }
+    // The handles still open when the process ended, before they were closed for it
+    // ("0x00040004 event"): what a program that ends on its own forgot to close.
+    const std::vector<std::string>& handlesOpenAtEnd() const { return handlesOpenAtEnd_; }
 
     // Kept by the scheduler.
     void threadCreated(SimThread& thread);
@@ -61,7 +66,9 @@ private:
     bool mainStarted_ = false;
     std::uint32_t mainThreadId_ = 0;
     bool terminating_ = false;
+    bool terminated_ = false;
     bool ended_ = false;
+    std::vector<std::string> handlesOpenAtEnd_;
     std::uint32_t exitCode_ = 259;
 };
 

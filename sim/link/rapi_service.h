@@ -40,6 +40,10 @@ public:
     RapiService(const RapiService&) = delete;
     RapiService& operator=(const RapiService&) = delete;
 
+    // The event the last CeRapiInitEx gave the program: the library's, not the program's to
+    // close; it goes with the process.
+    platform::Handle initEventHandle() const { return initEventHandle_; }
+
     std::int32_t CeRapiInitEx(platform::rapi::RapiInit* init) override;
     std::int32_t CeRapiUninit() override;
     std::uint32_t CeGetLastError() override;

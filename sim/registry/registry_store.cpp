@@ -231,6 +231,9 @@ std::uint32_t RegistryStore::setValue(KeyId key, std::u16string_view name, std::
     }
     value->second.type = type;
     value->second.data.assign(data.begin(), data.end());
+    if (valueWritten_) {
+        valueWritten_(key, value->second);
+    }
     return kErrorSuccess;
 }
 

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -59,6 +60,10 @@ public:
     std::uint32_t setValue(KeyId key, std::u16string_view name, std::uint32_t type,
                            std::span<const std::uint8_t> data);
     std::uint32_t deleteValue(KeyId key, std::u16string_view name);
+    // Called after every value written through setValue, with the key and the value as stored:
+    // lets a test follow a value whose writes a program's own reader takes away again.
+    using ValueWritten = std::function<void(KeyId key, const RegistryValue& value)>;
+    void onValueWritten(ValueWritten observer) { valueWritten_ = std::move(observer); }
 
     // In name order (case-insensitive), with their stored case; empty when the key is gone.
     std::vector<std::u16string> subkeyNames(KeyId key) const;
@@ -115,6 +120,7 @@ private:
     std::array<std::unique_ptr<Node>, 2> roots_;
     std::unordered_map<KeyId, Node*> liveKeys_;
     KeyId nextId_;
+    ValueWritten valueWritten_;
 };
 
 }  // namespace sim::registry

@@ -239,6 +239,13 @@ TEST(DecodeReaderTest, ReadsTheScanAsTheEngineSendsIt) {
          "NRAB",
          0x01,
          {"ACK", "ACK"}},
+        {"a later piece that begins like the no-read message is data",
+         {decode(kMore, 0x03, "AB"), decode(0, 0x03, "NRMm")},
+         0,
+         LinkError::Ok,
+         "ABNRMm",
+         0x03,
+         {"ACK", "ACK"}},
         {"nothing arrives", {}, 0, LinkError::NothingReceived, "", 0, {}},
     };
     for (const Case& c : cases) {

@@ -548,6 +548,9 @@ TEST(ScanEngineTest, ReportsNoReadAtTheEndOfItsScanTime) {
          },
          0, "NR"},
         {"behind the prefix", [](Bench&) {}, 5, "#NR\r"},
+        // The message is never split, however small the engine cuts a barcode.
+        {"with one-byte decode packets",
+         [](Bench& bench) { bench.engine.options().maxPieceData = 1; }, 5, "#NR\r"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
