@@ -4,7 +4,7 @@
 set -euo pipefail
 
 talvik_packages=(
-  cmake ninja-build g++ clang lld llvm libclang-rt-14-dev
+  cmake ninja-build g++ clang lld llvm libclang-rt-14-dev clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev nlohmann-json3-dev libcpp-httplib-dev
 )
