@@ -1,12 +1,13 @@
 // One SendPacket_3 of a 9-byte parameter packet at 115200 baud, as every setting change does:
 // the host's real CPU time per send, the send's virtual duration against the floor its fixed
-// waits and the wire impose, and the heap allocations a send makes.
+// waits and the wire impose, and the heap allocations a send makes (all, and the program's).
 //
 // The benchmark loop runs inside a program on the simulated handheld (a send must run on a
 // simulated thread); the main thread only drives the simulation meanwhile, so the process CPU
 // time per iteration is the cost of one send, simulation included.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -31,8 +32,10 @@ constexpr std::uint64_t kRequestBytes = 9;  // a one-byte parameter packet
 constexpr std::uint64_t kReplyBytes = 6;    // CMD_ACK
 constexpr int kWarmUpSends = 20;
 
-constexpr double wireMicros(std::uint64_t bytes) {
-    return bytes * 10.0 * 1e6 / kRate;
+// A run of bytes sent back to back is on the wire until its last byte has arrived, on the
+// clock's whole microseconds: ceil(bytes x 10 bits x 1e6 / rate).
+double wireMicros(std::size_t bytes) {
+    return std::ceil(static_cast<double>(bytes) * 10.0 * 1e6 / kRate);
 }
 
 class SilentUserInterface final : public codewick::engine::PodUserInterface {
@@ -49,6 +52,7 @@ struct BenchRun {
     std::uint64_t sends = 0;
     std::uint64_t failures = 0;
     std::uint64_t allocations = 0;
+    std::uint64_t programAllocations = 0;
     Micros virtualTime = 0;
 };
 BenchRun* gRun = nullptr;
@@ -91,8 +95,10 @@ std::uint32_t sendingProgram(platform::System& system) {
         handheld.serialLine()->trace().clear();
         const Micros begin = scheduler.now();
         const std::uint64_t allocationsBefore = talvik::bench::allocationCount();
+        const std::uint64_t programBefore = talvik::bench::programAllocationCount();
         const LinkError result = send();
         run.allocations += talvik::bench::allocationCount() - allocationsBefore;
+        run.programAllocations += talvik::bench::programAllocationCount() - programBefore;
         run.virtualTime += scheduler.now() - begin;
         run.failures += result == LinkError::Ok ? 0 : 1;
         ++run.sends;
@@ -121,6 +127,7 @@ void BM_SendPacket3(benchmark::State& state) {
     state.counters["wire_sum_floor_us"] =
         10'000 + wireMicros(kRequestBytes) + wireMicros(kReplyBytes) + 10'000;
     state.counters["allocs/send"] = static_cast<double>(run.allocations) / sends;
+    state.counters["program_allocs/send"] = static_cast<double>(run.programAllocations) / sends;
     state.counters["failures"] = static_cast<double>(run.failures);
 }
 BENCHMARK(BM_SendPacket3)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);

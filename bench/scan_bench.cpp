@@ -1,6 +1,6 @@
 // What a scan costs: from the press of the scan button to the last key typed, in virtual time
 // against the floor the protocol puts under it for the same barcode; the host's CPU time per
-// scan; the heap allocations of one scan cycle, and how many of them are the simulation's own;
+// scan; the heap allocations of one scan cycle, and how many of them are the program's own;
 // the scan thread's wake-ups while no key is pressed; and the rate at which an 8000-byte
 // barcode's keys are injected.
 //
@@ -8,13 +8,13 @@
 // is kept awake, so no scan starts with a wake of the engine.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "bench/support/allocation_counter.h"
 #include "codewick/scanning/keystroke_output.h"
-#include "codewick/scanning/scan_events.h"
 #include "codewick/shell/codewick_app.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/kit_programs.h"
@@ -34,8 +34,10 @@ constexpr std::size_t kPieceData = 250;  // the engine's DECODE_DATA pieces
 constexpr std::size_t kFixedPacket = 6;
 constexpr std::size_t kDecodeOverhead = 7;  // L, opcode, source, status, code type, checksum
 
+// A run of bytes sent back to back is on the wire until its last byte has arrived, on the
+// clock's whole microseconds: ceil(bytes x 10 bits x 1e6 / rate).
 double wireMicros(std::size_t bytes) {
-    return static_cast<double>(bytes) * 10.0 * 1e6 / kRate;
+    return std::ceil(static_cast<double>(bytes) * 10.0 * 1e6 / kRate);
 }
 
 // Mixed case, digits and punctuation, so about half the keys need Shift.
@@ -76,7 +78,7 @@ struct BenchRun {
     std::size_t length = 0;
     std::uint64_t cycles = 0;
     std::uint64_t allocations = 0;
-    std::uint64_t simulationAllocations = 0;
+    std::uint64_t programAllocations = 0;
     std::uint64_t events = 0;
 };
 BenchRun* gRun = nullptr;
@@ -132,8 +134,10 @@ void BM_ScanPress(benchmark::State& state) {
     for (auto _ : state) {
         clearRecords(sim);
         const Micros pressed = sim.scheduler().now();
+        const std::uint64_t before = talvik::bench::programAllocationCount();
         sim.handheld().keys()->hold(0, millis(50));
         sim.runUntilIdle(seconds(600));
+        run.programAllocations += talvik::bench::programAllocationCount() - before;
         const auto& keys = sim.handheld().keyboardLog().events();
         if (keys.empty() || sim.handheld().notes()->typedText().size() != run.length + 1) {
             state.SkipWithError("the scan did not type the barcode");
@@ -151,6 +155,8 @@ void BM_ScanPress(benchmark::State& state) {
     state.counters["virtual_us"] = static_cast<double>(virtualTime) / cycles;
     state.counters["floor_us"] = floorMicros(run.length + 1);
     state.counters["engine_us"] = engineMicros(run.length + 1);
+    // Pressling starts anew for every press, so its start-up is in these.
+    state.counters["program_allocs/press"] = static_cast<double>(run.programAllocations) / cycles;
 }
 BENCHMARK(BM_ScanPress)
     ->Arg(6)
@@ -158,23 +164,6 @@ BENCHMARK(BM_ScanPress)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
-
-// The platform calls of a good read that the simulation allocates for, alone: the two named
-// events every scan creates and closes (the kernel makes each anew), and the beep (the beep log
-// keeps the process's name with it).
-void simulatedServicesAlone(platform::System& system) {
-    platform::Kernel& kernel = system.kernel();
-    const platform::Handle begin =
-        kernel.createEvent(false, false, codewick::scanning::kBeginScanEventName);
-    kernel.setEvent(begin);
-    kernel.closeHandle(begin);
-    const platform::Handle end =
-        kernel.createEvent(false, false, codewick::scanning::kEndScanEventName);
-    kernel.setEventData(end, codewick::scanning::kEndScanGood);
-    kernel.setEvent(end);
-    kernel.closeHandle(end);
-    system.windows().messageBeep(platform::kMbIconAsterisk);
-}
 
 // Scan cycles run directly by a program after Codewick's start-up, one per iteration.
 std::uint32_t cycleProgram(platform::System& system) {
@@ -195,16 +184,14 @@ std::uint32_t cycleProgram(platform::System& system) {
     for (int i = 0; i < 20; ++i) {
         clearRecords(*run.sim);
         cycle();
-        simulatedServicesAlone(system);
     }
     for (auto _ : *run.state) {
         clearRecords(*run.sim);
         const std::uint64_t before = talvik::bench::allocationCount();
+        const std::uint64_t programBefore = talvik::bench::programAllocationCount();
         const auto code = cycle();
-        const std::uint64_t afterCycle = talvik::bench::allocationCount();
-        simulatedServicesAlone(system);
-        run.simulationAllocations += talvik::bench::allocationCount() - afterCycle;
-        run.allocations += afterCycle - before;
+        run.allocations += talvik::bench::allocationCount() - before;
+        run.programAllocations += talvik::bench::programAllocationCount() - programBefore;
         if (code != codewick::engine::LinkError::Ok) {
             run.state->SkipWithError("the scan failed");
             break;
@@ -227,11 +214,8 @@ void BM_ScanCycleAllocations(benchmark::State& state) {
     sim.runUntilIdle(seconds(1000LL * 24 * 3600));
     gRun = nullptr;
     const double cycles = run.cycles == 0 ? 1.0 : static_cast<double>(run.cycles);
-    const double total = static_cast<double>(run.allocations) / cycles;
-    const double simulation = static_cast<double>(run.simulationAllocations) / cycles;
-    state.counters["allocs/cycle"] = total;
-    state.counters["simulation_allocs/cycle"] = simulation;
-    state.counters["program_allocs/cycle"] = total - simulation;
+    state.counters["allocs/cycle"] = static_cast<double>(run.allocations) / cycles;
+    state.counters["program_allocs/cycle"] = static_cast<double>(run.programAllocations) / cycles;
 }
 BENCHMARK(BM_ScanCycleAllocations)
     ->Arg(6)

@@ -1,12 +1,12 @@
 // What a setting change and a full apply cost: the host's CPU time of one changeSetting, the
-// virtual duration of a full apply against the floor its waits and the wire impose, and the
-// heap allocations of each (the settings and engine code allocate nothing; what shows is the
-// simulation's own).
+// virtual duration of each against the floor its waits and the wire impose, and the heap
+// allocations of each: all of them, and the programs' own (the settings and engine code).
 //
 // Each benchmark's loop runs inside Codewick's objects on the simulated handheld, after the
 // link has been initialised to 115200 baud as at every start.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "bench/support/allocation_counter.h"
@@ -30,7 +30,11 @@ namespace engine = codewick::engine;
 
 constexpr double kRate = 115200;
 
-double wireMicros(std::size_t bytes) { return static_cast<double>(bytes) * 10.0 * 1e6 / kRate; }
+// A run of bytes sent back to back is on the wire until its last byte has arrived, on the
+// clock's whole microseconds: ceil(bytes x 10 bits x 1e6 / rate).
+double wireMicros(std::size_t bytes) {
+    return std::ceil(static_cast<double>(bytes) * 10.0 * 1e6 / kRate);
+}
 
 class Silent final : public engine::PodUserInterface,
                      public settings::SettingsFeedback,
@@ -76,6 +80,7 @@ struct BenchRun {
     void (*measure)(BenchRun&, Codewick&) = nullptr;
     std::uint64_t operations = 0;
     std::uint64_t allocations = 0;
+    std::uint64_t programAllocations = 0;
     Micros virtualTime = 0;
 };
 BenchRun* gRun = nullptr;
@@ -108,8 +113,10 @@ void measureEach(BenchRun& run, Operation operation) {
         handheld.podLines()->clearLog();
         const Micros begin = run.sim->scheduler().now();
         const std::uint64_t before = talvik::bench::allocationCount();
+        const std::uint64_t programBefore = talvik::bench::programAllocationCount();
         operation();
         run.allocations += talvik::bench::allocationCount() - before;
+        run.programAllocations += talvik::bench::programAllocationCount() - programBefore;
         run.virtualTime += run.sim->scheduler().now() - begin;
         ++run.operations;
     }
@@ -130,6 +137,7 @@ void runBenchmark(benchmark::State& state, void (*measure)(BenchRun&, Codewick&)
     const double operations = run.operations == 0 ? 1.0 : static_cast<double>(run.operations);
     state.counters["virtual_ms"] = static_cast<double>(run.virtualTime) / operations / 1000.0;
     state.counters["allocs/op"] = static_cast<double>(run.allocations) / operations;
+    state.counters["program_allocs/op"] = static_cast<double>(run.programAllocations) / operations;
 }
 
 void BM_ChangeSetting(benchmark::State& state) {

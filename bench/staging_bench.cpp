@@ -37,6 +37,7 @@ constexpr char16_t kCardPath[] = u"\\Storage Card\\NFCNAND.bin";
 struct CopyRun {
     double seconds = 0;  // real time of copyFileToDevice alone
     std::size_t allocations = 0;
+    std::size_t programAllocations = 0;
     sim::kernel::Micros virtualTime{};
     desktop::LinkResult result = desktop::LinkResult::NotConnected;
 };
@@ -49,10 +50,12 @@ std::uint32_t stagingProgram(platform::System& system) {
     desktop::connectDevice(link);
     const std::uint32_t startTick = system.kernel().tickCount();
     const std::uint64_t allocationsBefore = talvik::bench::allocationCount();
+    const std::uint64_t programBefore = talvik::bench::programAllocationCount();
     const auto start = std::chrono::steady_clock::now();
     gRun->result = desktop::copyFileToDevice(link, kImagePath, kCardPath, 12);
     gRun->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     gRun->allocations = talvik::bench::allocationCount() - allocationsBefore;
+    gRun->programAllocations = talvik::bench::programAllocationCount() - programBefore;
     gRun->virtualTime = sim::kernel::millis(system.kernel().tickCount() - startTick);
     return 0;
 }
@@ -99,6 +102,7 @@ void BM_StagingUnthrottled(benchmark::State& state) {
     std::vector<std::uint8_t> plain(kImageBytes);
     double copySeconds = 0, memcpySeconds = 0;
     std::size_t allocations = 0;
+    std::size_t programAllocations = 0;
     for (auto _ : state) {
         const CopyRun run = stage(image, 0, runs);
         if (run.result != desktop::LinkResult::CopyDone) {
@@ -113,14 +117,16 @@ void BM_StagingUnthrottled(benchmark::State& state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         copySeconds += run.seconds;
         allocations += run.allocations;
+        programAllocations += run.programAllocations;
         state.SetIterationTime(run.seconds);
     }
     const double mib = static_cast<double>(kImageBytes) / (1 << 20) * state.iterations();
     state.counters["staging MiB/s"] = mib / copySeconds;
     state.counters["memcpy MiB/s"] = mib / memcpySeconds;
     state.counters["staging/memcpy"] = memcpySeconds / copySeconds;
-    state.counters["allocs/block"] =
-        static_cast<double>(allocations) / (static_cast<double>(kBlocks) * state.iterations());
+    const double blocks = static_cast<double>(kBlocks) * static_cast<double>(state.iterations());
+    state.counters["allocs/block"] = static_cast<double>(allocations) / blocks;
+    state.counters["program_allocs/block"] = static_cast<double>(programAllocations) / blocks;
 }
 BENCHMARK(BM_StagingUnthrottled)
     ->ArgName("runs")

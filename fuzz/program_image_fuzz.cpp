@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto id = sim::machines::parseProgramImage(std::span(data, size));
     if (id) {
         const std::string image = sim::machines::makeProgramImage(*id);
-        if (image.size() != size || image.compare(0, size, reinterpret_cast<const char*>(data), size) != 0) {
+        if (image.size() != size ||
+            image.compare(0, size, reinterpret_cast<const char*>(data), size) != 0) {
             std::abort();
         }
     }

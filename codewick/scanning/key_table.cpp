@@ -71,7 +71,8 @@ constexpr KeyTable buildTable() {
         table[b] = {static_cast<std::uint8_t>(b), false};
     }
     for (const KeyRun& run : kRuns) {
-        for (int c = run.first; c <= run.last; ++c) {
+        for (int c = static_cast<unsigned char>(run.first);
+             c <= static_cast<unsigned char>(run.last); ++c) {
             table[c] = {static_cast<std::uint8_t>(run.firstKey + (c - run.first)), run.shift};
         }
     }

@@ -184,7 +184,7 @@ std::uint32_t PodLines::setLineMode(const char* function,
     return logged(call);
 }
 
-std::uint32_t PodLines::logged(PodCall call) {
+std::uint32_t PodLines::logged(const PodCall& call) {
     log_.push_back(call);
     return call.result;
 }

@@ -110,7 +110,7 @@ private:
                             std::uint32_t mask);
     std::uint32_t setLineMode(const char* function, std::array<std::uint32_t, kLineCount>* modes,
                               std::uint32_t line, std::uint32_t mode, bool known);
-    std::uint32_t logged(PodCall call);
+    std::uint32_t logged(const PodCall& call);
     void notify(std::uint32_t before);
 
     std::uint32_t latches_ = 0;

@@ -73,7 +73,7 @@ void describeWait(SimThread& self, KernelObject* const* objects, std::uint32_t c
 
 }  // namespace
 
-SimThread& KernelService::enter(const char* call, std::uint64_t argument) {
+CallScope KernelService::enter(const char* call, std::uint64_t argument) {
     return scheduler_.enterCall(call, argument);
 }
 
@@ -101,12 +101,13 @@ SimThread* KernelService::findThread(SimThread& self, platform::Handle handle) {
 // --- Time, errors, handles ---
 
 std::uint32_t KernelService::tickCount() {
-    enter("tickCount", 0);
+    const CallScope scope = enter("tickCount", 0);
     return static_cast<std::uint32_t>((scheduler_.now() - process_.bootTime()) / kMicrosPerMilli);
 }
 
 void KernelService::sleep(std::uint32_t ms) {
-    SimThread& self = enter("sleep", ms);
+    const CallScope scope = enter("sleep", ms);
+    SimThread& self = scope.thread();
     if (ms == 0) {
         scheduler_.yield(self);
         return;
@@ -122,12 +123,19 @@ void KernelService::sleep(std::uint32_t ms) {
     WaitEngine::sleep(scheduler_, self, ms);
 }
 
-std::uint32_t KernelService::getLastError() { return enter("getLastError", 0).lastError; }
+std::uint32_t KernelService::getLastError() {
+    const CallScope scope = enter("getLastError", 0);
+    return scope.thread().lastError;
+}
 
-void KernelService::setLastError(std::uint32_t error) { enter("setLastError", error).lastError = error; }
+void KernelService::setLastError(std::uint32_t error) {
+    const CallScope scope = enter("setLastError", error);
+    scope.thread().lastError = error;
+}
 
 bool KernelService::closeHandle(platform::Handle handle) {
-    SimThread& self = enter("closeHandle", handle.value);
+    const CallScope scope = enter("closeHandle", handle.value);
+    SimThread& self = scope.thread();
     if (!process_.handles().close(handle)) {
         return fail(self, platform::kErrorInvalidHandle);
     }
@@ -138,7 +146,8 @@ bool KernelService::closeHandle(platform::Handle handle) {
 
 platform::Handle KernelService::createThread(platform::ThreadStart start, void* argument,
                                              std::uint32_t* threadId) {
-    SimThread& self = enter("createThread", 0);
+    const CallScope scope = enter("createThread", 0);
+    SimThread& self = scope.thread();
     if (start == nullptr) {
         fail(self, platform::kErrorInvalidParameter);
         return platform::kNullHandle;
@@ -153,7 +162,8 @@ platform::Handle KernelService::createThread(platform::ThreadStart start, void* 
 }
 
 bool KernelService::setThreadPriority(platform::Handle handle, int priority) {
-    SimThread& self = enter("setThreadPriority", static_cast<std::uint64_t>(priority));
+    const CallScope scope = enter("setThreadPriority", static_cast<std::uint64_t>(priority));
+    SimThread& self = scope.thread();
     SimThread* thread = findThread(self, handle);
     if (thread == nullptr) {
         return false;
@@ -167,13 +177,15 @@ bool KernelService::setThreadPriority(platform::Handle handle, int priority) {
 }
 
 int KernelService::getThreadPriority(platform::Handle handle) {
-    SimThread& self = enter("getThreadPriority", handle.value);
+    const CallScope scope = enter("getThreadPriority", handle.value);
+    SimThread& self = scope.thread();
     SimThread* thread = findThread(self, handle);
     return thread != nullptr ? thread->priority() : platform::kThreadPriorityErrorReturn;
 }
 
 bool KernelService::getExitCodeThread(platform::Handle handle, std::uint32_t* exitCode) {
-    SimThread& self = enter("getExitCodeThread", handle.value);
+    const CallScope scope = enter("getExitCodeThread", handle.value);
+    SimThread& self = scope.thread();
     SimThread* thread = findThread(self, handle);
     if (thread == nullptr) {
         return false;
@@ -185,10 +197,13 @@ bool KernelService::getExitCodeThread(platform::Handle handle, std::uint32_t* ex
     return true;
 }
 
-std::uint32_t KernelService::currentThreadId() { return enter("currentThreadId", 0).id(); }
+std::uint32_t KernelService::currentThreadId() {
+    const CallScope scope = enter("currentThreadId", 0);
+    return scope.thread().id();
+}
 
 std::uint32_t KernelService::currentProcessId() {
-    enter("currentProcessId", 0);
+    const CallScope scope = enter("currentProcessId", 0);
     return process_.id();
 }
 
@@ -196,7 +211,8 @@ std::uint32_t KernelService::currentProcessId() {
 
 platform::Handle KernelService::createEvent(bool manualReset, bool initiallySignalled,
                                             const char16_t* name) {
-    SimThread& self = enter("createEvent", manualReset);
+    const CallScope scope = enter("createEvent", manualReset);
+    SimThread& self = scope.thread();
     std::u16string_view eventName = name != nullptr ? std::u16string_view(name) : u"";
     if (eventName.size() > kMaxObjectName) {
         fail(self, platform::kErrorInvalidParameter);
@@ -221,7 +237,8 @@ platform::Handle KernelService::createEvent(bool manualReset, bool initiallySign
 }
 
 bool KernelService::setEvent(platform::Handle handle) {
-    SimThread& self = enter("setEvent", handle.value);
+    const CallScope scope = enter("setEvent", handle.value);
+    SimThread& self = scope.thread();
     Event* event = findEvent(self, handle);
     if (event == nullptr) {
         return false;
@@ -231,7 +248,8 @@ bool KernelService::setEvent(platform::Handle handle) {
 }
 
 bool KernelService::resetEvent(platform::Handle handle) {
-    SimThread& self = enter("resetEvent", handle.value);
+    const CallScope scope = enter("resetEvent", handle.value);
+    SimThread& self = scope.thread();
     Event* event = findEvent(self, handle);
     if (event == nullptr) {
         return false;
@@ -241,7 +259,8 @@ bool KernelService::resetEvent(platform::Handle handle) {
 }
 
 bool KernelService::pulseEvent(platform::Handle handle) {
-    SimThread& self = enter("pulseEvent", handle.value);
+    const CallScope scope = enter("pulseEvent", handle.value);
+    SimThread& self = scope.thread();
     Event* event = findEvent(self, handle);
     if (event == nullptr) {
         return false;
@@ -251,7 +270,8 @@ bool KernelService::pulseEvent(platform::Handle handle) {
 }
 
 bool KernelService::setEventData(platform::Handle handle, std::uint32_t data) {
-    SimThread& self = enter("setEventData", data);
+    const CallScope scope = enter("setEventData", data);
+    SimThread& self = scope.thread();
     Event* event = findEvent(self, handle);
     if (event == nullptr) {
         return false;
@@ -261,7 +281,8 @@ bool KernelService::setEventData(platform::Handle handle, std::uint32_t data) {
 }
 
 std::uint32_t KernelService::getEventData(platform::Handle handle) {
-    SimThread& self = enter("getEventData", handle.value);
+    const CallScope scope = enter("getEventData", handle.value);
+    SimThread& self = scope.thread();
     Event* event = findEvent(self, handle);
     if (event == nullptr) {
         return 0;
@@ -273,27 +294,30 @@ std::uint32_t KernelService::getEventData(platform::Handle handle) {
 // --- Critical sections ---
 
 void KernelService::initializeCriticalSection(platform::CriticalSection& section) {
-    enter("initializeCriticalSection", 0);
+    const CallScope scope = enter("initializeCriticalSection", 0);
     process_.sections().initialize(section);
 }
 
 void KernelService::deleteCriticalSection(platform::CriticalSection& section) {
-    enter("deleteCriticalSection", section.id);
+    const CallScope scope = enter("deleteCriticalSection", section.id);
     process_.sections().remove(scheduler_, section);
 }
 
 void KernelService::enterCriticalSection(platform::CriticalSection& section) {
-    SimThread& self = enter("enterCriticalSection", section.id);
+    const CallScope scope = enter("enterCriticalSection", section.id);
+    SimThread& self = scope.thread();
     process_.sections().enter(scheduler_, self, section);
 }
 
 bool KernelService::tryEnterCriticalSection(platform::CriticalSection& section) {
-    SimThread& self = enter("tryEnterCriticalSection", section.id);
+    const CallScope scope = enter("tryEnterCriticalSection", section.id);
+    SimThread& self = scope.thread();
     return process_.sections().tryEnter(scheduler_, self, section);
 }
 
 void KernelService::leaveCriticalSection(platform::CriticalSection& section) {
-    SimThread& self = enter("leaveCriticalSection", section.id);
+    const CallScope scope = enter("leaveCriticalSection", section.id);
+    SimThread& self = scope.thread();
     process_.sections().leave(scheduler_, self, section);
 }
 
@@ -307,7 +331,8 @@ std::uint32_t KernelService::waitForSingleObject(platform::Handle object,
 std::uint32_t KernelService::waitForMultipleObjects(std::uint32_t count,
                                                     const platform::Handle* handles, bool waitAll,
                                                     std::uint32_t timeoutMs) {
-    SimThread& self = enter("waitForMultipleObjects", count);
+    const CallScope scope = enter("waitForMultipleObjects", count);
+    SimThread& self = scope.thread();
     if (count == 0 || count > platform::kMaximumWaitObjects || handles == nullptr) {
         fail(self, platform::kErrorInvalidParameter);
         return platform::kWaitFailed;

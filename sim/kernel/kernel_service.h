@@ -46,7 +46,7 @@ public:
 
 private:
     // The calling thread, after the chaos preemption point every call passes.
-    SimThread& enter(const char* call, std::uint64_t argument);
+    CallScope enter(const char* call, std::uint64_t argument);
     bool fail(SimThread& self, std::uint32_t error);
     Event* findEvent(SimThread& self, platform::Handle handle);
     SimThread* findThread(SimThread& self, platform::Handle handle);

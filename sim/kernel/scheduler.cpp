@@ -245,14 +245,20 @@ void Scheduler::preemptionPoint(SimThread& self) {
     }
 }
 
-SimThread& Scheduler::enterCall(const char* call, std::uint64_t argument) {
+CallScope Scheduler::enterCall(const char* call, std::uint64_t argument) {
     SimThread* self = current();
     if (self == nullptr) {
         self = driverThread_.get();
     }
-    traceCall(call, argument);
-    preemptionPoint(*self);
-    return *self;
+    const bool wasInside = CallScope::mark(true);
+    try {
+        traceCall(call, argument);
+        preemptionPoint(*self);
+    } catch (...) {
+        CallScope::restore(wasInside);  // a killed thread unwinds from here
+        throw;
+    }
+    return CallScope(*self, wasInside);
 }
 
 void Scheduler::makeRunnable(SimThread& thread) {

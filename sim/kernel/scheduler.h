@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/kernel.h"
+#include "sim/kernel/call_scope.h"
 #include "sim/kernel/host_core.h"
 #include "sim/kernel/ring_queue.h"
 #include "sim/kernel/sim_thread.h"
@@ -103,9 +104,10 @@ public:
     void yield(SimThread& self);
     // Called on entry to every platform call: checks for a kill and, in chaos mode, may give way.
     void preemptionPoint(SimThread& self);
-    // The entry of every platform call: traces it, passes the preemption point and returns the
-    // calling thread (the driver's stand-in when the driver calls).
-    SimThread& enterCall(const char* call, std::uint64_t argument);
+    // The entry of every platform call: marks the thread as inside the call, traces it, passes
+    // the preemption point and returns the scope that ends the mark when the call returns. The
+    // scope names the calling thread (the driver's stand-in when the driver calls).
+    CallScope enterCall(const char* call, std::uint64_t argument);
     void makeRunnable(SimThread& thread);
     void kill(SimThread& thread);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "sim/kernel/call_scope.h"
 #include "sim/kernel/scheduler.h"
 #include "sim/kernel/wait_engine.h"
 
@@ -38,9 +39,12 @@ void SimThread::describeBlock(const char* format, ...) {
 
 void SimThread::run() {
     baton.take();
+    // The thread's start and end are the simulation's work; only its procedure is the program's.
+    CallScope::mark(true);
     scheduler_.threadStarted(*this);
     if (!killed_) {
         try {
+            CallScope::mark(false);
             exitCode_ = start_(argument_);
         } catch (const ThreadKilled&) {
             exitCode_ = 0;
@@ -52,6 +56,7 @@ void SimThread::run() {
             scheduler_.crashes_.push_back(name_ + ": unknown exception");
         }
     }
+    CallScope::mark(true);
     scheduler_.threadEnded(*this);
 }
 

@@ -37,7 +37,8 @@ bool RapiService::connected() const {
 // --- Connection. ---
 
 std::int32_t RapiService::CeRapiInitEx(rapi::RapiInit* init) {
-    kernel::SimThread& self = scheduler_.enterCall("CeRapiInitEx", 0);
+    const kernel::CallScope scope = scheduler_.enterCall("CeRapiInitEx", 0);
+    kernel::SimThread& self = scope.thread();
     if (link_ == nullptr || init == nullptr || init->size != rapi::kRapiInitSize) {
         setLastError(self, link_ == nullptr ? kErrorLinkDown : platform::kErrorInvalidParameter);
         return rapi::kEFail;
@@ -100,7 +101,7 @@ void RapiService::linkUncradled() {
 }
 
 std::int32_t RapiService::CeRapiUninit() {
-    scheduler_.enterCall("CeRapiUninit", 0);
+    const kernel::CallScope scope = scheduler_.enterCall("CeRapiUninit", 0);
     if (state_ == State::Idle) {
         return rapi::kEFail;
     }
@@ -115,7 +116,8 @@ std::int32_t RapiService::CeRapiUninit() {
 }
 
 std::uint32_t RapiService::CeGetLastError() {
-    kernel::SimThread& self = scheduler_.enterCall("CeGetLastError", 0);
+    const kernel::CallScope scope = scheduler_.enterCall("CeGetLastError", 0);
+    kernel::SimThread& self = scope.thread();
     for (const auto& [thread, error] : lastErrors_) {
         if (thread == self.id()) {
             return error;
@@ -139,9 +141,7 @@ bool RapiService::fail(const kernel::SimThread& self, std::uint32_t error) {
     return false;
 }
 
-std::uint32_t RapiService::begin(kernel::SimThread*& self, const char* name, std::uint64_t argument,
-                                 RapiCall call) {
-    self = &scheduler_.enterCall(name, argument);
+std::uint32_t RapiService::begin(RapiCall call) {
     if (!connected()) {
         return kErrorLinkDown;
     }
@@ -161,9 +161,9 @@ platform::Handle RapiService::CeCreateFile(const char16_t* path, std::uint32_t a
                                            std::uint32_t shareMode, const void* security,
                                            std::uint32_t disposition, std::uint32_t /*attributes*/,
                                            platform::Handle templateFile) {
-    kernel::SimThread* self = nullptr;
-    if (const std::uint32_t error = begin(self, "CeCreateFile", disposition, RapiCall::CreateFile);
-        error != kErrorSuccess) {
+    const kernel::CallScope scope = scheduler_.enterCall("CeCreateFile", disposition);
+    kernel::SimThread* self = &scope.thread();
+    if (const std::uint32_t error = begin(RapiCall::CreateFile); error != kErrorSuccess) {
         fail(*self, error);
         return platform::kInvalidHandle;
     }
@@ -195,9 +195,9 @@ bool RapiService::CeWriteFile(platform::Handle file, const void* buffer, std::ui
     if (written != nullptr) {
         *written = 0;
     }
-    kernel::SimThread* self = nullptr;
-    if (const std::uint32_t error = begin(self, "CeWriteFile", toWrite, RapiCall::WriteFile);
-        error != kErrorSuccess) {
+    const kernel::CallScope scope = scheduler_.enterCall("CeWriteFile", toWrite);
+    kernel::SimThread* self = &scope.thread();
+    if (const std::uint32_t error = begin(RapiCall::WriteFile); error != kErrorSuccess) {
         return fail(*self, error);
     }
     RemoteFile* remote = findFile(file);
@@ -226,9 +226,9 @@ bool RapiService::CeReadFile(platform::Handle file, void* buffer, std::uint32_t 
     if (read != nullptr) {
         *read = 0;
     }
-    kernel::SimThread* self = nullptr;
-    if (const std::uint32_t error = begin(self, "CeReadFile", toRead, RapiCall::ReadFile);
-        error != kErrorSuccess) {
+    const kernel::CallScope scope = scheduler_.enterCall("CeReadFile", toRead);
+    kernel::SimThread* self = &scope.thread();
+    if (const std::uint32_t error = begin(RapiCall::ReadFile); error != kErrorSuccess) {
         return fail(*self, error);
     }
     RemoteFile* remote = findFile(file);
@@ -259,7 +259,8 @@ bool RapiService::CeReadFile(platform::Handle file, void* buffer, std::uint32_t 
 }
 
 bool RapiService::CeCloseHandle(platform::Handle object) {
-    kernel::SimThread& self = scheduler_.enterCall("CeCloseHandle", object.value);
+    const kernel::CallScope scope = scheduler_.enterCall("CeCloseHandle", object.value);
+    kernel::SimThread& self = scope.thread();
     // Released even when the link is down, so an open file does not stay in use on the handheld.
     const bool closed = handles_.close(object);
     if (!connected()) {
@@ -278,9 +279,9 @@ bool RapiService::CeCreateProcess(const char16_t* applicationName, const char16_
                                   bool inheritHandles, std::uint32_t /*creationFlags*/,
                                   void* environment, const char16_t* currentDirectory,
                                   void* startupInfo, rapi::ProcessInformation* information) {
-    kernel::SimThread* self = nullptr;
-    if (const std::uint32_t error = begin(self, "CeCreateProcess", 0, RapiCall::CreateProcess);
-        error != kErrorSuccess) {
+    const kernel::CallScope scope = scheduler_.enterCall("CeCreateProcess", 0);
+    kernel::SimThread* self = &scope.thread();
+    if (const std::uint32_t error = begin(RapiCall::CreateProcess); error != kErrorSuccess) {
         return fail(*self, error);
     }
     if (applicationName == nullptr || processAttributes != nullptr || threadAttributes != nullptr ||
@@ -311,9 +312,8 @@ bool RapiService::CeCreateProcess(const char16_t* applicationName, const char16_
 std::uint32_t RapiService::CeRegOpenKeyEx(platform::RegKey key, const char16_t* subKey,
                                           std::uint32_t /*options*/, std::uint32_t /*access*/,
                                           platform::RegKey* result) {
-    kernel::SimThread* self = nullptr;
-    if (const std::uint32_t error = begin(self, "CeRegOpenKeyEx", key.value, RapiCall::RegOpenKey);
-        error != kErrorSuccess) {
+    const kernel::CallScope scope = scheduler_.enterCall("CeRegOpenKeyEx", key.value);
+    if (const std::uint32_t error = begin(RapiCall::RegOpenKey); error != kErrorSuccess) {
         return error;
     }
     return registry_->openKey(key, subKey, result);
@@ -324,10 +324,8 @@ std::uint32_t RapiService::CeRegCreateKeyEx(platform::RegKey key, const char16_t
                                             std::uint32_t /*options*/, std::uint32_t /*access*/,
                                             const void* /*security*/, platform::RegKey* result,
                                             std::uint32_t* disposition) {
-    kernel::SimThread* self = nullptr;
-    if (const std::uint32_t error =
-            begin(self, "CeRegCreateKeyEx", key.value, RapiCall::RegCreateKey);
-        error != kErrorSuccess) {
+    const kernel::CallScope scope = scheduler_.enterCall("CeRegCreateKeyEx", key.value);
+    if (const std::uint32_t error = begin(RapiCall::RegCreateKey); error != kErrorSuccess) {
         return error;
     }
     if (reserved != 0) {
@@ -339,10 +337,8 @@ std::uint32_t RapiService::CeRegCreateKeyEx(platform::RegKey key, const char16_t
 std::uint32_t RapiService::CeRegQueryValueEx(platform::RegKey key, const char16_t* name,
                                              std::uint32_t* reserved, std::uint32_t* type,
                                              std::uint8_t* data, std::uint32_t* size) {
-    kernel::SimThread* self = nullptr;
-    if (const std::uint32_t error =
-            begin(self, "CeRegQueryValueEx", key.value, RapiCall::RegQueryValue);
-        error != kErrorSuccess) {
+    const kernel::CallScope scope = scheduler_.enterCall("CeRegQueryValueEx", key.value);
+    if (const std::uint32_t error = begin(RapiCall::RegQueryValue); error != kErrorSuccess) {
         return error;
     }
     if (reserved != nullptr) {
@@ -354,9 +350,8 @@ std::uint32_t RapiService::CeRegQueryValueEx(platform::RegKey key, const char16_
 std::uint32_t RapiService::CeRegSetValueEx(platform::RegKey key, const char16_t* name,
                                            std::uint32_t reserved, std::uint32_t type,
                                            const std::uint8_t* data, std::uint32_t size) {
-    kernel::SimThread* self = nullptr;
-    if (const std::uint32_t error = begin(self, "CeRegSetValueEx", type, RapiCall::RegSetValue);
-        error != kErrorSuccess) {
+    const kernel::CallScope scope = scheduler_.enterCall("CeRegSetValueEx", type);
+    if (const std::uint32_t error = begin(RapiCall::RegSetValue); error != kErrorSuccess) {
         return error;
     }
     if (reserved != 0) {
@@ -366,17 +361,15 @@ std::uint32_t RapiService::CeRegSetValueEx(platform::RegKey key, const char16_t*
 }
 
 std::uint32_t RapiService::CeRegDeleteValue(platform::RegKey key, const char16_t* name) {
-    kernel::SimThread* self = nullptr;
-    if (const std::uint32_t error =
-            begin(self, "CeRegDeleteValue", key.value, RapiCall::RegDeleteValue);
-        error != kErrorSuccess) {
+    const kernel::CallScope scope = scheduler_.enterCall("CeRegDeleteValue", key.value);
+    if (const std::uint32_t error = begin(RapiCall::RegDeleteValue); error != kErrorSuccess) {
         return error;
     }
     return registry_->deleteValue(key, name);
 }
 
 std::uint32_t RapiService::CeRegCloseKey(platform::RegKey key) {
-    scheduler_.enterCall("CeRegCloseKey", key.value);
+    const kernel::CallScope scope = scheduler_.enterCall("CeRegCloseKey", key.value);
     if (registry_ == nullptr) {
         return kErrorLinkDown;
     }

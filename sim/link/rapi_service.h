@@ -93,10 +93,9 @@ private:
     void linkUncradled() override;
     void armAttempt();
     void finishAttempt();
-    // The checks every remote call starts with: the call's trace and preemption point, the
-    // connection, and a fault set for its kind. kErrorSuccess when the call may go on.
-    std::uint32_t begin(kernel::SimThread*& self, const char* name, std::uint64_t argument,
-                        RapiCall call);
+    // The checks every remote call makes after entering: the connection, and a fault set for
+    // its kind. kErrorSuccess when the call may go on.
+    std::uint32_t begin(RapiCall call);
     void setLastError(const kernel::SimThread& self, std::uint32_t error);
     bool fail(const kernel::SimThread& self, std::uint32_t error);
     RemoteFile* findFile(platform::Handle handle);

@@ -39,7 +39,8 @@ bool finish(kernel::SimThread& self, std::uint32_t error, std::uint32_t done,
 bool DeviceIoService::kernelIoControl(std::uint32_t code, const void* input,
                                       std::uint32_t inputSize, void* output,
                                       std::uint32_t outputSize, std::uint32_t* returned) {
-    kernel::SimThread& self = machine_.scheduler().enterCall("kernelIoControl", code);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("kernelIoControl", code);
+    kernel::SimThread& self = scope.thread();
     if (!buffersValid(input, inputSize, output, outputSize)) {
         return finish(self, platform::kErrorInvalidParameter, 0, returned);
     }
@@ -56,7 +57,8 @@ bool DeviceIoService::kernelIoControl(std::uint32_t code, const void* input,
 bool DeviceIoService::deviceIoControl(platform::Handle device, std::uint32_t code,
                                       const void* input, std::uint32_t inputSize, void* output,
                                       std::uint32_t outputSize, std::uint32_t* returned) {
-    kernel::SimThread& self = machine_.scheduler().enterCall("deviceIoControl", code);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("deviceIoControl", code);
+    kernel::SimThread& self = scope.thread();
     kernel::KernelObject* object = process_.handles().find(device);
     if (dynamic_cast<kernel::StreamObject*>(object) == nullptr) {
         return finish(self, platform::kErrorInvalidHandle, 0, returned);

@@ -6,7 +6,7 @@
 
 namespace sim::machines {
 
-kernel::SimThread& FilesService::enter(const char* call, std::uint64_t argument) {
+kernel::CallScope FilesService::enter(const char* call, std::uint64_t argument) {
     return machine_.scheduler().enterCall(call, argument);
 }
 
@@ -21,7 +21,8 @@ kernel::StreamObject* FilesService::findStream(kernel::SimThread& self, platform
 platform::Handle FilesService::createFile(const char16_t* path, std::uint32_t access,
                                           std::uint32_t shareMode, std::uint32_t disposition,
                                           std::uint32_t /*attributes*/) {
-    kernel::SimThread& self = enter("createFile", disposition);
+    const kernel::CallScope scope = enter("createFile", disposition);
+    kernel::SimThread& self = scope.thread();
     if (path == nullptr || disposition < platform::kCreateNew ||
         disposition > platform::kTruncateExisting) {
         self.lastError = platform::kErrorInvalidParameter;
@@ -59,7 +60,8 @@ platform::Handle FilesService::createFile(const char16_t* path, std::uint32_t ac
 
 bool FilesService::readFile(platform::Handle handle, void* buffer, std::uint32_t toRead,
                             std::uint32_t* read) {
-    kernel::SimThread& self = enter("readFile", toRead);
+    const kernel::CallScope scope = enter("readFile", toRead);
+    kernel::SimThread& self = scope.thread();
     if (read != nullptr) {
         *read = 0;
     }
@@ -85,7 +87,8 @@ bool FilesService::readFile(platform::Handle handle, void* buffer, std::uint32_t
 
 bool FilesService::writeFile(platform::Handle handle, const void* buffer, std::uint32_t toWrite,
                              std::uint32_t* written) {
-    kernel::SimThread& self = enter("writeFile", toWrite);
+    const kernel::CallScope scope = enter("writeFile", toWrite);
+    kernel::SimThread& self = scope.thread();
     if (written != nullptr) {
         *written = 0;
     }
@@ -111,7 +114,8 @@ bool FilesService::writeFile(platform::Handle handle, const void* buffer, std::u
 
 std::uint32_t FilesService::setFilePointer(platform::Handle handle, std::int32_t distance,
                                            std::int32_t* distanceHigh, std::uint32_t method) {
-    kernel::SimThread& self = enter("setFilePointer", static_cast<std::uint32_t>(distance));
+    const kernel::CallScope scope = enter("setFilePointer", static_cast<std::uint32_t>(distance));
+    kernel::SimThread& self = scope.thread();
     kernel::StreamObject* file = findStream(self, handle);
     if (file == nullptr) {
         return platform::kInvalidFileSize;
@@ -145,7 +149,8 @@ std::uint32_t FilesService::setFilePointer(platform::Handle handle, std::int32_t
 }
 
 std::uint32_t FilesService::getFileSize(platform::Handle handle, std::uint32_t* sizeHigh) {
-    kernel::SimThread& self = enter("getFileSize", handle.value);
+    const kernel::CallScope scope = enter("getFileSize", handle.value);
+    kernel::SimThread& self = scope.thread();
     kernel::StreamObject* file = findStream(self, handle);
     if (file == nullptr) {
         return platform::kInvalidFileSize;
@@ -163,7 +168,8 @@ std::uint32_t FilesService::getFileSize(platform::Handle handle, std::uint32_t* 
 }
 
 bool FilesService::deleteFile(const char16_t* path) {
-    kernel::SimThread& self = enter("deleteFile", 0);
+    const kernel::CallScope scope = enter("deleteFile", 0);
+    kernel::SimThread& self = scope.thread();
     if (path == nullptr) {
         self.lastError = platform::kErrorInvalidParameter;
         return false;
@@ -174,7 +180,8 @@ bool FilesService::deleteFile(const char16_t* path) {
 }
 
 bool FilesService::deleteAndRenameFile(const char16_t* destination, const char16_t* source) {
-    kernel::SimThread& self = enter("deleteAndRenameFile", 0);
+    const kernel::CallScope scope = enter("deleteAndRenameFile", 0);
+    kernel::SimThread& self = scope.thread();
     if (destination == nullptr || source == nullptr) {
         self.lastError = platform::kErrorInvalidParameter;
         return false;
@@ -185,7 +192,8 @@ bool FilesService::deleteAndRenameFile(const char16_t* destination, const char16
 }
 
 bool FilesService::createDirectory(const char16_t* path) {
-    kernel::SimThread& self = enter("createDirectory", 0);
+    const kernel::CallScope scope = enter("createDirectory", 0);
+    kernel::SimThread& self = scope.thread();
     if (path == nullptr) {
         self.lastError = platform::kErrorInvalidParameter;
         return false;
@@ -196,7 +204,8 @@ bool FilesService::createDirectory(const char16_t* path) {
 }
 
 std::uint32_t FilesService::getFileAttributes(const char16_t* path) {
-    kernel::SimThread& self = enter("getFileAttributes", 0);
+    const kernel::CallScope scope = enter("getFileAttributes", 0);
+    kernel::SimThread& self = scope.thread();
     if (path == nullptr) {
         self.lastError = platform::kErrorInvalidParameter;
         return platform::kInvalidFileAttributes;
@@ -208,7 +217,8 @@ std::uint32_t FilesService::getFileAttributes(const char16_t* path) {
 }
 
 bool FilesService::getProgramFilesFolder(char16_t* buffer, std::uint32_t capacity) {
-    kernel::SimThread& self = enter("getProgramFilesFolder", capacity);
+    const kernel::CallScope scope = enter("getProgramFilesFolder", capacity);
+    kernel::SimThread& self = scope.thread();
     const auto& folder = machine_.programFilesFolder();
     if (!folder) {
         self.lastError = platform::kErrorFileNotFound;

@@ -62,7 +62,7 @@ public:
     bool getProgramFilesFolder(char16_t* buffer, std::uint32_t capacity) override;
 
 private:
-    kernel::SimThread& enter(const char* call, std::uint64_t argument);
+    kernel::CallScope enter(const char* call, std::uint64_t argument);
     kernel::StreamObject* findStream(kernel::SimThread& self, platform::Handle handle);
 
     Machine& machine_;

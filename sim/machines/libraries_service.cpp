@@ -15,7 +15,8 @@ LibrariesService::Loaded* LibrariesService::find(platform::Module module) {
 }
 
 platform::Module LibrariesService::loadLibrary(const char16_t* name) {
-    kernel::SimThread& self = machine_.scheduler().enterCall("loadLibrary", 0);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("loadLibrary", 0);
+    kernel::SimThread& self = scope.thread();
     const LibraryImage* image = name != nullptr ? machine_.findLibrary(name) : nullptr;
     if (image == nullptr) {
         self.lastError = platform::kErrorModNotFound;
@@ -34,7 +35,8 @@ platform::Module LibrariesService::loadLibrary(const char16_t* name) {
 
 platform::ProcAddress LibrariesService::getProcAddress(platform::Module module,
                                                        const char16_t* name) {
-    kernel::SimThread& self = machine_.scheduler().enterCall("getProcAddress", module.value);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("getProcAddress", module.value);
+    kernel::SimThread& self = scope.thread();
     Loaded* loaded = find(module);
     if (loaded == nullptr) {
         self.lastError = platform::kErrorInvalidHandle;
@@ -52,7 +54,8 @@ platform::ProcAddress LibrariesService::getProcAddress(platform::Module module,
 }
 
 bool LibrariesService::freeLibrary(platform::Module module) {
-    kernel::SimThread& self = machine_.scheduler().enterCall("freeLibrary", module.value);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("freeLibrary", module.value);
+    kernel::SimThread& self = scope.thread();
     Loaded* loaded = find(module);
     if (loaded == nullptr) {
         self.lastError = platform::kErrorInvalidHandle;

@@ -10,7 +10,8 @@ namespace sim::machines {
 volatile std::uint32_t* PhysicalMemoryService::mapPhysical(std::uint32_t address,
                                                            std::uint32_t size,
                                                            std::uint32_t flags) {
-    kernel::SimThread& self = machine_.scheduler().enterCall("mapPhysical", address);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("mapPhysical", address);
+    kernel::SimThread& self = scope.thread();
     hw::KeyboardDriver* keys = machine_.keys();
     // A register mapped through the cache would show stale values; only uncached mappings of a
     // readable kind are given.
@@ -29,7 +30,8 @@ volatile std::uint32_t* PhysicalMemoryService::mapPhysical(std::uint32_t address
 }
 
 bool PhysicalMemoryService::unmapPhysical(volatile std::uint32_t* mapped) {
-    kernel::SimThread& self = machine_.scheduler().enterCall("unmapPhysical", 0);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("unmapPhysical", 0);
+    kernel::SimThread& self = scope.thread();
     const auto it = std::find(mappings_.begin(), mappings_.end(), mapped);
     if (mapped == nullptr || it == mappings_.end()) {
         self.lastError = platform::kErrorInvalidParameter;

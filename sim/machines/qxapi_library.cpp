@@ -8,19 +8,23 @@ namespace sim::machines {
 
 namespace {
 
-// The pod lines of the calling thread's machine, after the platform call's preemption point;
-// null when the caller is no simulated process or its machine has no pod lines.
-hw::PodLines* callersPodLines(const char* call, std::uint64_t argument) {
+// Runs `use` on the pod lines of the calling thread's machine, inside the platform call (after
+// its preemption point); `none` when the caller is no simulated process or its machine has no
+// pod lines.
+template <class Use>
+std::uint32_t onCallersPodLines(const char* call, std::uint64_t argument, std::uint32_t none,
+                                Use use) {
     kernel::SimThread* thread = kernel::Scheduler::current();
     if (thread == nullptr) {
-        return nullptr;
+        return none;
     }
     auto* process = dynamic_cast<Process*>(thread->process());
     if (process == nullptr) {
-        return nullptr;
+        return none;
     }
-    process->machine().scheduler().enterCall(call, argument);
-    return process->machine().podLines();
+    const kernel::CallScope scope = process->machine().scheduler().enterCall(call, argument);
+    hw::PodLines* lines = process->machine().podLines();
+    return lines != nullptr ? use(*lines) : none;
 }
 
 // Failure as a caller of these functions would see it: nothing done, a non-zero result for the
@@ -29,43 +33,47 @@ constexpr std::uint32_t kNoLines = 0;
 constexpr std::uint32_t kNoI2C = 2;
 
 std::uint32_t QXGetGPIO(std::uint32_t* levels) {
-    hw::PodLines* lines = callersPodLines("QXGetGPIO", 0);
-    return lines != nullptr ? lines->QXGetGPIO(levels) : kNoLines;
+    return onCallersPodLines("QXGetGPIO", 0, kNoLines,
+                             [&](hw::PodLines& lines) { return lines.QXGetGPIO(levels); });
 }
 
 std::uint32_t QXSetGPIO(std::uint32_t value, std::uint32_t mask) {
-    hw::PodLines* lines = callersPodLines("QXSetGPIO", mask);
-    return lines != nullptr ? lines->QXSetGPIO(value, mask) : kNoLines;
+    return onCallersPodLines("QXSetGPIO", mask, kNoLines,
+                             [&](hw::PodLines& lines) { return lines.QXSetGPIO(value, mask); });
 }
 
 std::uint32_t QXSetGPIODirection(std::uint32_t value, std::uint32_t mask) {
-    hw::PodLines* lines = callersPodLines("QXSetGPIODirection", mask);
-    return lines != nullptr ? lines->QXSetGPIODirection(value, mask) : kNoLines;
+    return onCallersPodLines("QXSetGPIODirection", mask, kNoLines, [&](hw::PodLines& lines) {
+        return lines.QXSetGPIODirection(value, mask);
+    });
 }
 
 std::uint32_t QXSetGPIOAltState(std::uint32_t value, std::uint32_t mask) {
-    hw::PodLines* lines = callersPodLines("QXSetGPIOAltState", mask);
-    return lines != nullptr ? lines->QXSetGPIOAltState(value, mask) : kNoLines;
+    return onCallersPodLines("QXSetGPIOAltState", mask, kNoLines, [&](hw::PodLines& lines) {
+        return lines.QXSetGPIOAltState(value, mask);
+    });
 }
 
 std::uint32_t QXSetGPIOPull(std::uint32_t line, std::uint32_t mode) {
-    hw::PodLines* lines = callersPodLines("QXSetGPIOPull", line);
-    return lines != nullptr ? lines->QXSetGPIOPull(line, mode) : kNoLines;
+    return onCallersPodLines("QXSetGPIOPull", line, kNoLines,
+                             [&](hw::PodLines& lines) { return lines.QXSetGPIOPull(line, mode); });
 }
 
 std::uint32_t QXSetGPIOSuspend(std::uint32_t line, std::uint32_t mode) {
-    hw::PodLines* lines = callersPodLines("QXSetGPIOSuspend", line);
-    return lines != nullptr ? lines->QXSetGPIOSuspend(line, mode) : kNoLines;
+    return onCallersPodLines("QXSetGPIOSuspend", line, kNoLines, [&](hw::PodLines& lines) {
+        return lines.QXSetGPIOSuspend(line, mode);
+    });
 }
 
 std::uint32_t QXGetI2CRegister(std::uint8_t* buffer, std::uint32_t length) {
-    hw::PodLines* lines = callersPodLines("QXGetI2CRegister", length);
-    return lines != nullptr ? lines->QXGetI2CRegister(buffer, length) : kNoI2C;
+    return onCallersPodLines("QXGetI2CRegister", length, kNoI2C, [&](hw::PodLines& lines) {
+        return lines.QXGetI2CRegister(buffer, length);
+    });
 }
 
 std::uint32_t QXSetPower(std::uint32_t mode) {
-    hw::PodLines* lines = callersPodLines("QXSetPower", mode);
-    return lines != nullptr ? lines->QXSetPower(mode) : kNoLines;
+    return onCallersPodLines("QXSetPower", mode, kNoLines,
+                             [&](hw::PodLines& lines) { return lines.QXSetPower(mode); });
 }
 
 template <class Fn>

@@ -20,7 +20,8 @@ const platform::ResourceTable* ResourcesService::table(platform::Module module) 
 template <typename Find>
 auto ResourcesService::lookup(const char* call, platform::Module module, std::uint32_t argument,
                               const platform::NameOrId& type, Find find) {
-    kernel::SimThread& self = machine_.scheduler().enterCall(call, argument);
+    const kernel::CallScope scope = machine_.scheduler().enterCall(call, argument);
+    kernel::SimThread& self = scope.thread();
     decltype(find(*own_)) none{};
     if (module != platform::kOwnModule && libraries_.image(module) == nullptr) {
         self.lastError = platform::kErrorInvalidHandle;
@@ -49,8 +50,8 @@ const platform::DialogTemplate* ResourcesService::findDialog(platform::Module mo
 int ResourcesService::loadString(platform::Module module, std::uint32_t id, char16_t* buffer,
                                  int bufferSize) {
     if (buffer == nullptr || bufferSize <= 0) {
-        machine_.scheduler().enterCall("loadString", id).lastError =
-            platform::kErrorInvalidParameter;
+        const kernel::CallScope scope = machine_.scheduler().enterCall("loadString", id);
+        scope.thread().lastError = platform::kErrorInvalidParameter;
         return 0;
     }
     const platform::StringEntry* entry =

@@ -5,12 +5,10 @@
 
 namespace sim::machines {
 
-hw::SerialPort* SerialService::enter(const char* call, platform::Handle handle,
-                                     kernel::SimThread** self) {
-    *self = &machine_.scheduler().enterCall(call, handle.value);
+hw::SerialPort* SerialService::findPort(kernel::SimThread& self, platform::Handle handle) {
     auto* object = dynamic_cast<hw::SerialPortObject*>(process_.handles().find(handle));
     if (object == nullptr) {
-        (*self)->lastError = platform::kErrorInvalidHandle;
+        self.lastError = platform::kErrorInvalidHandle;
         return nullptr;
     }
     return &object->port();
@@ -25,8 +23,9 @@ bool SerialService::finish(kernel::SimThread& self, std::uint32_t error) {
 }
 
 bool SerialService::getCommState(platform::Handle handle, platform::Dcb* dcb) {
-    kernel::SimThread* self = nullptr;
-    hw::SerialPort* port = enter("getCommState", handle, &self);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("getCommState", handle.value);
+    kernel::SimThread* self = &scope.thread();
+    hw::SerialPort* port = findPort(*self, handle);
     if (port == nullptr) {
         return false;
     }
@@ -37,14 +36,16 @@ bool SerialService::getCommState(platform::Handle handle, platform::Dcb* dcb) {
 }
 
 bool SerialService::setCommState(platform::Handle handle, const platform::Dcb& dcb) {
-    kernel::SimThread* self = nullptr;
-    hw::SerialPort* port = enter("setCommState", handle, &self);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("setCommState", handle.value);
+    kernel::SimThread* self = &scope.thread();
+    hw::SerialPort* port = findPort(*self, handle);
     return port != nullptr && finish(*self, port->setCommState(dcb));
 }
 
 bool SerialService::getCommTimeouts(platform::Handle handle, platform::CommTimeouts* timeouts) {
-    kernel::SimThread* self = nullptr;
-    hw::SerialPort* port = enter("getCommTimeouts", handle, &self);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("getCommTimeouts", handle.value);
+    kernel::SimThread* self = &scope.thread();
+    hw::SerialPort* port = findPort(*self, handle);
     if (port == nullptr) {
         return false;
     }
@@ -56,20 +57,23 @@ bool SerialService::getCommTimeouts(platform::Handle handle, platform::CommTimeo
 
 bool SerialService::setCommTimeouts(platform::Handle handle,
                                     const platform::CommTimeouts& timeouts) {
-    kernel::SimThread* self = nullptr;
-    hw::SerialPort* port = enter("setCommTimeouts", handle, &self);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("setCommTimeouts", handle.value);
+    kernel::SimThread* self = &scope.thread();
+    hw::SerialPort* port = findPort(*self, handle);
     return port != nullptr && finish(*self, port->setCommTimeouts(timeouts));
 }
 
 bool SerialService::setCommMask(platform::Handle handle, std::uint32_t mask) {
-    kernel::SimThread* self = nullptr;
-    hw::SerialPort* port = enter("setCommMask", handle, &self);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("setCommMask", handle.value);
+    kernel::SimThread* self = &scope.thread();
+    hw::SerialPort* port = findPort(*self, handle);
     return port != nullptr && finish(*self, port->setCommMask(mask));
 }
 
 bool SerialService::getCommMask(platform::Handle handle, std::uint32_t* mask) {
-    kernel::SimThread* self = nullptr;
-    hw::SerialPort* port = enter("getCommMask", handle, &self);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("getCommMask", handle.value);
+    kernel::SimThread* self = &scope.thread();
+    hw::SerialPort* port = findPort(*self, handle);
     if (port == nullptr) {
         return false;
     }
@@ -80,8 +84,10 @@ bool SerialService::getCommMask(platform::Handle handle, std::uint32_t* mask) {
 }
 
 bool SerialService::getCommModemStatus(platform::Handle handle, std::uint32_t* status) {
-    kernel::SimThread* self = nullptr;
-    hw::SerialPort* port = enter("getCommModemStatus", handle, &self);
+    const kernel::CallScope scope =
+        machine_.scheduler().enterCall("getCommModemStatus", handle.value);
+    kernel::SimThread* self = &scope.thread();
+    hw::SerialPort* port = findPort(*self, handle);
     if (port == nullptr) {
         return false;
     }
@@ -92,28 +98,33 @@ bool SerialService::getCommModemStatus(platform::Handle handle, std::uint32_t* s
 }
 
 bool SerialService::escapeCommFunction(platform::Handle handle, std::uint32_t function) {
-    kernel::SimThread* self = nullptr;
-    hw::SerialPort* port = enter("escapeCommFunction", handle, &self);
+    const kernel::CallScope scope =
+        machine_.scheduler().enterCall("escapeCommFunction", handle.value);
+    kernel::SimThread* self = &scope.thread();
+    hw::SerialPort* port = findPort(*self, handle);
     return port != nullptr && finish(*self, port->escapeCommFunction(function));
 }
 
 bool SerialService::setupComm(platform::Handle handle, std::uint32_t inQueue,
                               std::uint32_t outQueue) {
-    kernel::SimThread* self = nullptr;
-    hw::SerialPort* port = enter("setupComm", handle, &self);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("setupComm", handle.value);
+    kernel::SimThread* self = &scope.thread();
+    hw::SerialPort* port = findPort(*self, handle);
     return port != nullptr && finish(*self, port->setupComm(inQueue, outQueue));
 }
 
 bool SerialService::clearCommError(platform::Handle handle, std::uint32_t* errors,
                                    platform::ComStat* status) {
-    kernel::SimThread* self = nullptr;
-    hw::SerialPort* port = enter("clearCommError", handle, &self);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("clearCommError", handle.value);
+    kernel::SimThread* self = &scope.thread();
+    hw::SerialPort* port = findPort(*self, handle);
     return port != nullptr && finish(*self, port->clearCommError(errors, status));
 }
 
 bool SerialService::purgeComm(platform::Handle handle, std::uint32_t flags) {
-    kernel::SimThread* self = nullptr;
-    hw::SerialPort* port = enter("purgeComm", handle, &self);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("purgeComm", handle.value);
+    kernel::SimThread* self = &scope.thread();
+    hw::SerialPort* port = findPort(*self, handle);
     return port != nullptr && finish(*self, port->purgeComm(flags));
 }
 

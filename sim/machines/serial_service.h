@@ -35,7 +35,7 @@ public:
 
 private:
     // Enters the call and finds the port; null with the last error set when there is none.
-    hw::SerialPort* enter(const char* call, platform::Handle handle, kernel::SimThread** self);
+    hw::SerialPort* findPort(kernel::SimThread& self, platform::Handle handle);
     static bool finish(kernel::SimThread& self, std::uint32_t error);
 
     Machine& machine_;

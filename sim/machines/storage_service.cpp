@@ -31,7 +31,8 @@ bool wellFormed(const platform::StoreInfo* info) {
 }  // namespace
 
 platform::Handle StorageService::findFirstStore(const char16_t* path, platform::StoreInfo* info) {
-    kernel::SimThread& self = machine_.scheduler().enterCall("findFirstStore", 0);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("findFirstStore", 0);
+    kernel::SimThread& self = scope.thread();
     hw::HandheldDevices* devices = machine_.devices();
     if (path == nullptr || !wellFormed(info)) {
         self.lastError = platform::kErrorInvalidParameter;
@@ -66,7 +67,8 @@ platform::Handle StorageService::findFirstStore(const char16_t* path, platform::
 }
 
 bool StorageService::findNextStore(platform::Handle search, platform::StoreInfo* info) {
-    kernel::SimThread& self = machine_.scheduler().enterCall("findNextStore", search.value);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("findNextStore", search.value);
+    kernel::SimThread& self = scope.thread();
     auto* found = dynamic_cast<StoreSearch*>(process_.handles().find(search));
     if (found == nullptr) {
         self.lastError = platform::kErrorInvalidHandle;
@@ -90,7 +92,8 @@ bool StorageService::findNextStore(platform::Handle search, platform::StoreInfo*
 }
 
 bool StorageService::findCloseStore(platform::Handle search) {
-    kernel::SimThread& self = machine_.scheduler().enterCall("findCloseStore", search.value);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("findCloseStore", search.value);
+    kernel::SimThread& self = scope.thread();
     if (dynamic_cast<StoreSearch*>(process_.handles().find(search)) == nullptr) {
         self.lastError = platform::kErrorInvalidHandle;
         return false;
@@ -101,7 +104,8 @@ bool StorageService::findCloseStore(platform::Handle search) {
 
 bool StorageService::getDiskFreeSpaceEx(const char16_t* folder, std::uint64_t* freeBytesAvailable,
                                         std::uint64_t* totalBytes, std::uint64_t* totalFreeBytes) {
-    kernel::SimThread& self = machine_.scheduler().enterCall("getDiskFreeSpaceEx", 0);
+    const kernel::CallScope scope = machine_.scheduler().enterCall("getDiskFreeSpaceEx", 0);
+    kernel::SimThread& self = scope.thread();
     hw::HandheldDevices* devices = machine_.devices();
     if (folder == nullptr) {
         self.lastError = platform::kErrorInvalidParameter;

@@ -47,7 +47,7 @@ std::string shown(std::u16string_view name) {
 
 // "0x" and 1 to `digits` hex digits.
 bool parseHexNumber(std::string_view word, int digits, std::uint64_t* value) {
-    if (word.size() < 3 || word.size() > static_cast<std::size_t>(2 + digits) ||
+    if (word.size() < 3 || word.size() > 2 + static_cast<std::size_t>(digits) ||
         word.substr(0, 2) != "0x") {
         return false;
     }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/controls.h"
+#include "sim/kernel/program_scope.h"
 #include "sim/ui/controls/static_control.h"
 #include "sim/ui/window_station.h"
 
@@ -282,8 +283,11 @@ platform::LResult DialogManager::windowProc(Window& dialog, std::uint32_t messag
     const platform::Hwnd handle = dialog.handle;
     const platform::DialogProc procedure = dialog.dialog->procedure;
     void* const context = dialog.dialog->context;
-    const std::intptr_t handled =
-        procedure != nullptr ? procedure(context, handle, message, wParam, lParam) : 0;
+    std::intptr_t handled = 0;
+    if (procedure != nullptr) {
+        const kernel::ProgramScope program;
+        handled = procedure(context, handle, message, wParam, lParam);
+    }
     Window* d = station_.windows().find(handle);
     if (d == nullptr) {
         return handled;

@@ -2,8 +2,7 @@
 
 namespace sim::ui {
 
-kernel::SimThread* ShellService::enter(const char* call, std::uint64_t argument) {
-    kernel::SimThread& self = station_.scheduler().enterCall(call, argument);
+kernel::SimThread* ShellService::supported(kernel::SimThread& self) {
     if (!station_.display().profile().handheldShell) {
         self.lastError = platform::kErrorNotSupported;
         return nullptr;
@@ -19,12 +18,15 @@ bool ShellService::result(kernel::SimThread& self, bool ok, std::uint32_t error)
 }
 
 bool ShellService::shInitExtraControls() {
-    kernel::SimThread* self = enter("shInitExtraControls", 0);
+    const kernel::CallScope scope = station_.scheduler().enterCall("shInitExtraControls", 0);
+    kernel::SimThread* self = supported(scope.thread());
     return self != nullptr && station_.shell().initExtraControls();
 }
 
 bool ShellService::shCreateMenuBar(platform::ShMenuBarInfo* info) {
-    kernel::SimThread* self = enter("shCreateMenuBar", info != nullptr ? info->dwFlags : 0);
+    const kernel::CallScope scope =
+        station_.scheduler().enterCall("shCreateMenuBar", info != nullptr ? info->dwFlags : 0);
+    kernel::SimThread* self = supported(scope.thread());
     if (self == nullptr) {
         return false;
     }
@@ -34,7 +36,9 @@ bool ShellService::shCreateMenuBar(platform::ShMenuBarInfo* info) {
 }
 
 bool ShellService::shInitDialog(platform::ShInitDlgInfo* info) {
-    kernel::SimThread* self = enter("shInitDialog", info != nullptr ? info->dwFlags : 0);
+    const kernel::CallScope scope =
+        station_.scheduler().enterCall("shInitDialog", info != nullptr ? info->dwFlags : 0);
+    kernel::SimThread* self = supported(scope.thread());
     if (self == nullptr) {
         return false;
     }
@@ -44,7 +48,8 @@ bool ShellService::shInitDialog(platform::ShInitDlgInfo* info) {
 }
 
 bool ShellService::shDoneButton(platform::Hwnd window, std::uint32_t state) {
-    kernel::SimThread* self = enter("shDoneButton", state);
+    const kernel::CallScope scope = station_.scheduler().enterCall("shDoneButton", state);
+    kernel::SimThread* self = supported(scope.thread());
     if (self == nullptr) {
         return false;
     }
@@ -56,7 +61,8 @@ bool ShellService::shDoneButton(platform::Hwnd window, std::uint32_t state) {
 bool ShellService::shHandleWmActivate(platform::Hwnd window, platform::WParam wParam,
                                       platform::LParam, platform::ShActivateInfo* info,
                                       std::uint32_t) {
-    kernel::SimThread* self = enter("shHandleWmActivate", wParam);
+    const kernel::CallScope scope = station_.scheduler().enterCall("shHandleWmActivate", wParam);
+    kernel::SimThread* self = supported(scope.thread());
     if (self == nullptr) {
         return false;
     }
@@ -67,7 +73,9 @@ bool ShellService::shHandleWmActivate(platform::Hwnd window, platform::WParam wP
 
 bool ShellService::shHandleWmSettingChange(platform::Hwnd window, platform::WParam wParam,
                                            platform::LParam, platform::ShActivateInfo* info) {
-    kernel::SimThread* self = enter("shHandleWmSettingChange", wParam);
+    const kernel::CallScope scope =
+        station_.scheduler().enterCall("shHandleWmSettingChange", wParam);
+    kernel::SimThread* self = supported(scope.thread());
     if (self == nullptr) {
         return false;
     }
@@ -77,7 +85,8 @@ bool ShellService::shHandleWmSettingChange(platform::Hwnd window, platform::WPar
 }
 
 bool ShellService::shFullScreen(platform::Hwnd window, std::uint32_t state) {
-    kernel::SimThread* self = enter("shFullScreen", state);
+    const kernel::CallScope scope = station_.scheduler().enterCall("shFullScreen", state);
+    kernel::SimThread* self = supported(scope.thread());
     if (self == nullptr) {
         return false;
     }

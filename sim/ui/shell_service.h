@@ -22,7 +22,7 @@ public:
 
 private:
     // The calling thread, or null (with the last error set) where there is no such shell.
-    kernel::SimThread* enter(const char* call, std::uint64_t argument);
+    kernel::SimThread* supported(kernel::SimThread& self);
     bool result(kernel::SimThread& self, bool ok, std::uint32_t error);
 
     WindowStation& station_;

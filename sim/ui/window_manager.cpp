@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/fs/fs_name.h"
+#include "sim/kernel/program_scope.h"
 #include "sim/ui/controls/control.h"
 #include "sim/ui/controls/control_factory.h"
 #include "sim/ui/internal_messages.h"
@@ -290,6 +291,7 @@ platform::LResult WindowManager::call(Window& window, std::uint32_t message,
         return window.control->handle(station_, window, message, wParam, lParam);
     }
     if (window.windowClass->procedure != nullptr) {
+        const kernel::ProgramScope program;
         return window.windowClass->procedure(window.windowClass->context, window.handle, message,
                                              wParam, lParam);
     }

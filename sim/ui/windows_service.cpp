@@ -12,7 +12,7 @@ platform::LParam param(platform::Hwnd h) {
 }
 }  // namespace
 
-kernel::SimThread& WindowsService::enter(const char* call, std::uint64_t argument) {
+kernel::CallScope WindowsService::enter(const char* call, std::uint64_t argument) {
     return station_.scheduler().enterCall(call, argument);
 }
 
@@ -32,7 +32,8 @@ Window* WindowsService::window(kernel::SimThread& self, platform::Hwnd handle) {
 // --- Classes ---
 
 std::uint16_t WindowsService::registerClass(const platform::WindowClass& windowClass) {
-    kernel::SimThread& self = enter("registerClass", 0);
+    const kernel::CallScope scope = enter("registerClass", 0);
+    kernel::SimThread& self = scope.thread();
     std::uint32_t error = 0;
     const std::uint16_t atom = station_.classes().add(process_.id(), windowClass, &error);
     if (atom == 0) {
@@ -42,7 +43,8 @@ std::uint16_t WindowsService::registerClass(const platform::WindowClass& windowC
 }
 
 bool WindowsService::unregisterClass(const char16_t* className, platform::Module) {
-    kernel::SimThread& self = enter("unregisterClass", 0);
+    const kernel::CallScope scope = enter("unregisterClass", 0);
+    kernel::SimThread& self = scope.thread();
     if (className == nullptr) {
         return fail(self, platform::kErrorInvalidParameter);
     }
@@ -58,7 +60,8 @@ platform::Hwnd WindowsService::createWindowEx(std::uint32_t exStyle, const char1
                                               std::int32_t height, platform::Hwnd parent,
                                               std::uint32_t menuOrId, platform::Module instance,
                                               void* createParam) {
-    kernel::SimThread& self = enter("createWindowEx", style);
+    const kernel::CallScope scope = enter("createWindowEx", style);
+    kernel::SimThread& self = scope.thread();
     ClassEntry* cls =
         className != nullptr ? station_.classes().find(process_.id(), className) : nullptr;
     if (cls == nullptr) {
@@ -88,30 +91,33 @@ platform::Hwnd WindowsService::createWindowEx(std::uint32_t exStyle, const char1
 }
 
 bool WindowsService::destroyWindow(platform::Hwnd handle) {
-    kernel::SimThread& self = enter("destroyWindow", handle.value);
+    const kernel::CallScope scope = enter("destroyWindow", handle.value);
+    kernel::SimThread& self = scope.thread();
     std::uint32_t error = 0;
     return station_.windows().destroy(self, handle, &error) || fail(self, error);
 }
 
 platform::Hwnd WindowsService::findWindow(const char16_t* className, const char16_t* title) {
-    enter("findWindow", 0);
+    const kernel::CallScope scope = enter("findWindow", 0);
     Window* w = station_.windows().findTopLevel(className, title);
     return w != nullptr ? w->handle : platform::kNullHwnd;
 }
 
 bool WindowsService::isWindow(platform::Hwnd handle) {
-    enter("isWindow", handle.value);
+    const kernel::CallScope scope = enter("isWindow", handle.value);
     return station_.windows().find(handle) != nullptr;
 }
 
 bool WindowsService::showWindow(platform::Hwnd handle, int command) {
-    kernel::SimThread& self = enter("showWindow", handle.value);
+    const kernel::CallScope scope = enter("showWindow", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     return w != nullptr && station_.placement().show(*w, command);
 }
 
 bool WindowsService::updateWindow(platform::Hwnd handle) {
-    kernel::SimThread& self = enter("updateWindow", handle.value);
+    const kernel::CallScope scope = enter("updateWindow", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     if (w == nullptr) {
         return false;
@@ -123,7 +129,8 @@ bool WindowsService::updateWindow(platform::Hwnd handle) {
 }
 
 bool WindowsService::invalidateRect(platform::Hwnd handle, const platform::Rect*, bool) {
-    kernel::SimThread& self = enter("invalidateRect", handle.value);
+    const kernel::CallScope scope = enter("invalidateRect", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     if (w == nullptr) {
         return false;
@@ -133,7 +140,8 @@ bool WindowsService::invalidateRect(platform::Hwnd handle, const platform::Rect*
 }
 
 bool WindowsService::validateRect(platform::Hwnd handle, const platform::Rect*) {
-    kernel::SimThread& self = enter("validateRect", handle.value);
+    const kernel::CallScope scope = enter("validateRect", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     if (w == nullptr) {
         return false;
@@ -143,7 +151,8 @@ bool WindowsService::validateRect(platform::Hwnd handle, const platform::Rect*) 
 }
 
 platform::Hdc WindowsService::beginPaint(platform::Hwnd handle, platform::PaintStruct* paint) {
-    kernel::SimThread& self = enter("beginPaint", handle.value);
+    const kernel::CallScope scope = enter("beginPaint", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     if (w == nullptr || paint == nullptr) {
         return {};
@@ -159,14 +168,15 @@ platform::Hdc WindowsService::beginPaint(platform::Hwnd handle, platform::PaintS
 }
 
 bool WindowsService::endPaint(platform::Hwnd handle, const platform::PaintStruct* paint) {
-    enter("endPaint", handle.value);
+    const kernel::CallScope scope = enter("endPaint", handle.value);
     gdi::GdiObjects* objects = station_.gdi();
     return paint != nullptr && objects != nullptr && objects->closeDc(paint->hdc);
 }
 
 bool WindowsService::moveWindow(platform::Hwnd handle, std::int32_t x, std::int32_t y,
                                 std::int32_t width, std::int32_t height, bool repaint) {
-    kernel::SimThread& self = enter("moveWindow", handle.value);
+    const kernel::CallScope scope = enter("moveWindow", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     return w != nullptr && station_.placement().move(*w, x, y, width, height, repaint);
 }
@@ -174,20 +184,23 @@ bool WindowsService::moveWindow(platform::Hwnd handle, std::int32_t x, std::int3
 bool WindowsService::setWindowPos(platform::Hwnd handle, platform::Hwnd insertAfter, std::int32_t x,
                                   std::int32_t y, std::int32_t cx, std::int32_t cy,
                                   std::uint32_t flags) {
-    kernel::SimThread& self = enter("setWindowPos", handle.value);
+    const kernel::CallScope scope = enter("setWindowPos", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     return w != nullptr && station_.placement().setPos(*w, insertAfter, x, y, cx, cy, flags);
 }
 
 bool WindowsService::bringWindowToTop(platform::Hwnd handle) {
-    kernel::SimThread& self = enter("bringWindowToTop", handle.value);
+    const kernel::CallScope scope = enter("bringWindowToTop", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     return w != nullptr && station_.placement().setPos(*w, platform::kHwndTop, 0, 0, 0, 0,
                                                        platform::kSwpNoMove | platform::kSwpNoSize);
 }
 
 bool WindowsService::getWindowRect(platform::Hwnd handle, platform::Rect* rect) {
-    kernel::SimThread& self = enter("getWindowRect", handle.value);
+    const kernel::CallScope scope = enter("getWindowRect", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     if (w == nullptr || rect == nullptr) {
         return w != nullptr && fail(self, platform::kErrorInvalidParameter);
@@ -197,7 +210,8 @@ bool WindowsService::getWindowRect(platform::Hwnd handle, platform::Rect* rect) 
 }
 
 bool WindowsService::getClientRect(platform::Hwnd handle, platform::Rect* rect) {
-    kernel::SimThread& self = enter("getClientRect", handle.value);
+    const kernel::CallScope scope = enter("getClientRect", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     if (w == nullptr || rect == nullptr) {
         return w != nullptr && fail(self, platform::kErrorInvalidParameter);
@@ -207,7 +221,8 @@ bool WindowsService::getClientRect(platform::Hwnd handle, platform::Rect* rect) 
 }
 
 bool WindowsService::clientToScreen(platform::Hwnd handle, platform::Point* point) {
-    kernel::SimThread& self = enter("clientToScreen", handle.value);
+    const kernel::CallScope scope = enter("clientToScreen", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     if (w == nullptr || point == nullptr) {
         return false;
@@ -219,7 +234,8 @@ bool WindowsService::clientToScreen(platform::Hwnd handle, platform::Point* poin
 }
 
 bool WindowsService::screenToClient(platform::Hwnd handle, platform::Point* point) {
-    kernel::SimThread& self = enter("screenToClient", handle.value);
+    const kernel::CallScope scope = enter("screenToClient", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     if (w == nullptr || point == nullptr) {
         return false;
@@ -231,7 +247,8 @@ bool WindowsService::screenToClient(platform::Hwnd handle, platform::Point* poin
 }
 
 platform::LParam WindowsService::getWindowLong(platform::Hwnd handle, int index) {
-    kernel::SimThread& self = enter("getWindowLong", handle.value);
+    const kernel::CallScope scope = enter("getWindowLong", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     if (w == nullptr) {
         return 0;
@@ -264,7 +281,8 @@ platform::LParam WindowsService::getWindowLong(platform::Hwnd handle, int index)
 
 platform::LParam WindowsService::setWindowLong(platform::Hwnd handle, int index,
                                                platform::LParam value) {
-    kernel::SimThread& self = enter("setWindowLong", handle.value);
+    const kernel::CallScope scope = enter("setWindowLong", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     if (w == nullptr) {
         return 0;
@@ -308,7 +326,8 @@ platform::LParam WindowsService::setWindowLong(platform::Hwnd handle, int index,
 }
 
 bool WindowsService::setWindowText(platform::Hwnd handle, const char16_t* text) {
-    kernel::SimThread& self = enter("setWindowText", handle.value);
+    const kernel::CallScope scope = enter("setWindowText", handle.value);
+    kernel::SimThread& self = scope.thread();
     if (window(self, handle) == nullptr) {
         return false;
     }
@@ -317,7 +336,8 @@ bool WindowsService::setWindowText(platform::Hwnd handle, const char16_t* text) 
 }
 
 int WindowsService::getWindowText(platform::Hwnd handle, char16_t* buffer, int capacity) {
-    kernel::SimThread& self = enter("getWindowText", handle.value);
+    const kernel::CallScope scope = enter("getWindowText", handle.value);
+    kernel::SimThread& self = scope.thread();
     if (window(self, handle) == nullptr || buffer == nullptr || capacity <= 0) {
         return 0;
     }
@@ -328,7 +348,8 @@ int WindowsService::getWindowText(platform::Hwnd handle, char16_t* buffer, int c
 }
 
 int WindowsService::getWindowTextLength(platform::Hwnd handle) {
-    kernel::SimThread& self = enter("getWindowTextLength", handle.value);
+    const kernel::CallScope scope = enter("getWindowTextLength", handle.value);
+    kernel::SimThread& self = scope.thread();
     if (window(self, handle) == nullptr) {
         return 0;
     }
@@ -336,7 +357,8 @@ int WindowsService::getWindowTextLength(platform::Hwnd handle) {
 }
 
 int WindowsService::getClassName(platform::Hwnd handle, char16_t* buffer, int capacity) {
-    kernel::SimThread& self = enter("getClassName", handle.value);
+    const kernel::CallScope scope = enter("getClassName", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     if (w == nullptr || buffer == nullptr || capacity <= 0) {
         return 0;
@@ -347,7 +369,8 @@ int WindowsService::getClassName(platform::Hwnd handle, char16_t* buffer, int ca
 }
 
 platform::Hwnd WindowsService::getParent(platform::Hwnd handle) {
-    kernel::SimThread& self = enter("getParent", handle.value);
+    const kernel::CallScope scope = enter("getParent", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     if (w == nullptr) {
         return {};
@@ -357,7 +380,8 @@ platform::Hwnd WindowsService::getParent(platform::Hwnd handle) {
 }
 
 platform::Hwnd WindowsService::getWindow(platform::Hwnd handle, std::uint32_t command) {
-    kernel::SimThread& self = enter("getWindow", handle.value);
+    const kernel::CallScope scope = enter("getWindow", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     if (w == nullptr) {
         return {};
@@ -395,42 +419,48 @@ platform::Hwnd WindowsService::getWindow(platform::Hwnd handle, std::uint32_t co
 }
 
 bool WindowsService::enableWindow(platform::Hwnd handle, bool enable) {
-    kernel::SimThread& self = enter("enableWindow", handle.value);
+    const kernel::CallScope scope = enter("enableWindow", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     return w != nullptr && station_.placement().enable(*w, enable);
 }
 
 bool WindowsService::isWindowEnabled(platform::Hwnd handle) {
-    kernel::SimThread& self = enter("isWindowEnabled", handle.value);
+    const kernel::CallScope scope = enter("isWindowEnabled", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     return w != nullptr && w->enabledFlag();
 }
 
 bool WindowsService::isWindowVisible(platform::Hwnd handle) {
-    kernel::SimThread& self = enter("isWindowVisible", handle.value);
+    const kernel::CallScope scope = enter("isWindowVisible", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     return w != nullptr && station_.windows().visible(*w);
 }
 
 bool WindowsService::isIconic(platform::Hwnd handle) {
-    kernel::SimThread& self = enter("isIconic", handle.value);
+    const kernel::CallScope scope = enter("isIconic", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     return w != nullptr && w->minimised();
 }
 
 bool WindowsService::setForegroundWindow(platform::Hwnd handle) {
-    kernel::SimThread& self = enter("setForegroundWindow", handle.value);
+    const kernel::CallScope scope = enter("setForegroundWindow", handle.value);
+    kernel::SimThread& self = scope.thread();
     return station_.placement().setForeground(handle) ||
            fail(self, platform::kErrorInvalidWindowHandle);
 }
 
 platform::Hwnd WindowsService::getForegroundWindow() {
-    enter("getForegroundWindow", 0);
+    const kernel::CallScope scope = enter("getForegroundWindow", 0);
     return station_.windows().foreground;
 }
 
 platform::Hwnd WindowsService::setActiveWindow(platform::Hwnd handle) {
-    kernel::SimThread& self = enter("setActiveWindow", handle.value);
+    const kernel::CallScope scope = enter("setActiveWindow", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     if (w == nullptr) {
         return {};
@@ -441,13 +471,15 @@ platform::Hwnd WindowsService::setActiveWindow(platform::Hwnd handle) {
 }
 
 platform::Hwnd WindowsService::getActiveWindow() {
-    kernel::SimThread& self = enter("getActiveWindow", 0);
+    const kernel::CallScope scope = enter("getActiveWindow", 0);
+    kernel::SimThread& self = scope.thread();
     Window* w = station_.windows().find(station_.windows().foreground);
     return w != nullptr && w->threadId == self.id() ? w->handle : platform::kNullHwnd;
 }
 
 platform::Hwnd WindowsService::setFocus(platform::Hwnd handle) {
-    kernel::SimThread& self = enter("setFocus", handle.value);
+    const kernel::CallScope scope = enter("setFocus", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = nullptr;
     if (handle.valid() && (w = window(self, handle)) == nullptr) {
         return {};
@@ -461,7 +493,8 @@ platform::Hwnd WindowsService::setFocus(platform::Hwnd handle) {
 }
 
 platform::Hwnd WindowsService::getFocus() {
-    kernel::SimThread& self = enter("getFocus", 0);
+    const kernel::CallScope scope = enter("getFocus", 0);
+    kernel::SimThread& self = scope.thread();
     Window* w = station_.windows().find(station_.windows().focus);
     return w != nullptr && w->threadId == self.id() ? w->handle : platform::kNullHwnd;
 }
@@ -469,7 +502,8 @@ platform::Hwnd WindowsService::getFocus() {
 // --- Dialog items ---
 
 platform::Hwnd WindowsService::getDlgItem(platform::Hwnd dialog, int id) {
-    kernel::SimThread& self = enter("getDlgItem", static_cast<std::uint32_t>(id));
+    const kernel::CallScope scope = enter("getDlgItem", static_cast<std::uint32_t>(id));
+    kernel::SimThread& self = scope.thread();
     Window* d = window(self, dialog);
     if (d == nullptr) {
         return {};
@@ -483,7 +517,8 @@ platform::Hwnd WindowsService::getDlgItem(platform::Hwnd dialog, int id) {
 }
 
 int WindowsService::getDlgCtrlId(platform::Hwnd handle) {
-    kernel::SimThread& self = enter("getDlgCtrlId", handle.value);
+    const kernel::CallScope scope = enter("getDlgCtrlId", handle.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     return w != nullptr ? static_cast<int>(w->id) : 0;
 }
@@ -537,24 +572,28 @@ bool WindowsService::checkRadioButton(platform::Hwnd dialog, int first, int last
 
 platform::LResult WindowsService::sendMessage(platform::Hwnd handle, std::uint32_t message,
                                               platform::WParam wParam, platform::LParam lParam) {
-    kernel::SimThread& self = enter("sendMessage", message);
+    const kernel::CallScope scope = enter("sendMessage", message);
+    kernel::SimThread& self = scope.thread();
     return station_.router().send(self, handle, message, wParam, lParam);
 }
 
 bool WindowsService::postMessage(platform::Hwnd handle, std::uint32_t message,
                                  platform::WParam wParam, platform::LParam lParam) {
-    kernel::SimThread& self = enter("postMessage", message);
+    const kernel::CallScope scope = enter("postMessage", message);
+    kernel::SimThread& self = scope.thread();
     return station_.router().post(self, handle, message, wParam, lParam);
 }
 
 void WindowsService::postQuitMessage(int exitCode) {
-    kernel::SimThread& self = enter("postQuitMessage", static_cast<std::uint32_t>(exitCode));
+    const kernel::CallScope scope = enter("postQuitMessage", static_cast<std::uint32_t>(exitCode));
+    kernel::SimThread& self = scope.thread();
     station_.router().postQuit(self, exitCode);
 }
 
 int WindowsService::getMessage(platform::Msg* msg, platform::Hwnd handle, std::uint32_t filterMin,
                                std::uint32_t filterMax) {
-    kernel::SimThread& self = enter("getMessage", handle.value);
+    const kernel::CallScope scope = enter("getMessage", handle.value);
+    kernel::SimThread& self = scope.thread();
     if (msg == nullptr) {
         fail(self, platform::kErrorInvalidParameter);
         return -1;
@@ -564,29 +603,34 @@ int WindowsService::getMessage(platform::Msg* msg, platform::Hwnd handle, std::u
 
 bool WindowsService::peekMessage(platform::Msg* msg, platform::Hwnd handle, std::uint32_t filterMin,
                                  std::uint32_t filterMax, std::uint32_t remove) {
-    kernel::SimThread& self = enter("peekMessage", handle.value);
+    const kernel::CallScope scope = enter("peekMessage", handle.value);
+    kernel::SimThread& self = scope.thread();
     return msg != nullptr &&
            station_.router().peekMessage(self, msg, handle, filterMin, filterMax, remove);
 }
 
 bool WindowsService::translateMessage(const platform::Msg* msg) {
-    kernel::SimThread& self = enter("translateMessage", 0);
+    const kernel::CallScope scope = enter("translateMessage", 0);
+    kernel::SimThread& self = scope.thread();
     return msg != nullptr && station_.router().translate(self, *msg);
 }
 
 platform::LResult WindowsService::dispatchMessage(const platform::Msg* msg) {
-    kernel::SimThread& self = enter("dispatchMessage", msg != nullptr ? msg->message : 0);
+    const kernel::CallScope scope = enter("dispatchMessage", msg != nullptr ? msg->message : 0);
+    kernel::SimThread& self = scope.thread();
     return msg != nullptr ? station_.router().dispatch(self, *msg) : 0;
 }
 
 bool WindowsService::isDialogMessage(platform::Hwnd dialog, platform::Msg* msg) {
-    kernel::SimThread& self = enter("isDialogMessage", dialog.value);
+    const kernel::CallScope scope = enter("isDialogMessage", dialog.value);
+    kernel::SimThread& self = scope.thread();
     return msg != nullptr && station_.dialogs().isDialogMessage(self, dialog, *msg);
 }
 
 platform::LResult WindowsService::defWindowProc(platform::Hwnd handle, std::uint32_t message,
                                                 platform::WParam wParam, platform::LParam lParam) {
-    kernel::SimThread& self = enter("defWindowProc", message);
+    const kernel::CallScope scope = enter("defWindowProc", message);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     if (w == nullptr || w->threadId != self.id()) {
         return 0;
@@ -611,7 +655,8 @@ std::intptr_t WindowsService::dialogBoxParam(platform::Module instance,
                                              platform::NameOrId templateName, platform::Hwnd owner,
                                              platform::DialogProc procedure, void* context,
                                              platform::LParam initParam) {
-    kernel::SimThread& self = enter("dialogBoxParam", templateName.ordinal);
+    const kernel::CallScope scope = enter("dialogBoxParam", templateName.ordinal);
+    kernel::SimThread& self = scope.thread();
     const platform::DialogTemplate* dialog = findTemplate(self, instance, templateName);
     if (dialog == nullptr) {
         return -1;
@@ -624,7 +669,8 @@ std::intptr_t WindowsService::dialogBoxIndirectParam(platform::Module instance,
                                                      platform::Hwnd owner,
                                                      platform::DialogProc procedure, void* context,
                                                      platform::LParam initParam) {
-    kernel::SimThread& self = enter("dialogBoxIndirectParam", dialog.id.ordinal);
+    const kernel::CallScope scope = enter("dialogBoxIndirectParam", dialog.id.ordinal);
+    kernel::SimThread& self = scope.thread();
     if (owner.valid() && station_.windows().find(owner) == nullptr) {
         fail(self, platform::kErrorInvalidWindowHandle);
         return -1;
@@ -643,7 +689,8 @@ platform::Hwnd WindowsService::createDialogParam(platform::Module instance,
                                                  platform::Hwnd parent,
                                                  platform::DialogProc procedure, void* context,
                                                  platform::LParam initParam) {
-    kernel::SimThread& self = enter("createDialogParam", templateName.ordinal);
+    const kernel::CallScope scope = enter("createDialogParam", templateName.ordinal);
+    kernel::SimThread& self = scope.thread();
     const platform::DialogTemplate* dialog = findTemplate(self, instance, templateName);
     if (dialog == nullptr) {
         return {};
@@ -654,7 +701,8 @@ platform::Hwnd WindowsService::createDialogParam(platform::Module instance,
 platform::Hwnd WindowsService::createDialogIndirectParam(
     platform::Module instance, const platform::DialogTemplate& dialog, platform::Hwnd parent,
     platform::DialogProc procedure, void* context, platform::LParam initParam) {
-    kernel::SimThread& self = enter("createDialogIndirectParam", dialog.id.ordinal);
+    const kernel::CallScope scope = enter("createDialogIndirectParam", dialog.id.ordinal);
+    kernel::SimThread& self = scope.thread();
     DialogRequest request{&dialog, instance, parent, procedure, context, initParam, false};
     std::uint32_t error = 0;
     Window* w = station_.dialogs().create(self, request, &error);
@@ -666,7 +714,8 @@ platform::Hwnd WindowsService::createDialogIndirectParam(
 }
 
 bool WindowsService::endDialog(platform::Hwnd dialog, std::intptr_t result) {
-    kernel::SimThread& self = enter("endDialog", dialog.value);
+    const kernel::CallScope scope = enter("endDialog", dialog.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, dialog);
     if (w == nullptr || !w->dialog) {
         return w == nullptr ? false : fail(self, platform::kErrorInvalidWindowHandle);
@@ -675,7 +724,8 @@ bool WindowsService::endDialog(platform::Hwnd dialog, std::intptr_t result) {
 }
 
 bool WindowsService::mapDialogRect(platform::Hwnd dialog, platform::Rect* rect) {
-    kernel::SimThread& self = enter("mapDialogRect", dialog.value);
+    const kernel::CallScope scope = enter("mapDialogRect", dialog.value);
+    kernel::SimThread& self = scope.thread();
     Window* w = window(self, dialog);
     if (w == nullptr || !w->dialog || rect == nullptr) {
         return w != nullptr && fail(self, platform::kErrorInvalidParameter);
@@ -688,7 +738,8 @@ bool WindowsService::mapDialogRect(platform::Hwnd dialog, platform::Rect* rect) 
 
 int WindowsService::messageBox(platform::Hwnd owner, const char16_t* text, const char16_t* caption,
                                std::uint32_t type) {
-    kernel::SimThread& self = enter("messageBox", type);
+    const kernel::CallScope scope = enter("messageBox", type);
+    kernel::SimThread& self = scope.thread();
     if (owner.valid() && station_.windows().find(owner) == nullptr) {
         fail(self, platform::kErrorInvalidWindowHandle);
         return 0;
@@ -697,7 +748,8 @@ int WindowsService::messageBox(platform::Hwnd owner, const char16_t* text, const
 }
 
 bool WindowsService::messageBeep(std::uint32_t type) {
-    kernel::SimThread& self = enter("messageBeep", type);
+    const kernel::CallScope scope = enter("messageBeep", type);
+    kernel::SimThread& self = scope.thread();
     station_.beeps().add(self, type);
     return true;
 }
@@ -705,7 +757,7 @@ bool WindowsService::messageBeep(std::uint32_t type) {
 // --- Screen ---
 
 int WindowsService::getSystemMetrics(int index) {
-    enter("getSystemMetrics", static_cast<std::uint32_t>(index));
+    const kernel::CallScope scope = enter("getSystemMetrics", static_cast<std::uint32_t>(index));
     const Display& display = station_.display();
     const DisplayProfile& p = display.profile();
     switch (index) {
@@ -731,7 +783,8 @@ int WindowsService::getSystemMetrics(int index) {
 
 bool WindowsService::systemParametersInfo(std::uint32_t action, std::uint32_t, void* value,
                                           std::uint32_t) {
-    kernel::SimThread& self = enter("systemParametersInfo", action);
+    const kernel::CallScope scope = enter("systemParametersInfo", action);
+    kernel::SimThread& self = scope.thread();
     if (action != platform::kSpiGetWorkArea || value == nullptr) {
         return fail(self, platform::kErrorInvalidParameter);
     }
@@ -741,7 +794,7 @@ bool WindowsService::systemParametersInfo(std::uint32_t action, std::uint32_t, v
 
 std::int32_t WindowsService::changeDisplaySettingsEx(const char16_t*, platform::DevMode* mode,
                                                      platform::Hwnd, std::uint32_t flags, void*) {
-    enter("changeDisplaySettingsEx", flags);
+    const kernel::CallScope scope = enter("changeDisplaySettingsEx", flags);
     Display& display = station_.display();
     if (mode == nullptr) {
         // Back to the settings in the registry: the display's own orientation.
@@ -778,7 +831,9 @@ std::int32_t WindowsService::changeDisplaySettingsEx(const char16_t*, platform::
 }
 
 bool WindowsService::initCommonControlsEx(const platform::InitCommonControlsEx* init) {
-    kernel::SimThread& self = enter("initCommonControlsEx", init != nullptr ? init->dwIcc : 0);
+    const kernel::CallScope scope =
+        enter("initCommonControlsEx", init != nullptr ? init->dwIcc : 0);
+    kernel::SimThread& self = scope.thread();
     if (init == nullptr || init->dwSize != sizeof(platform::InitCommonControlsEx)) {
         return fail(self, platform::kErrorInvalidParameter);
     }
@@ -788,12 +843,14 @@ bool WindowsService::initCommonControlsEx(const platform::InitCommonControlsEx* 
 // --- Fonts ---
 
 platform::Hfont WindowsService::createFontIndirect(const platform::LogFont& font) {
-    enter("createFontIndirect", static_cast<std::uint32_t>(font.lfHeight));
+    const kernel::CallScope scope =
+        enter("createFontIndirect", static_cast<std::uint32_t>(font.lfHeight));
     return station_.fonts().create(font);
 }
 
 bool WindowsService::getFontInfo(platform::Hfont font, platform::LogFont* info) {
-    kernel::SimThread& self = enter("getFontInfo", font.value);
+    const kernel::CallScope scope = enter("getFontInfo", font.value);
+    kernel::SimThread& self = scope.thread();
     const platform::LogFont* found = station_.fonts().find(font);
     if (found == nullptr || info == nullptr) {
         return fail(self, platform::kErrorInvalidHandle);
@@ -803,12 +860,14 @@ bool WindowsService::getFontInfo(platform::Hfont font, platform::LogFont* info) 
 }
 
 bool WindowsService::deleteFont(platform::Hfont font) {
-    kernel::SimThread& self = enter("deleteFont", font.value);
+    const kernel::CallScope scope = enter("deleteFont", font.value);
+    kernel::SimThread& self = scope.thread();
     return station_.fonts().remove(font) || fail(self, platform::kErrorInvalidHandle);
 }
 
 platform::Hicon WindowsService::loadIcon(platform::Module module, platform::NameOrId id) {
-    kernel::SimThread& self = enter("loadIcon", id.ordinal);
+    const kernel::CallScope scope = enter("loadIcon", id.ordinal);
+    kernel::SimThread& self = scope.thread();
     // An icon is named by its module and number; the kit names no icon by text.
     if (resources_ == nullptr || !id.isOrdinal) {
         fail(self, platform::kErrorResourceNameNotFound);

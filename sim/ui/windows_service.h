@@ -128,7 +128,7 @@ public:
     platform::Hicon loadIcon(platform::Module module, platform::NameOrId id) override;
 
 private:
-    kernel::SimThread& enter(const char* call, std::uint64_t argument);
+    kernel::CallScope enter(const char* call, std::uint64_t argument);
     // The window, or null with kErrorInvalidWindowHandle as the last error.
     Window* window(kernel::SimThread& self, platform::Hwnd handle);
     const platform::DialogTemplate* findTemplate(kernel::SimThread& self, platform::Module instance,

@@ -18,7 +18,6 @@
 namespace desktop::testing {
 namespace {
 
-using sim::kernel::millis;
 using sim::link::RapiCall;
 using sim::registry::RegistryRoot;
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 talvik_packages=(
-  cmake ninja-build g++ clang lld llvm libclang-rt-14-dev
+  cmake ninja-build g++ clang lld llvm libclang-rt-14-dev clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev nlohmann-json3-dev libcpp-httplib-dev
 )
@@ -81,7 +81,8 @@ talvik_configure_and_build() {
     echo "setup: FAILED: cmake configure (preset $preset); run 'cmake --preset $preset' to see why" >&2
     return 1
   fi
-  if ! cmake --build --preset "$preset" "$@"; then
+  # The machine is shared: at most six compile jobs unless TALVIK_BUILD_JOBS says otherwise.
+  if ! cmake --build --preset "$preset" --parallel "${TALVIK_BUILD_JOBS:-6}" "$@"; then
     echo "setup: FAILED: build (preset $preset)" >&2
     return 1
   fi

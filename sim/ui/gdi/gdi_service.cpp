@@ -32,7 +32,8 @@ DcState* GdiService::context(kernel::SimThread& self, platform::Hdc dc) {
 }
 
 platform::Hdc GdiService::getDC(platform::Hwnd window) {
-    kernel::SimThread& self = scheduler_.enterCall("getDC", window.value);
+    const kernel::CallScope scope = scheduler_.enterCall("getDC", window.value);
+    kernel::SimThread& self = scope.thread();
     if (!window.valid()) {
         return objects_.openScreenDc(processId_);
     }
@@ -44,7 +45,7 @@ platform::Hdc GdiService::getDC(platform::Hwnd window) {
 }
 
 int GdiService::releaseDC(platform::Hwnd window, platform::Hdc dc) {
-    scheduler_.enterCall("releaseDC", dc.value);
+    const kernel::CallScope scope = scheduler_.enterCall("releaseDC", dc.value);
     const DcState* state = objects_.dc(dc);
     const bool ofWindow =
         state != nullptr && state->kind != DcKind::Memory && state->window == window;
@@ -52,7 +53,8 @@ int GdiService::releaseDC(platform::Hwnd window, platform::Hdc dc) {
 }
 
 platform::Hdc GdiService::createCompatibleDC(platform::Hdc dc) {
-    kernel::SimThread& self = scheduler_.enterCall("createCompatibleDC", dc.value);
+    const kernel::CallScope scope = scheduler_.enterCall("createCompatibleDC", dc.value);
+    kernel::SimThread& self = scope.thread();
     if (dc.valid() && context(self, dc) == nullptr) {
         return {};
     }
@@ -60,7 +62,8 @@ platform::Hdc GdiService::createCompatibleDC(platform::Hdc dc) {
 }
 
 bool GdiService::deleteDC(platform::Hdc dc) {
-    kernel::SimThread& self = scheduler_.enterCall("deleteDC", dc.value);
+    const kernel::CallScope scope = scheduler_.enterCall("deleteDC", dc.value);
+    kernel::SimThread& self = scope.thread();
     const DcState* state = context(self, dc);
     if (state == nullptr) {
         return false;
@@ -73,7 +76,8 @@ bool GdiService::deleteDC(platform::Hdc dc) {
 }
 
 platform::Hbitmap GdiService::loadBitmap(platform::Module module, platform::NameOrId id) {
-    kernel::SimThread& self = scheduler_.enterCall("loadBitmap", id.ordinal);
+    const kernel::CallScope scope = scheduler_.enterCall("loadBitmap", id.ordinal);
+    kernel::SimThread& self = scope.thread();
     // The lookup sets the thread's last error when the module or the bitmap is missing.
     const platform::BitmapResource* resource = resources_.findBitmap(module, id);
     if (resource == nullptr) {
@@ -88,7 +92,8 @@ platform::Hbitmap GdiService::loadBitmap(platform::Module module, platform::Name
 
 platform::Hbitmap GdiService::createCompatibleBitmap(platform::Hdc dc, std::int32_t width,
                                                      std::int32_t height) {
-    kernel::SimThread& self = scheduler_.enterCall("createCompatibleBitmap", dc.value);
+    const kernel::CallScope scope = scheduler_.enterCall("createCompatibleBitmap", dc.value);
+    kernel::SimThread& self = scope.thread();
     const DcState* state = context(self, dc);
     if (state == nullptr) {
         return {};
@@ -115,7 +120,8 @@ platform::Hbitmap GdiService::createCompatibleBitmap(platform::Hdc dc, std::int3
 }
 
 int GdiService::getObject(platform::Hbitmap bitmap, platform::Bitmap* info) {
-    kernel::SimThread& self = scheduler_.enterCall("getObject", bitmap.value);
+    const kernel::CallScope scope = scheduler_.enterCall("getObject", bitmap.value);
+    kernel::SimThread& self = scope.thread();
     const BitmapEntry* entry = objects_.bitmap(bitmap);
     if (entry == nullptr) {
         self.lastError = platform::kErrorInvalidHandle;
@@ -135,7 +141,8 @@ int GdiService::getObject(platform::Hbitmap bitmap, platform::Bitmap* info) {
 }
 
 bool GdiService::deleteObject(platform::Hbitmap bitmap) {
-    kernel::SimThread& self = scheduler_.enterCall("deleteObject", bitmap.value);
+    const kernel::CallScope scope = scheduler_.enterCall("deleteObject", bitmap.value);
+    kernel::SimThread& self = scope.thread();
     const BitmapEntry* entry = objects_.bitmap(bitmap);
     if (entry == nullptr) {
         self.lastError = platform::kErrorInvalidHandle;
@@ -152,8 +159,9 @@ bool GdiService::deleteObject(platform::Hbitmap bitmap) {
 }
 
 platform::Hbrush GdiService::getStockBrush(int index) {
-    kernel::SimThread& self =
+    const kernel::CallScope scope =
         scheduler_.enterCall("getStockBrush", static_cast<std::uint64_t>(index));
+    kernel::SimThread& self = scope.thread();
     const platform::Hbrush brush = objects_.stockBrush(index);
     if (!brush.valid()) {
         self.lastError = platform::kErrorInvalidParameter;
@@ -162,12 +170,13 @@ platform::Hbrush GdiService::getStockBrush(int index) {
 }
 
 platform::Hbrush GdiService::createSolidBrush(platform::ColorRef color) {
-    scheduler_.enterCall("createSolidBrush", color);
+    const kernel::CallScope scope = scheduler_.enterCall("createSolidBrush", color);
     return objects_.addBrush(toRgb(color), processId_);
 }
 
 bool GdiService::deleteObject(platform::Hbrush brush) {
-    kernel::SimThread& self = scheduler_.enterCall("deleteObject", brush.value);
+    const kernel::CallScope scope = scheduler_.enterCall("deleteObject", brush.value);
+    kernel::SimThread& self = scope.thread();
     const BrushEntry* entry = objects_.brush(brush);
     if (entry == nullptr) {
         self.lastError = platform::kErrorInvalidHandle;
@@ -184,7 +193,8 @@ bool GdiService::deleteObject(platform::Hbrush brush) {
 }
 
 platform::Hbitmap GdiService::selectObject(platform::Hdc dc, platform::Hbitmap bitmap) {
-    kernel::SimThread& self = scheduler_.enterCall("selectObject", bitmap.value);
+    const kernel::CallScope scope = scheduler_.enterCall("selectObject", bitmap.value);
+    kernel::SimThread& self = scope.thread();
     DcState* state = context(self, dc);
     if (state == nullptr) {
         return {};
@@ -214,7 +224,8 @@ platform::Hbitmap GdiService::selectObject(platform::Hdc dc, platform::Hbitmap b
 }
 
 platform::Hbrush GdiService::selectObject(platform::Hdc dc, platform::Hbrush brush) {
-    kernel::SimThread& self = scheduler_.enterCall("selectObject", brush.value);
+    const kernel::CallScope scope = scheduler_.enterCall("selectObject", brush.value);
+    kernel::SimThread& self = scope.thread();
     DcState* state = context(self, dc);
     if (state == nullptr) {
         return {};
@@ -229,7 +240,8 @@ platform::Hbrush GdiService::selectObject(platform::Hdc dc, platform::Hbrush bru
 }
 
 platform::Hfont GdiService::selectObject(platform::Hdc dc, platform::Hfont font) {
-    kernel::SimThread& self = scheduler_.enterCall("selectObject", font.value);
+    const kernel::CallScope scope = scheduler_.enterCall("selectObject", font.value);
+    kernel::SimThread& self = scope.thread();
     DcState* state = context(self, dc);
     if (state == nullptr) {
         return {};
@@ -273,7 +285,8 @@ bool GdiService::copy(kernel::SimThread& self, platform::Hdc destination, const 
 bool GdiService::bitBlt(platform::Hdc destination, std::int32_t x, std::int32_t y,
                         std::int32_t width, std::int32_t height, platform::Hdc source,
                         std::int32_t sourceX, std::int32_t sourceY, std::uint32_t rop) {
-    kernel::SimThread& self = scheduler_.enterCall("bitBlt", destination.value);
+    const kernel::CallScope scope = scheduler_.enterCall("bitBlt", destination.value);
+    kernel::SimThread& self = scope.thread();
     return copy(self, destination, {x, y, width, height}, source, {sourceX, sourceY, width, height},
                 rop);
 }
@@ -282,7 +295,8 @@ bool GdiService::stretchBlt(platform::Hdc destination, std::int32_t x, std::int3
                             std::int32_t width, std::int32_t height, platform::Hdc source,
                             std::int32_t sourceX, std::int32_t sourceY, std::int32_t sourceWidth,
                             std::int32_t sourceHeight, std::uint32_t rop) {
-    kernel::SimThread& self = scheduler_.enterCall("stretchBlt", destination.value);
+    const kernel::CallScope scope = scheduler_.enterCall("stretchBlt", destination.value);
+    kernel::SimThread& self = scope.thread();
     if (width < 0 || height < 0 || sourceWidth < 0 || sourceHeight < 0) {
         self.lastError = platform::kErrorInvalidParameter;
         return false;
@@ -292,7 +306,8 @@ bool GdiService::stretchBlt(platform::Hdc destination, std::int32_t x, std::int3
 }
 
 int GdiService::fillRect(platform::Hdc dc, const platform::Rect& rect, platform::Hbrush brush) {
-    kernel::SimThread& self = scheduler_.enterCall("fillRect", dc.value);
+    const kernel::CallScope scope = scheduler_.enterCall("fillRect", dc.value);
+    kernel::SimThread& self = scope.thread();
     DcState* state = context(self, dc);
     Canvas* canvas = state != nullptr ? objects_.canvas(*state) : nullptr;
     const BrushEntry* entry = objects_.brush(brush);
@@ -310,7 +325,8 @@ int GdiService::fillRect(platform::Hdc dc, const platform::Rect& rect, platform:
 }
 
 platform::ColorRef GdiService::setTextColor(platform::Hdc dc, platform::ColorRef color) {
-    kernel::SimThread& self = scheduler_.enterCall("setTextColor", color);
+    const kernel::CallScope scope = scheduler_.enterCall("setTextColor", color);
+    kernel::SimThread& self = scope.thread();
     DcState* state = context(self, dc);
     if (state == nullptr) {
         return platform::kClrInvalid;
@@ -321,13 +337,15 @@ platform::ColorRef GdiService::setTextColor(platform::Hdc dc, platform::ColorRef
 }
 
 platform::ColorRef GdiService::getTextColor(platform::Hdc dc) {
-    kernel::SimThread& self = scheduler_.enterCall("getTextColor", dc.value);
+    const kernel::CallScope scope = scheduler_.enterCall("getTextColor", dc.value);
+    kernel::SimThread& self = scope.thread();
     const DcState* state = context(self, dc);
     return state != nullptr ? state->textColor : platform::kClrInvalid;
 }
 
 platform::ColorRef GdiService::setBkColor(platform::Hdc dc, platform::ColorRef color) {
-    kernel::SimThread& self = scheduler_.enterCall("setBkColor", color);
+    const kernel::CallScope scope = scheduler_.enterCall("setBkColor", color);
+    kernel::SimThread& self = scope.thread();
     DcState* state = context(self, dc);
     if (state == nullptr) {
         return platform::kClrInvalid;
@@ -338,7 +356,9 @@ platform::ColorRef GdiService::setBkColor(platform::Hdc dc, platform::ColorRef c
 }
 
 int GdiService::setBkMode(platform::Hdc dc, int mode) {
-    kernel::SimThread& self = scheduler_.enterCall("setBkMode", static_cast<std::uint64_t>(mode));
+    const kernel::CallScope scope =
+        scheduler_.enterCall("setBkMode", static_cast<std::uint64_t>(mode));
+    kernel::SimThread& self = scope.thread();
     DcState* state = context(self, dc);
     if (state == nullptr) {
         return 0;
@@ -353,14 +373,16 @@ int GdiService::setBkMode(platform::Hdc dc, int mode) {
 }
 
 int GdiService::getBkMode(platform::Hdc dc) {
-    kernel::SimThread& self = scheduler_.enterCall("getBkMode", dc.value);
+    const kernel::CallScope scope = scheduler_.enterCall("getBkMode", dc.value);
+    kernel::SimThread& self = scope.thread();
     const DcState* state = context(self, dc);
     return state != nullptr ? state->bkMode : 0;
 }
 
 int GdiService::drawText(platform::Hdc dc, const char16_t* text, int count, platform::Rect* rect,
                          std::uint32_t format) {
-    kernel::SimThread& self = scheduler_.enterCall("drawText", dc.value);
+    const kernel::CallScope scope = scheduler_.enterCall("drawText", dc.value);
+    kernel::SimThread& self = scope.thread();
     DcState* state = context(self, dc);
     if (state == nullptr) {
         return 0;

@@ -25,7 +25,6 @@ using namespace platform;
 namespace stdfs = std::filesystem;
 using test_support::fileText;
 using test_support::kReadWrite;
-using test_support::kShareAll;
 using test_support::putFile;
 
 void writeHostFile(const stdfs::path& path, std::string_view text) {

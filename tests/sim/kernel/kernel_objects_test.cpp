@@ -387,6 +387,7 @@ TEST(Processes, ReturnFromTheMainThreadEndsTheProcessAndItsOtherThreads) {
     EXPECT_TRUE(process->threads().empty());
     EXPECT_EQ(process->handles().openCount(), 0u);
     EXPECT_EQ(f.names.findEvent(u"Left"), nullptr);  // its last handle went with the process
+    appKernel = nullptr;
 }
 
 }  // namespace

@@ -12,8 +12,9 @@ using platform::kClassAtomComboBox;
 class ControlsTest : public UiFixture {
 protected:
     // Runs a modeless dialog of `items` with a recording procedure, on the handheld; returns it.
-    platform::Hwnd open(const std::vector<platform::DialogItem>& items, Recorder& recorder,
-                        std::function<void(platform::System&, platform::Hwnd)> setUp = nullptr) {
+    platform::Hwnd open(
+        const std::vector<platform::DialogItem>& items, Recorder& recorder,
+        const std::function<void(platform::System&, platform::Hwnd)>& setUp = nullptr) {
         template_ = dialogOf(items, platform::kWsPopup | platform::kWsVisible, 160, 160);
         platform::Hwnd dialog;
         start([&, setUp](platform::System& system) {

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs the benchmark suite of the default build (./test --bench builds it first) and prints its
+# table: each figure beside its floor or target. Google Benchmark's own report goes to
+# build/bench.log; arguments go to the suite (--benchmark_filter=Scan).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+suite=build/bin/bench_suite
+if [[ ! -x $suite ]]; then
+  echo "bench: FAILED: $suite is missing; run ./test --bench" >&2
+  exit 1
+fi
+echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores"
+echo "bench: running the suite (a few minutes); its full report goes to build/bench.log"
+status=0
+"$suite" "$@" >build/bench.log 2>&1 || status=$?
+sed -n '/^| figure/,$p' build/bench.log
+if ((status != 0)); then
+  echo "bench: FAILED: the suite ended with status $status (see build/bench.log)" >&2
+  exit 1
+fi
