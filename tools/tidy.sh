@@ -2,13 +2,9 @@
 # Runs clang-tidy with the checks of .clang-tidy over every source file of the default build
 # (build/compile_commands.json; ./test --tidy builds it first), six files at a time. Prints each
 # finding and fails when there is any.
-#
-# Folders being rewritten on other branches are left out for now, their headers' findings too:
-# codewick/setup/, codewick/resources/, simulator/web/, tests/chaos/, tests/codewick/setup/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-skipped='codewick/setup/|codewick/resources/|simulator/web/|tests/chaos/|tests/codewick/setup/'
 
 if [[ ! -f build/compile_commands.json ]]; then
   echo "tidy: FAILED: no build/compile_commands.json; run ./test --tidy" >&2
@@ -16,16 +12,16 @@ if [[ ! -f build/compile_commands.json ]]; then
 fi
 jobs=${TALVIK_TIDY_JOBS:-6}
 log=build/tidy.log
-# Sources of the repository only: not the build's generated files, not the skipped folders.
-files="^$root/(?!build|$skipped).*\\.cpp\$"
+# Sources of the repository only, not the build's generated files.
+files="^$root/(?!build).*\\.cpp\$"
 # The build's GCC-only warning switches mean nothing to clang; colours are taken off the log.
 run-clang-tidy -quiet -p build -j "$jobs" -extra-arg=-Wno-unknown-warning-option "$files" 2>&1 |
   sed 's/\x1b\[[0-9;]*m//g' >"$log" || true
 
-# A finding is "path:line:col: warning|error: text [check]"; those in skipped folders or in
-# files outside the repository's own do not count.
+# A finding is "path:line:col: warning|error: text [check]"; those in files outside the
+# repository's own do not count.
 findings=$(grep -E '^/[^:]+:[0-9]+:[0-9]+: (warning|error): ' "$log" |
-  grep -vE "^$root/($skipped)" | grep -E "^$root/" | grep -vE "^$root/build" | sort -u || true)
+  grep -E "^$root/" | grep -vE "^$root/build" | sort -u || true)
 checked=$(grep -c '^clang-tidy' "$log" || true)
 if [[ -n $findings ]]; then
   echo "$findings"

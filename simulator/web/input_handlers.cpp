@@ -108,8 +108,9 @@ ApiReply postBarcode(Simulation& simulation, const ApiRequest& request) {
         engine->removeBarcode();
         return ApiReply::ok();
     }
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(data->data()),
-                                              data->size());
+    const std::string& text = *data;
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size());
     if (!engine->presentBarcode(static_cast<std::uint8_t>(*codeType), bytes)) {
         return ApiReply::error(
             422, "the engine takes no barcode of code type " + std::to_string(*codeType));

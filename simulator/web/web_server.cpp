@@ -37,7 +37,7 @@ WebServer::WebServer(SimDriver& driver, EventHub& events)
         response.set_content(reply.body, reply.contentType.c_str());
     });
     server_->set_exception_handler(
-        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        [](const httplib::Request&, httplib::Response& response, const std::exception_ptr&) {
             const ApiReply reply = ApiReply::error(500, "the request failed");
             response.status = reply.status;
             response.set_content(reply.body, reply.contentType.c_str());

@@ -18,7 +18,6 @@ namespace chaos {
 
 namespace {
 
-using sim::kernel::millis;
 using sim::kernel::seconds;
 using sim::registry::RegistryRoot;
 

@@ -84,8 +84,8 @@ void compare(std::vector<std::string>& problems, const std::string& what, const 
 
 // A backup copy: strings keep their bytes under the string type, the scan code stays a double
 // word, shell values keep their type.
-void addCopy(Values& backup, const Values& from, std::u16string_view name, std::u16string prefix,
-             bool keepType) {
+void addCopy(Values& backup, const Values& from, std::u16string_view name,
+             const std::u16string& prefix, bool keepType) {
     const RegistryValue* value = find(from, name);
     if (value == nullptr) {
         return;

@@ -5,7 +5,6 @@
 namespace chaos {
 
 using sim::kernel::millis;
-using sim::kernel::seconds;
 
 void powerCutJourney(ChaosWorld& world) {
     ChaosDice& dice = world.dice();

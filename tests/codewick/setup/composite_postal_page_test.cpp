@@ -13,7 +13,6 @@
 namespace codewick::setup {
 namespace {
 
-using settings::Field;
 using testing::Bytes;
 using testing::kWarningBeep;
 using testing::parameterData;

@@ -20,7 +20,6 @@ namespace {
 
 using settings::Field;
 using testing::Bytes;
-using testing::ParameterSend;
 using testing::ParameterSends;
 using testing::seconds;
 

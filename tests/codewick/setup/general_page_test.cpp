@@ -220,6 +220,7 @@ TEST_F(GeneralPageTest, TheHelpOpensWithItsTextsAndDoneClosesIt) {
     // The window texts keep the template's doubled ampersand; drawing shows it as one.
     const std::vector<std::u16string> expected = {
         u"Pick List Mode",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): long texts are split over two lines.
         u"Picklist mode enables the bar code scanner to decode only bar codes aligned under the "
         u"center of the laser aiming pattern.",
         u"Consecutive read levels before being decoded:",

@@ -13,7 +13,6 @@ namespace codewick::setup {
 namespace {
 
 using testing::seconds;
-using testing::SetupRig;
 
 using SetupSheetTest = testing::SetupTest;
 
