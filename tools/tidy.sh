@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checks of .clang-tidy over every source file of the default build
-# (build/compile_commands.json; ./test --tidy builds it first), six files at a time. Prints each
-# finding and fails when there is any.
+# (build/compile_commands.json; ./test --tidy builds it first), one file a core at a time
+# (TALVIK_TIDY_JOBS sets another number). Prints each finding and fails when there is any.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -10,7 +10,7 @@ if [[ ! -f build/compile_commands.json ]]; then
   echo "tidy: FAILED: no build/compile_commands.json; run ./test --tidy" >&2
   exit 1
 fi
-jobs=${TALVIK_TIDY_JOBS:-6}
+jobs=${TALVIK_TIDY_JOBS:-$(nproc)}
 log=build/tidy.log
 # Sources of the repository only, not the build's generated files.
 files="^$root/(?!build).*\\.cpp\$"

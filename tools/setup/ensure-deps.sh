@@ -81,8 +81,8 @@ talvik_configure_and_build() {
     echo "setup: FAILED: cmake configure (preset $preset); run 'cmake --preset $preset' to see why" >&2
     return 1
   fi
-  # The machine is shared: at most six compile jobs unless TALVIK_BUILD_JOBS says otherwise.
-  if ! cmake --build --preset "$preset" --parallel "${TALVIK_BUILD_JOBS:-6}" "$@"; then
+  # One compile job a core unless TALVIK_BUILD_JOBS says otherwise (on a shared machine).
+  if ! cmake --build --preset "$preset" --parallel "${TALVIK_BUILD_JOBS:-$(nproc)}" "$@"; then
     echo "setup: FAILED: build (preset $preset)" >&2
     return 1
   fi
