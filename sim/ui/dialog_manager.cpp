@@ -343,6 +343,20 @@ platform::LResult DialogManager::defaultProcessing(Window& dialog, std::uint32_t
         case platform::kWmSetFocus:
             restoreFocus(dialog);
             return 0;
+        case platform::kWmPaint: {
+            // As the platform's dialogs do: painting erases the background through the dialog's
+            // own procedure first, which may draw a picture there instead of the plain colour.
+            dialog.needsPaint = false;
+            gdi::GdiObjects* objects = station_.gdi();
+            if (objects == nullptr) {
+                return 0;
+            }
+            const platform::Hwnd handle = dialog.handle;
+            const platform::Hdc dc = objects->openWindowDc(handle, dialog.processId);
+            station_.router().send(station_.caller(), handle, platform::kWmEraseBkgnd, dc.value, 0);
+            objects->closeDc(dc);
+            return 0;
+        }
         case platform::kWmEraseBkgnd:
             if (gdi::Surface* surface = station_.surfaceOf(dialog.handle)) {
                 surface->fill(0, 0, surface->width(), surface->height(),

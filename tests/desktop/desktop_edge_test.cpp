@@ -62,6 +62,26 @@ TEST_F(DesktopEdgeTest, EmptyCommandLineShowsTheEnglishModule) {
     EXPECT_EQ(statusText(), text(kTextWelcome));
 }
 
+// The dialog's background is the language module's picture, drawn when the dialog is painted:
+// a blue gradient, darker on the left, in place of the plain dialog colour.
+TEST_F(DesktopEdgeTest, PaintingDrawsTheModulesBackgroundPicture) {
+    start(u"");
+    ASSERT_TRUE(dialog().valid());
+    sim.runUntilIdle(seconds(5));
+    const sim::ui::gdi::Surface* surface = sim.pc().windows().surfaceOf(dialog());
+    ASSERT_NE(surface, nullptr);
+    const std::uint32_t plain = sim.pc().windows().display().profile().dialogColor;
+    const int middle = surface->height() / 2;
+    const std::uint32_t left = surface->pixel(2, middle);
+    const std::uint32_t right = surface->pixel(surface->width() - 3, middle);
+    EXPECT_NE(left, plain);
+    EXPECT_NE(right, plain);
+    EXPECT_NE(left, right);
+    // Blue above red and green on both sides, and lighter to the right.
+    EXPECT_GT(left & 0xFF, (left >> 16) & 0xFF);
+    EXPECT_GT(right & 0xFF, left & 0xFF);
+}
+
 // A module that cannot be loaded ends the program silently. A code that is no plain code is
 // treated the same, even when a module of the pasted name exists.
 class UnloadableModuleTest : public DesktopEdgeTest,

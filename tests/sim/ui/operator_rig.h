@@ -26,6 +26,10 @@ protected:
                 initialise(h);
                 return 1;
             }
+            if (m == platform::kWmPaint) {
+                paint(h);
+                return 1;
+            }
             if (m == platform::kWmCommand && platform::loWord(w) == IDC_APPLY) {
                 auto& windows = recorder.system->windows();
                 if (windows.messageBox(h, u"Apply the settings?", u"Barcode Setup",
@@ -77,15 +81,21 @@ private:
         }
         w.showWindow(w.getDlgItem(dialog, IDC_LEFT_TEXT), platform::kSwHide);
         w.enableWindow(w.getDlgItem(dialog, IDC_TWO_LINES), false);
-        // A red band with a word across the middle, drawn as the kit's pictures are.
+    }
+
+    // A red band with a word across the middle, drawn over the erased background each time the
+    // dialog is painted.
+    void paint(platform::Hwnd dialog) {
+        platform::System& s = *recorder.system;
         platform::Gdi& gdi = s.gdi();
-        const platform::Hdc dc = gdi.getDC(dialog);
+        platform::PaintStruct ps;
+        const platform::Hdc dc = s.windows().beginPaint(dialog, &ps);
         const platform::Hbrush red = gdi.createSolidBrush(platform::rgb(255, 0, 0));
         gdi.fillRect(dc, {0, 300, 480, 320}, red);
         platform::Rect line{0, 300, 480, 320};
         gdi.drawText(dc, u"Ready", -1, &line, 0);
-        gdi.releaseDC(dialog, dc);
         gdi.deleteObject(red);
+        s.windows().endPaint(dialog, &ps);
     }
 
     static std::uint32_t program(platform::System& system) {
