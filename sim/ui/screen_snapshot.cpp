@@ -26,7 +26,11 @@ SnapshotJson ScreenSnapshot::take(ImageSink& sink) const {
                            {"height", display.height()},
                            {"orientation", display.orientation()},
                            {"taskBarVisible", inspector.taskBarVisible()}};
-    screen["image"] = imageJson(ScreenImage(station_).compose(), "screen", sink);
+    if (sink.mode == SnapshotImages::SurfacesEmbedded) {
+        sink.mode = SnapshotImages::Embedded;
+    } else {
+        screen["image"] = imageJson(ScreenImage(station_).compose(), "screen", sink);
+    }
 
     SnapshotJson tops = SnapshotJson::array();
     for (platform::Hwnd h : inspector.topLevelWindows()) {
@@ -104,7 +108,8 @@ SnapshotJson ScreenSnapshot::imageJson(const gdi::Surface& surface, const std::s
                                        ImageSink& sink) {
     SnapshotJson out = {{"width", surface.width()}, {"height", surface.height()}};
     switch (sink.mode) {
-        case SnapshotImages::Embedded: {
+        case SnapshotImages::Embedded:
+        case SnapshotImages::SurfacesEmbedded: {
             std::vector<std::uint8_t> png;
             std::string error;
             if (gdi::PngCodec::encode(surface, png, error)) {

@@ -18,7 +18,9 @@ namespace sim::ui {
 class Window;
 class WindowStation;
 
-enum class SnapshotImages { Embedded, Files, None };
+// Embedded and Files hold every surface and the whole screen composed; SurfacesEmbedded leaves
+// the whole screen out, for a client that draws the screen itself.
+enum class SnapshotImages { Embedded, SurfacesEmbedded, Files, None };
 
 class ScreenSnapshot {
 public:

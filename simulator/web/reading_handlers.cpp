@@ -43,7 +43,9 @@ ApiReply getSnapshot(Simulation& simulation, const ApiRequest& request) {
     if (machine == nullptr) {
         return noSuchMachine(request.path[0]);
     }
-    nlohmann::ordered_json snapshot = sim::ui::Operator(*machine).snapshot();
+    // The page draws the screen from the windows; the whole screen composed is at screen.png.
+    nlohmann::ordered_json snapshot =
+        sim::ui::Operator(*machine).snapshot(sim::ui::SnapshotImages::SurfacesEmbedded);
     PicturePainter(*machine).addTo(snapshot);
     snapshot["time"] = simulation.scheduler().now() / 1000;
     return ApiReply::json(snapshot);

@@ -169,6 +169,15 @@ TEST_F(SnapshotTest, SurfacesAndTheWholeScreenRoundTripTheirPixels) {
     EXPECT_EQ(back.pixel(s->rect.left - 1, s->rect.top + 5), ScreenImage::kDesktop);
 }
 
+TEST_F(SnapshotTest, SurfacesOnlyLeavesTheWholeScreenOut) {
+    const platform::Hwnd dialog = openSample();
+    const SnapshotJson snap = op.snapshot(SnapshotImages::SurfacesEmbedded);
+    EXPECT_FALSE(snap["screen"].contains("image"));
+    EXPECT_EQ(snap["screen"]["width"], 480);
+    Window* w = station(sim.handheld()).windows().find(dialog);
+    EXPECT_TRUE(samePixels(decodeEmbedded(snap["windows"][0]["surface"]), w->surface));
+}
+
 TEST_F(SnapshotTest, WritesTheJsonWithImagesBesideIt) {
     openSample();
     const std::string path = file("sample.json");
