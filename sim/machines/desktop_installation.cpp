@@ -25,12 +25,17 @@ constexpr std::string_view kInstructionBase = "[Update]\r\nImage=NFCNAND.bin\r\n
 constexpr std::string_view kFirmware =
     ":10000000214601360121470136007EFE09D2190140\r\n:00000001FF\r\n";
 
-std::vector<std::uint8_t> osImage() {
-    std::vector<std::uint8_t> bytes(kInstalledOsImageSize);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<std::uint8_t>((i * 7 + i / 262144) & 0xFF);
-    }
-    return bytes;
+// Made once per host process: every simulation's PC gets the same image, and a run that builds
+// many simulations (the fuzz targets, the chaos runs) should not pay for it each time.
+const std::vector<std::uint8_t>& osImage() {
+    static const std::vector<std::uint8_t> image = [] {
+        std::vector<std::uint8_t> bytes(kInstalledOsImageSize);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<std::uint8_t>((i * 7 + i / 262144) & 0xFF);
+        }
+        return bytes;
+    }();
+    return image;
 }
 
 std::vector<std::uint8_t> cabinet() {
