@@ -22,7 +22,6 @@ using settings::Field;
 using testing::Bytes;
 using testing::ParameterSend;
 using testing::ParameterSends;
-using testing::seconds;
 
 constexpr int kCodeTypes1DTab = 4;
 constexpr int kProfilesTab = 7;
@@ -183,8 +182,6 @@ public:
         settle();
     }
     std::u16string optionsStatus() { return op.text(IDC_CODE_OPTIONS_STATUS); }
-    std::uint8_t saved(Field field) { return file(u"LastUser.cfg")[field]; }
-    std::size_t packets() { return handheld().serialLine()->trace().size(); }
     ParameterSends sentSince(std::size_t from) {
         return testing::parameterSends(handheld().serialLine()->trace(), from);
     }
@@ -204,15 +201,6 @@ public:
                 return op.text(static_cast<std::uint32_t>(c.id));
         }
         return u"";
-    }
-    // The scan button with nothing in front of the engine: the scan thread holds the lock for
-    // the whole scan time.
-    void holdTheEngine() {
-        engine().removeBarcode();
-        const std::uint32_t requests = engine().decodeRequests();
-        pressScanButton();
-        sim.runUntil([&] { return engine().decodeRequests() > requests; }, seconds(5));
-        ASSERT_GT(engine().decodeRequests(), requests);
     }
 };
 

@@ -19,7 +19,6 @@ using settings::Field;
 using testing::Bytes;
 using testing::ParameterSend;
 using testing::ParameterSends;
-using testing::seconds;
 
 constexpr int k2DTab = 6;
 
@@ -50,20 +49,10 @@ public:
         startWithSheet();
         chooseTab(k2DTab);
     }
-    std::uint8_t saved(Field field) { return file(u"LastUser.cfg")[field]; }
-    const sim::hw::SerialTrace& trace() { return handheld().serialLine()->trace(); }
-    std::size_t packets() { return trace().size(); }
     ParameterSends sendsSince(std::size_t first) { return testing::parameterSends(trace(), first); }
     // The pair's boxes as "normal inverse", each "1" or "0".
     std::string boxes(const Pair& pair) {
         return std::to_string(op.check(pair.normal)) + std::to_string(op.check(pair.inverse));
-    }
-    void holdTheEngine() {
-        engine().removeBarcode();
-        const std::uint32_t requests = engine().decodeRequests();
-        pressScanButton();
-        sim.runUntil([&] { return engine().decodeRequests() > requests; }, seconds(5));
-        ASSERT_GT(engine().decodeRequests(), requests);
     }
 };
 

@@ -45,29 +45,11 @@ public:
         startWithSheet();
         chooseTab(tab);
     }
-    std::uint8_t saved(settings::Field field) { return file(u"LastUser.cfg")[field]; }
-    std::size_t packets() { return handheld().serialLine()->trace().size(); }
     // The parameter data (number and value pairs, or a stream) of every PARAM_SEND the handheld
     // sent from packet `from` on, one entry a packet.
     std::vector<Bytes> parameterSends(std::size_t from) {
         return parameterPackets(handheld().serialLine()->trace(), from);
     }
-    void choose(std::uint32_t combo, int index) {
-        const auto result = op.choose(combo, index);
-        ASSERT_TRUE(result.ok()) << result.error;
-        settle();
-    }
-    // The scan button with nothing in front of the engine: the scan thread holds the lock for
-    // the whole scan time.
-    void holdTheEngine() {
-        engine().removeBarcode();
-        const std::uint32_t requests = engine().decodeRequests();
-        pressScanButton();
-        sim.runUntil([&] { return engine().decodeRequests() > requests; }, seconds(5));
-        ASSERT_GT(engine().decodeRequests(), requests);
-    }
-    std::vector<std::uint32_t> beepsSoFar() { return handheld().windows().beeps().types(); }
-    void clearBeeps() { handheld().windows().beeps().clear(); }
     // Loads Profile1.cfg holding `profile` from the Profiles page, then goes back to `tab`.
     void loadProfile(const Bytes& profile, int tab) {
         writeFile(u"Profile1.cfg", profile);

@@ -59,15 +59,7 @@ public:
         startWithSheet();
         chooseTab(kDataFormatTab);
     }
-    std::uint8_t saved(Field field) { return file(u"LastUser.cfg")[field]; }
-    const sim::hw::SerialTrace& trace() { return handheld().serialLine()->trace(); }
-    std::size_t packets() { return trace().size(); }
     ParameterSends sendsSince(std::size_t first) { return testing::parameterSends(trace(), first); }
-    void choose(std::uint32_t list, int index) {
-        const auto result = op.choose(list, index);
-        ASSERT_TRUE(result.ok()) << result.error;
-        settle();
-    }
     // For each chooser, prefix first: list shown and label enabled, as "1" or "0".
     std::string choosers() {
         std::string shown;
@@ -77,15 +69,6 @@ public:
             shown += list == label ? (list ? '1' : '0') : '?';
         }
         return shown;
-    }
-    // The scan button with nothing in front of the engine: the scan thread holds the lock for
-    // the whole scan time.
-    void holdTheEngine() {
-        engine().removeBarcode();
-        const std::uint32_t requests = engine().decodeRequests();
-        pressScanButton();
-        sim.runUntil([&] { return engine().decodeRequests() > requests; }, seconds(5));
-        ASSERT_GT(engine().decodeRequests(), requests);
     }
 };
 

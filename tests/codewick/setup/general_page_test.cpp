@@ -12,9 +12,7 @@
 namespace codewick::setup {
 namespace {
 
-using settings::Field;
 using testing::Bytes;
-using testing::seconds;
 
 constexpr int kGeneralTab = 2;
 constexpr std::uint16_t kScanTime = 0x88;
@@ -28,26 +26,10 @@ public:
         startWithSheet();
         chooseTab(kGeneralTab);
     }
-    std::uint8_t saved(Field field) { return file(u"LastUser.cfg")[field]; }
-    std::size_t packets() { return handheld().serialLine()->trace().size(); }
     void arrow(sim::ui::Arrow direction) {
         const auto result = op.arrow(IDC_GENERAL_SCAN_SPIN, direction);
         ASSERT_TRUE(result.ok()) << result.error;
         settle();
-    }
-    void choose(std::uint32_t combo, int index) {
-        const auto result = op.choose(combo, index);
-        ASSERT_TRUE(result.ok()) << result.error;
-        settle();
-    }
-    // The scan button with nothing in front of the engine: the scan thread holds the lock for
-    // the whole scan time.
-    void holdTheEngine() {
-        engine().removeBarcode();
-        const std::uint32_t requests = engine().decodeRequests();
-        pressScanButton();
-        sim.runUntil([&] { return engine().decodeRequests() > requests; }, seconds(5));
-        ASSERT_GT(engine().decodeRequests(), requests);
     }
 };
 

@@ -22,7 +22,6 @@ extern const platform::ResourceTable kPatternsResources;
 namespace codewick::setup {
 namespace {
 
-using settings::Field;
 using testing::Bytes;
 using testing::millis;
 using testing::seconds;
@@ -178,16 +177,6 @@ public:
         sim.runUntil([&] { return op.control(kBox).has_value(); }, seconds(30));
         settle();
         ASSERT_TRUE(op.control(kBox).has_value());
-    }
-    std::uint8_t saved(Field field) { return file(u"LastUser.cfg")[field]; }
-    // The scan button with nothing in front of the engine: the scan thread holds the lock
-    // for the whole scan time.
-    void holdTheEngine() {
-        engine().removeBarcode();
-        const std::uint32_t requests = engine().decodeRequests();
-        pressScanButton();
-        sim.runUntil([&] { return engine().decodeRequests() > requests; }, seconds(5));
-        ASSERT_GT(engine().decodeRequests(), requests);
     }
     void act(const std::function<sim::ui::OperatorResult()>& action) {
         const auto result = action();

@@ -14,6 +14,7 @@
 #include "codewick/settings/settings_fields.h"
 #include "codewick/shell/codewick_program.h"
 #include "sim/fs/memory_file_system.h"
+#include "sim/hw/serial_trace.h"
 #include "sim/machines/process.h"
 #include "sim/machines/simulation.h"
 #include "sim/ui/operator.h"
@@ -85,7 +86,27 @@ public:
         ASSERT_TRUE(result.ok()) << result.error;
         settle();
     }
+    void choose(std::uint32_t list, int index) {
+        const auto result = op.choose(list, index);
+        ASSERT_TRUE(result.ok()) << result.error;
+        settle();
+    }
     void settle() { sim.runUntilIdle(seconds(60)); }
+    // The byte LastUser.cfg holds now.
+    std::uint8_t saved(settings::Field field) { return file(u"LastUser.cfg")[field]; }
+    const sim::hw::SerialTrace& trace() { return handheld().serialLine()->trace(); }
+    std::size_t packets() { return trace().size(); }
+    // The scan button with nothing in front of the engine: the scan thread holds the engine lock
+    // for the whole scan time, so a change made now finds the engine busy.
+    void holdTheEngine() {
+        engine().removeBarcode();
+        const std::uint32_t requests = engine().decodeRequests();
+        pressScanButton();
+        sim.runUntil([&] { return engine().decodeRequests() > requests; }, seconds(5));
+        ASSERT_GT(engine().decodeRequests(), requests);
+    }
+    std::vector<std::uint32_t> beepsSoFar() { return handheld().windows().beeps().types(); }
+    void clearBeeps() { handheld().windows().beeps().clear(); }
     std::u16string status() { return op.text(IDC_SETUP_STATUS); }
     // The texts of the message boxes shown so far.
     std::vector<std::u16string> messageBoxTexts() {

@@ -20,7 +20,6 @@ class UserPageTest : public testing::SetupTest {
 public:
     // The User page is tab 0, shown when the sheet opens.
     void openPage() { startWithSheet(); }
-    std::size_t packets() { return handheld().serialLine()->trace().size(); }
     std::uint32_t currentScanKey() {
         return handheld()
             .registry()
