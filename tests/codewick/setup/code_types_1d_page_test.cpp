@@ -40,21 +40,8 @@ class CodeTypes1DBoxTest : public CodeTypes1DTest,
                            public ::testing::WithParamInterface<PlainBox> {};
 
 TEST_P(CodeTypes1DBoxTest, AClickSendsTheNewStateAndKeepsIt) {
-    const PlainBox box = GetParam();
     openPage();
-    const std::uint8_t before = saved(box.field);
-    ASSERT_LE(before, 1);
-    ASSERT_EQ(op.check(box.id), before);
-    const auto after = static_cast<std::uint8_t>(1 - before);
-    const std::size_t from = packets();
-
-    click(box.id);
-
-    EXPECT_EQ(parameterSends(from), std::vector<Bytes>{parameterData(box.parameter, after)});
-    EXPECT_EQ(engine().parameter(box.parameter), after);
-    EXPECT_EQ(saved(box.field), after);
-    EXPECT_EQ(op.check(box.id), after);
-    EXPECT_EQ(status(), u"Settings Updated.");
+    expectAClickFlips(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

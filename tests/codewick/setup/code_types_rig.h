@@ -45,6 +45,23 @@ public:
         startWithSheet();
         chooseTab(tab);
     }
+    // A click on a plain box on the page in front: the other state on the wire as one parameter,
+    // in the engine, in LastUser.cfg and on the box, and "Settings Updated.".
+    void expectAClickFlips(const PlainBox& box) {
+        const std::uint8_t before = saved(box.field);
+        ASSERT_LE(before, 1);
+        ASSERT_EQ(op.check(box.id), before);
+        const auto after = static_cast<std::uint8_t>(1 - before);
+        const std::size_t from = packets();
+
+        click(box.id);
+
+        EXPECT_EQ(parameterSends(from), std::vector<Bytes>{parameterData(box.parameter, after)});
+        EXPECT_EQ(engine().parameter(box.parameter), after);
+        EXPECT_EQ(saved(box.field), after);
+        EXPECT_EQ(op.check(box.id), after);
+        EXPECT_EQ(status(), u"Settings Updated.");
+    }
     // The parameter data (number and value pairs, or a stream) of every PARAM_SEND the handheld
     // sent from packet `from` on, one entry a packet.
     std::vector<Bytes> parameterSends(std::size_t from) {
