@@ -11,10 +11,6 @@ namespace {
 
 using sim::kernel::seconds;
 
-bool optionsOpen(ChaosWorld& world) {
-    return world.person().control(IDC_CODE_OPTIONS_TABS).has_value();
-}
-
 void add(std::vector<std::string>& problems, const std::vector<std::string>& more) {
     problems.insert(problems.end(), more.begin(), more.end());
 }
@@ -74,7 +70,7 @@ std::vector<std::string> checkPagesShowRecord(ChaosWorld& world) {
     if (!record || !world.person().control(IDC_SETUP_TABS)) {
         return problems;
     }
-    if (optionsOpen(world)) {
+    if (codeOptionsOpen(world)) {
         add(problems, checkSheetShowsRecord(world, Sheet::CodeOptions, *record,
                                             "the code options sheet as the run left it"));
         world.person().done();
@@ -97,7 +93,7 @@ std::vector<std::string> checkPagesShowRecord(ChaosWorld& world) {
             break;
         }
     }
-    if (!optionsOpen(world)) {
+    if (!codeOptionsOpen(world)) {
         problems.push_back("the code options sheet did not open at the end of the run");
         return problems;
     }

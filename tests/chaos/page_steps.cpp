@@ -1,5 +1,6 @@
 #include "tests/chaos/page_steps.h"
 
+#include <iterator>
 #include <vector>
 
 #include "codewick/resources/resource.h"
@@ -29,11 +30,11 @@ void chooseTab(ChaosWorld& world, std::uint32_t tabs, int tab) {
     }
 }
 
-bool optionsOpen(ChaosWorld& world) {
+}  // namespace
+
+bool codeOptionsOpen(ChaosWorld& world) {
     return world.person().control(IDC_CODE_OPTIONS_TABS).has_value();
 }
-
-}  // namespace
 
 const PageControl& drawPageControl(ChaosDice& dice) {
     const DrawnPage& page = kPages[dice.between(0, std::size(kPages) - 1)];
@@ -58,13 +59,13 @@ const PageControl& layoutControl() {
 bool showPageControl(ChaosWorld& world, const PageControl& control) {
     sim::ui::Operator& person = world.person();
     if (control.sheet == Sheet::Setup) {
-        if (optionsOpen(world)) {
+        if (codeOptionsOpen(world)) {
             person.done();
             world.settle(seconds(30), "closing the code options sheet");
         }
         chooseTab(world, IDC_SETUP_TABS, control.tab);
     } else {
-        if (!optionsOpen(world)) {
+        if (!codeOptionsOpen(world)) {
             chooseTab(world, IDC_SETUP_TABS, kOneDTab);
             person.click(IDC_CODE_OPTIONS_BUTTON);
             world.settle(seconds(30), "opening the code options sheet");

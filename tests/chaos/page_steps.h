@@ -19,6 +19,9 @@ bool showPageControl(ChaosWorld& world, const PageControl& control);
 // One action on the control, drawn from the dice; does not run the simulation.
 void workPageControl(ChaosWorld& world, const PageControl& control);
 
+// True while the code options sheet is open (it covers the setup sheet).
+bool codeOptionsOpen(ChaosWorld& world);
+
 // The layout list of the data format page, worked instead of a hidden character list.
 const PageControl& layoutControl();
 
