@@ -15,6 +15,11 @@ constexpr int kMaxRejections = 2;
 constexpr std::uint8_t kFirstPrefixFormat = 4;
 constexpr std::uint8_t kNoReadMessage[] = {'N', 'R'};
 
+bool holdsNoRead(std::span<const std::uint8_t> data, std::size_t at) {
+    return data.size() >= at + 2 && data[at] == kNoReadMessage[0] &&
+           data[at + 1] == kNoReadMessage[1];
+}
+
 }  // namespace
 
 LinkError DecodeReader::ReadDecodeResult(std::uint32_t timeoutMs, DecodedResult& result) {
@@ -63,8 +68,14 @@ LinkError DecodeReader::ReadDecodeResult(std::uint32_t timeoutMs, DecodedResult&
 LinkError DecodeReader::IsNoRead(std::span<const std::uint8_t> packet) {
     const auto data = engine::decodeData(packet);
     const std::size_t at = record_[settings::dataFormat] >= kFirstPrefixFormat ? 1 : 0;
-    const bool noRead =
-        data.size() >= at + 2 && data[at] == kNoReadMessage[0] && data[at + 1] == kNoReadMessage[1];
+    // After a failed send of the data format the engine may put its prefix first or not; its
+    // no-read message would otherwise be typed as a barcode. Without a prefix in the record it
+    // is looked for behind the record's prefix character, which the engine would put first.
+    bool noRead = holdsNoRead(data, at);
+    if (!noRead && framing_ != nullptr && framing_->inDoubt()) {
+        noRead = at == 1 ? holdsNoRead(data, 0)
+                         : holdsNoRead(data, 1) && data[0] == record_[settings::prefix];
+    }
     const LinkError code = noRead ? LinkError::NoRead : LinkError::Ok;
     link_.setLastLinkError(code);
     return code;

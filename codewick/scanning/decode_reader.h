@@ -13,6 +13,7 @@
 #include "codewick/engine/link_error.h"
 #include "codewick/engine/packet.h"
 #include "codewick/scanning/decoded_result.h"
+#include "codewick/settings/engine_framing.h"
 #include "codewick/settings/settings_record.h"
 #include "platform/system.h"
 
@@ -21,8 +22,9 @@ namespace codewick::scanning {
 class DecodeReader {
 public:
     DecodeReader(platform::System& system, engine::EngineLink& link,
-                 const settings::SettingsRecord& record)
-        : system_(system), link_(link), record_(record) {}
+                 const settings::SettingsRecord& record,
+                 const settings::EngineFraming* framing = nullptr)
+        : system_(system), link_(link), record_(record), framing_(framing) {}
     DecodeReader(const DecodeReader&) = delete;
     DecodeReader& operator=(const DecodeReader&) = delete;
 
@@ -31,7 +33,8 @@ public:
     // left as the link's last error.
     engine::LinkError ReadDecodeResult(std::uint32_t timeoutMs, DecodedResult& result);
     // NoRead when the packet's data holds the engine's no-read message "NR" (behind the one-byte
-    // prefix when the data format puts one first), else Ok; also kept as the link's last error.
+    // prefix when the data format puts one first; in either place while the engine's framing is
+    // in doubt), else Ok; also kept as the link's last error.
     engine::LinkError IsNoRead(std::span<const std::uint8_t> packet);
 
 private:
@@ -40,6 +43,7 @@ private:
     platform::System& system_;
     engine::EngineLink& link_;
     const settings::SettingsRecord& record_;
+    const settings::EngineFraming* framing_;
     engine::ReceiveBuffer packet_{};
 };
 

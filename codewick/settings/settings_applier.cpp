@@ -47,18 +47,27 @@ std::uint32_t SettingsApplier::sendWithFeedback(platform::Hwnd statusTarget, boo
 std::uint32_t SettingsApplier::changeSetting(std::uint16_t parameter, std::uint8_t value,
                                              platform::Hwnd statusTarget, bool takeLock) {
     return sendWithFeedback(statusTarget, takeLock, [&] {
-        if (parameter > 0xFF) {
-            return commands_.SendParam_6(static_cast<std::uint8_t>(parameter >> 8),
-                                         static_cast<std::uint8_t>(parameter & 0xFF), value);
+        const auto sent =
+            parameter > 0xFF
+                ? commands_.SendParam_6(static_cast<std::uint8_t>(parameter >> 8),
+                                        static_cast<std::uint8_t>(parameter & 0xFF), value)
+                : commands_.SendParam_3(static_cast<std::uint8_t>(parameter), value);
+        if (framing_ != nullptr) {
+            framing_->settingSent(parameter, engine::code(sent));
         }
-        return commands_.SendParam_3(static_cast<std::uint8_t>(parameter), value);
+        return sent;
     });
 }
 
 std::uint32_t SettingsApplier::sendSettingStream(std::span<const std::uint8_t> stream,
                                                  platform::Hwnd statusTarget, bool takeLock) {
-    return sendWithFeedback(statusTarget, takeLock,
-                            [&] { return commands_.SendParamStream(stream); });
+    return sendWithFeedback(statusTarget, takeLock, [&] {
+        const auto sent = commands_.SendParamStream(stream);
+        if (framing_ != nullptr) {
+            framing_->streamSent(stream, engine::code(sent));
+        }
+        return sent;
+    });
 }
 
 void SettingsApplier::applyAllSettings(ApplyProgress& progress) {

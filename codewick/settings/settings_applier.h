@@ -12,6 +12,7 @@
 #include "codewick/engine/engine_commands.h"
 #include "codewick/engine/engine_lock.h"
 #include "codewick/engine/setting_sender.h"
+#include "codewick/settings/engine_framing.h"
 #include "codewick/settings/settings_feedback.h"
 #include "codewick/settings/settings_files.h"
 #include "codewick/settings/settings_record.h"
@@ -26,13 +27,14 @@ class SettingsApplier final : public engine::SettingSender {
 public:
     SettingsApplier(platform::System& system, SettingsRecord& record, SettingsFiles& files,
                     engine::EngineCommands& commands, engine::EngineLock& engineLock,
-                    SettingsFeedback& feedback)
+                    SettingsFeedback& feedback, EngineFraming* framing = nullptr)
         : system_(system),
           record_(record),
           files_(files),
           commands_(commands),
           engineLock_(engineLock),
-          feedback_(feedback) {}
+          feedback_(feedback),
+          framing_(framing) {}
 
     // The caller has stored the new value in the record; on kBusy it puts the old one back.
     // `statusTarget` may be null.
@@ -59,6 +61,8 @@ private:
     engine::EngineCommands& commands_;
     engine::EngineLock& engineLock_;
     SettingsFeedback& feedback_;
+    // Told of every send's result; null where nothing reads decode data.
+    EngineFraming* framing_;
 };
 
 }  // namespace codewick::settings

@@ -25,6 +25,7 @@
 #include "codewick/scanning/scan_redirect.h"
 #include "codewick/scanning/scan_routine.h"
 #include "codewick/scanning/scan_thread.h"
+#include "codewick/settings/engine_framing.h"
 #include "codewick/settings/settings_applier.h"
 #include "codewick/settings/settings_files.h"
 #include "codewick/settings/settings_record.h"
@@ -107,6 +108,7 @@ private:
     engine::EngineLock engineLock_;
     engine::BarcodePod pod_;
     engine::EngineCommands commands_;
+    settings::EngineFraming framing_;
     settings::SettingsApplier applier_;
 
     scanning::DecodeReader reader_;

@@ -61,9 +61,10 @@ constexpr EngineFault kEngineFaults[] = {
 
 }  // namespace
 
-void drawEngineFaults(ChaosWorld& world) {
+bool drawEngineFaults(ChaosWorld& world) {
     ChaosDice& dice = world.dice();
     const auto faults = dice.between(0, 2);
+    bool drawn = faults != 0;
     for (std::uint64_t i = 0; i < faults; ++i) {
         const EngineFault& fault = kEngineFaults[dice.between(0, std::size(kEngineFaults) - 1)];
         fault.apply(world, static_cast<std::uint32_t>(dice.between(1, 3)));
@@ -74,7 +75,9 @@ void drawEngineFaults(ChaosWorld& world) {
         world.engine().faults().neverWake = true;
         world.sim().runFor(world.engine().options().idleTime + millis(500));
         world.faults().add("engine that never wakes");
+        drawn = true;
     }
+    return drawn;
 }
 
 void clearEngineFaults(ChaosWorld& world) {

@@ -7,8 +7,9 @@
 
 namespace chaos {
 
-// Sets up to two faults for the scan about to start, noting each in the world's tally.
-void drawEngineFaults(ChaosWorld& world);
+// Sets up to two faults for the scan or change about to start, noting each in the world's
+// tally; true when it set any.
+bool drawEngineFaults(ChaosWorld& world);
 // Takes every fault off the engine and the port.
 void clearEngineFaults(ChaosWorld& world);
 

@@ -16,8 +16,9 @@ struct Journey {
 
 // Scans under engine and serial-port faults, Codewick restarted when it gave up; then its exit.
 void scanningJourney(ChaosWorld& world);
-// Changes on the User and General pages, some while a scan runs, some meeting a failing or short
-// write of LastUser.cfg; the file checked after each.
+// Changes on every setting page of both setup sheets, some while a scan runs, some meeting
+// engine faults or a failing or short write of LastUser.cfg; the file checked after each; at the
+// end the pages, reopened too, must show the record and the engine hold what was sent.
 void settingsJourney(ChaosWorld& world);
 // A power cut while LastUser.cfg is rewritten; the next boot must start with a whole record.
 void powerCutJourney(ChaosWorld& world);

@@ -2,8 +2,11 @@
 
 #include "tests/chaos/chaos_invariants.h"
 #include "tests/chaos/engine_fault_menu.h"
+#include "tests/chaos/engine_ledger.h"
 #include "tests/chaos/journey_steps.h"
 #include "tests/chaos/journeys.h"
+#include "tests/chaos/page_display_check.h"
+#include "tests/chaos/page_steps.h"
 #include "tests/chaos/record_history.h"
 
 namespace chaos {
@@ -48,33 +51,47 @@ void settingsJourney(ChaosWorld& world) {
         return;
     }
     RecordHistory history;
+    EngineLedger ledger;
     if (const auto record = world.record()) {
         history.settled(*record, false);
     }
     const auto steps = dice.between(4, 10);
     for (std::uint64_t i = 0; i < steps && world.codewickRunning(); ++i) {
-        bool faulted = false;
+        const PageControl* control = &drawPageControl(dice);
+        if (!showPageControl(world, *control)) {
+            control = &layoutControl();
+            showPageControl(world, *control);
+        }
+        const auto before = world.record();
+        bool fileFault = false;
         if (dice.chance(300)) {
             const FileFault& fault = kFileFaults[dice.between(0, std::size(kFileFaults) - 1)];
             fault.apply(world.handheldFiles().faults(), dice);
             world.faults().add(fault.name);
-            faulted = true;
+            fileFault = true;
         }
-        if (dice.chance(200)) {
-            drawEngineFaults(world);
-        }
+        const bool engineFault = dice.chance(200) && drawEngineFaults(world);
         if (dice.chance(400)) {
             // A change while a scan runs: the engine may be busy, the change then undone.
             startScan(world);
             world.sim().runFor(millis(dice.between(0, 1500)));
             world.faults().add("setting changed during a scan");
         }
-        changeSetting(world);
+        workPageControl(world, *control);
         world.settle(seconds(120), "a setting change");
         world.handheldFiles().faults().clear();
         clearEngineFaults(world);
-        if (const auto record = world.record()) {
-            history.settled(*record, faulted);
+        if (const auto record = world.record(); record && before) {
+            if (fileFault && control->kind == ControlKind::Box &&
+                control->secondParameter != kNoParameter) {
+                // A coupled change rewrites the file after each of its sends: a fault on the
+                // second leaves the file with only the clicked byte changed.
+                auto halfway = *before;
+                halfway[control->field] = (*record)[control->field];
+                history.settled(halfway, true);
+            }
+            history.settled(*record, fileFault);
+            ledger.step(*control, *before, *record, engineFault);
             const auto found = checkLastUser(world, history.allowed());
             world.problems.insert(world.problems.end(), found.begin(), found.end());
         }
@@ -83,6 +100,13 @@ void settingsJourney(ChaosWorld& world) {
         if (dice.chance(300)) {
             scan(world);
         }
+    }
+    const auto shown = checkPagesShowRecord(world);
+    world.problems.insert(world.problems.end(), shown.begin(), shown.end());
+    if (const auto record = world.record()) {
+        const auto held = ledger.check(
+            *record, [&](std::uint16_t parameter) { return world.engine().parameter(parameter); });
+        world.problems.insert(world.problems.end(), held.begin(), held.end());
     }
     closeSetupSheet(world);
     scan(world);

@@ -114,11 +114,16 @@ struct Read {
     std::vector<std::u16string> debug;
 };
 
-Read readScript(std::vector<Packet> script, std::uint8_t dataFormat = 0) {
+Read readScript(std::vector<Packet> script, std::uint8_t dataFormat = 0,
+                bool framingInDoubt = false) {
     engine::testing::PodRig rig;
     ScriptedEngine scripted(rig.line.device(), std::move(script));
     settings::SettingsRecord record;
     record[settings::dataFormat] = dataFormat;
+    settings::EngineFraming framing;
+    if (framingInDoubt) {
+        framing.settingSent(0xEB, engine::code(LinkError::NoAck));
+    }
     Read read;
     rig.runner.run([&](platform::System& system) {
         engine::testing::EngineObjects objects(system, rig.ui);
@@ -126,7 +131,7 @@ Read readScript(std::vector<Packet> script, std::uint8_t dataFormat = 0) {
             return 1u;
         }
         rig.runner.sim.handheld().debugLog().clear();
-        DecodeReader reader(system, objects.link, record);
+        DecodeReader reader(system, objects.link, record, &framing);
         DecodedResult result;
         scripted.start();
         read.code = reader.ReadDecodeResult(300, result);
@@ -258,6 +263,34 @@ TEST(DecodeReaderTest, ReadsTheScanAsTheEngineSendsIt) {
         EXPECT_EQ(read.answers, c.answers);
         EXPECT_TRUE(read.terminated);
         EXPECT_FALSE(read.truncated);
+    }
+}
+
+// After a failed send of the data format the engine may frame as before or as the record says:
+// its no-read message is found in either place rather than typed as a barcode. The record's
+// prefix character here is NULL.
+TEST(DecodeReaderTest, WhileTheFramingIsInDoubtTheNoReadIsFoundWithOrWithoutThePrefix) {
+    struct Case {
+        const char* name;
+        std::string data;
+        std::uint8_t dataFormat;
+        LinkError inDoubt;
+        LinkError settled;  // the engine known to frame as the record says
+    };
+    const Case cases[] = {
+        {"a prefix layout in the record, none in the engine", "NR\r", 5, LinkError::NoRead,
+         LinkError::Ok},
+        {"no prefix in the record, the engine's first", std::string("\0NR\r", 4), 1,
+         LinkError::NoRead, LinkError::Ok},
+        {"no prefix in the record, another character first", "#NR\r", 1, LinkError::Ok,
+         LinkError::Ok},
+        {"the no-read where the record puts it", "\tNR", 4, LinkError::NoRead, LinkError::NoRead},
+        {"data is still data", "ANRB", 0, LinkError::Ok, LinkError::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readScript({decode(0, 0x03, c.data)}, c.dataFormat, true).code, c.inDoubt);
+        EXPECT_EQ(readScript({decode(0, 0x03, c.data)}, c.dataFormat, false).code, c.settled);
     }
 }
 

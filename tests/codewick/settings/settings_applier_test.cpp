@@ -82,12 +82,13 @@ protected:
             : engine(system, rig.ui),
               commands(system, engine.link),
               files(system),
-              applier(system, record, files, commands, engine.lock, feedback) {
+              applier(system, record, files, commands, engine.lock, feedback, &framing) {
             files.buildPaths();
         }
         EngineObjects engine;
         engine::EngineCommands commands;
         SettingsFiles files;
+        EngineFraming framing;
         SettingsApplier applier;
     };
 
@@ -266,11 +267,70 @@ TEST_F(SettingsApplierTest, RejectedChangeKeepsTheNewValueAndWritesIt) {
         result = o.applier.changeSetting(0x88, 42, kStatusLine, true);
     });
     EXPECT_EQ(result, engine::code(LinkError::NoAck));
-    EXPECT_EQ(feedback.statuses, (std::vector<std::u16string>{u"Updating settings...",
-                                                              u"Failed to update settings.",
-                                                              u"<beep>"}));
+    EXPECT_EQ(feedback.statuses,
+              (std::vector<std::u16string>{u"Updating settings...", u"Failed to update settings.",
+                                           u"<beep>"}));
     ASSERT_EQ(lastUserFile().size(), kSettingsRecordSize);
     EXPECT_EQ(lastUserFile()[scanTime], 42);
+}
+
+TEST_F(SettingsApplierTest, AFailedSendOfTheDataFormatLeavesTheEnginesFramingInDoubt) {
+    struct Step {
+        const char* name;
+        std::uint32_t naks;  // of the send's command and its retries
+        bool stream;         // the full apply's third stream rather than a single change
+        bool doubt;
+    };
+    const Step steps[] = {
+        {"a refused format", sim::hw::EngineFaults::kAlways, false, true},
+        {"the format taken", 0, false, false},
+        {"a refused stream holding the format", sim::hw::EngineFaults::kAlways, true, true},
+        {"the stream taken", 0, true, false},
+    };
+    std::vector<bool> doubts;
+    run([&](platform::System&, Objects& o) {
+        for (const Step& step : steps) {
+            rig.engine.faults().nakCommands = step.naks;
+            if (step.stream) {
+                StreamBuffer buffer;
+                const std::size_t length = fillStream(2, record, buffer);
+                o.applier.sendSettingStream(std::span(buffer).first(length), kStatusLine, true);
+            } else {
+                o.applier.changeSetting(0xEB, 5, kStatusLine, true);
+            }
+            doubts.push_back(o.framing.inDoubt());
+            // A refused send of another parameter changes nothing about the format.
+            rig.engine.faults().nakCommands = sim::hw::EngineFaults::kAlways;
+            o.applier.changeSetting(0x88, 42, kStatusLine, true);
+            EXPECT_EQ(o.framing.inDoubt(), doubts.back()) << step.name;
+        }
+    });
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        EXPECT_EQ(doubts.at(i), steps[i].doubt) << steps[i].name;
+    }
+}
+
+TEST(EngineFramingTest, OnlyAStreamEntryForTheDataFormatCounts) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> stream;
+        bool doubt;
+    };
+    const Case cases[] = {
+        {"the format among one-byte entries", {0x69, 0x0D, 0xEB, 0x05, 0x68, 0x0A}, true},
+        {"the format after an extended entry", {0xF0, 0x52, 0x01, 0xEB, 0x05}, true},
+        {"0xEB as a value", {0x69, 0xEB}, false},
+        {"0xEB as an extended number", {0xF1, 0xEB, 0x01}, false},
+        {"a stream cut before the format's value", {0x69, 0x0D, 0xEB}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineFraming framing;
+        framing.streamSent(c.stream, 13);
+        EXPECT_EQ(framing.inDoubt(), c.doubt);
+        framing.streamSent(c.stream, 0);
+        EXPECT_FALSE(framing.inDoubt());
+    }
 }
 
 TEST_F(SettingsApplierTest, BusyEngineSendsNothingAndWritesNothing) {
@@ -321,7 +381,8 @@ TEST_F(SettingsApplierTest, FullApplyLeavesTheEngineHoldingTheRecord) {
     EXPECT_EQ(progress.foregrounds, 5);
     EXPECT_EQ(lastUserWrites(), 5u + 2u);  // and the initialisation's two sends
     auto packets = hostPackets();
-    packets.erase(packets.begin(), packets.begin() + static_cast<std::ptrdiff_t>(packetsBeforeApply));
+    packets.erase(packets.begin(),
+                  packets.begin() + static_cast<std::ptrdiff_t>(packetsBeforeApply));
     ASSERT_EQ(packets.size(), 5u);
     const std::size_t lengths[] = {46, 46, 51, 63, 54};
     for (std::size_t s = 0; s < 5; ++s) {

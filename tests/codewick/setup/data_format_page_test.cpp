@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/controls.h"
@@ -239,6 +240,29 @@ TEST_F(DataFormatPageTest, ARefusedChangeKeepsTheNewValueWithTheFailure) {
     // The refused layout still hides the choosers.
     EXPECT_EQ(choosers(), "000");
     EXPECT_EQ(engine().parameter(kLayout), 1);
+}
+
+// A layout the engine refused leaves it framing as before; its no-read message is still taken
+// as a no-read, whichever way the layouts differ, and nothing is typed.
+TEST_F(DataFormatPageTest, ANoReadAfterARefusedLayoutIsNotTyped) {
+    openPage();
+    choose(IDC_DATA_FORMAT_LAYOUT, 1);
+    for (const auto& [accepted, refused] : {std::pair{1, 5}, std::pair{4, 1}}) {
+        SCOPED_TRACE(refused);
+        engine().faults() = {};
+        choose(IDC_DATA_FORMAT_LAYOUT, accepted);
+        engine().faults().nakCommands = sim::hw::EngineFaults::kAlways;
+        choose(IDC_DATA_FORMAT_LAYOUT, refused);
+        ASSERT_EQ(status(), u"Failed to update settings.");
+        ASSERT_EQ(engine().parameter(kLayout), accepted);
+        engine().faults() = {};
+        engine().removeBarcode();
+        const std::uint32_t noReads = engine().noReads();
+        pressScanButton();
+        settle();
+        EXPECT_EQ(engine().noReads(), noReads + 1);
+        EXPECT_EQ(handheld().notes()->typedText(), "");
+    }
 }
 
 TEST_F(DataFormatPageTest, ACharacterOutsideTheTableShowsNoChoiceAndAnyChoiceSends) {
