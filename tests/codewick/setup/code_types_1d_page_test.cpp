@@ -18,7 +18,6 @@ namespace {
 using settings::Field;
 using testing::Bytes;
 using testing::kWarningBeep;
-using testing::parameterData;
 using testing::PlainBox;
 using testing::seconds;
 
@@ -225,18 +224,13 @@ TEST_F(CodeTypes1DTest, ARefusedSecondSendLeavesTheOtherCleared) {
 }
 
 TEST_F(CodeTypes1DTest, ABusyEngineTakesEveryKindOfControlBack) {
-    struct Case {
-        const char* name;
-        std::function<sim::ui::OperatorResult(sim::ui::Operator&)> action;
-        std::function<std::vector<int>(sim::ui::Operator&)> reading;
-    };
     const auto checkOf = [](std::uint32_t id) {
         return [id](sim::ui::Operator& o) { return std::vector<int>{o.check(id)}; };
     };
     const auto both = [](sim::ui::Operator& o) {
         return std::vector<int>{o.check(IDC_1D_CODE39), o.check(IDC_1D_TRIOPTIC39)};
     };
-    const Case cases[] = {
+    const BusyCase cases[] = {
         {"plain box", [](sim::ui::Operator& o) { return o.click(IDC_1D_MSI); },
          checkOf(IDC_1D_MSI)},
         {"inverse list", [](sim::ui::Operator& o) { return o.choose(IDC_1D_INVERSE, 2); },
@@ -251,22 +245,7 @@ TEST_F(CodeTypes1DTest, ABusyEngineTakesEveryKindOfControlBack) {
     setSetting(settings::inverse1D, 0);
     openPage();
     const Bytes original = file(u"LastUser.cfg");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        settle();
-        const std::vector<int> shown = c.reading(op);
-        holdTheEngine();
-        const std::size_t from = packets();
-        clearBeeps();
-        const auto result = c.action(op);
-        ASSERT_TRUE(result.ok()) << result.error;
-        sim.runFor(testing::millis(100));
-        EXPECT_EQ(status(), u"Barcode Module is busy.");
-        EXPECT_EQ(c.reading(op), shown);
-        EXPECT_EQ(beepsSoFar(), kWarningBeep);
-        EXPECT_EQ(packets(), from);
-        EXPECT_EQ(file(u"LastUser.cfg"), original);
-    }
+    expectBusyTakesBack(cases, original);
     // The record was put back too: the next change writes the former bytes with it.
     settle();
     click(IDC_1D_EAN13);

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <ostream>
+#include <span>
 #include <vector>
 
 #include "platform/controls.h"
@@ -39,6 +41,9 @@ inline Bytes parameterData(std::uint16_t parameter, std::uint8_t value) {
     return {static_cast<std::uint8_t>(parameter), value};
 }
 
+// The warning beep of a busy or refused change.
+inline const std::vector<std::uint32_t> kWarningBeep{platform::kMbIconExclamation};
+
 class CodeTypesTest : public SetupTest {
 public:
     void openTab(int tab) {
@@ -62,6 +67,32 @@ public:
         EXPECT_EQ(op.check(box.id), after);
         EXPECT_EQ(status(), u"Settings Updated.");
     }
+    // An action the operator takes on the page and what the page shows of it.
+    struct BusyCase {
+        const char* name;
+        std::function<sim::ui::OperatorResult(sim::ui::Operator&)> action;
+        std::function<std::vector<int>(sim::ui::Operator&)> reading;
+    };
+    // Each action taken while a scan holds the engine lock: "Barcode Module is busy." with the
+    // warning beep, the controls as they were, nothing sent and LastUser.cfg still `original`.
+    void expectBusyTakesBack(std::span<const BusyCase> cases, const Bytes& original) {
+        for (const BusyCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            settle();
+            const std::vector<int> shown = c.reading(op);
+            holdTheEngine();
+            const std::size_t from = packets();
+            clearBeeps();
+            const auto result = c.action(op);
+            ASSERT_TRUE(result.ok()) << result.error;
+            sim.runFor(millis(100));
+            EXPECT_EQ(status(), u"Barcode Module is busy.");
+            EXPECT_EQ(c.reading(op), shown);
+            EXPECT_EQ(beepsSoFar(), kWarningBeep);
+            EXPECT_EQ(packets(), from);
+            EXPECT_EQ(file(u"LastUser.cfg"), original);
+        }
+    }
     // The parameter data (number and value pairs, or a stream) of every PARAM_SEND the handheld
     // sent from packet `from` on, one entry a packet.
     std::vector<Bytes> parameterSends(std::size_t from) {
@@ -79,8 +110,5 @@ public:
 
     static constexpr int kProfilesTab = 7;
 };
-
-// The warning beep of a busy or refused change.
-inline const std::vector<std::uint32_t> kWarningBeep{platform::kMbIconExclamation};
 
 }  // namespace codewick::setup::testing

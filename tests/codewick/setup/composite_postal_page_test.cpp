@@ -15,7 +15,6 @@ namespace {
 
 using testing::Bytes;
 using testing::kWarningBeep;
-using testing::parameterData;
 using testing::PlainBox;
 
 constexpr int kCompositePostalTab = 5;
@@ -76,36 +75,18 @@ TEST_F(CompositePostalTest, TheUpcModeListSendsItsIndexAndTheShownItemSendsNothi
 }
 
 TEST_F(CompositePostalTest, ABusyEngineTakesTheBoxAndTheListBack) {
-    struct Case {
-        const char* name;
-        std::function<sim::ui::OperatorResult(sim::ui::Operator&)> action;
-        std::function<int(sim::ui::Operator&)> reading;
-    };
-    const Case cases[] = {
+    const BusyCase cases[] = {
         {"box", [](sim::ui::Operator& o) { return o.click(IDC_POSTAL_USPS4CB); },
-         [](sim::ui::Operator& o) { return o.check(IDC_POSTAL_USPS4CB); }},
+         [](sim::ui::Operator& o) { return std::vector<int>{o.check(IDC_POSTAL_USPS4CB)}; }},
         {"list", [](sim::ui::Operator& o) { return o.choose(IDC_COMPOSITE_UPC_MODE, 2); },
-         [](sim::ui::Operator& o) { return o.selection(IDC_COMPOSITE_UPC_MODE); }},
+         [](sim::ui::Operator& o) {
+             return std::vector<int>{o.selection(IDC_COMPOSITE_UPC_MODE)};
+         }},
     };
     setSetting(settings::compositeUpcMode, 1);
     openPage();
     const Bytes original = file(u"LastUser.cfg");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        settle();
-        const int shown = c.reading(op);
-        holdTheEngine();
-        const std::size_t from = packets();
-        clearBeeps();
-        const auto result = c.action(op);
-        ASSERT_TRUE(result.ok()) << result.error;
-        sim.runFor(testing::millis(100));
-        EXPECT_EQ(status(), u"Barcode Module is busy.");
-        EXPECT_EQ(c.reading(op), shown);
-        EXPECT_EQ(beepsSoFar(), kWarningBeep);
-        EXPECT_EQ(packets(), from);
-        EXPECT_EQ(file(u"LastUser.cfg"), original);
-    }
+    expectBusyTakesBack(cases, original);
     // The byte went back with the list: the same choice now goes out.
     settle();
     const std::size_t from = packets();
