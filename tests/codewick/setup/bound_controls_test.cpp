@@ -20,6 +20,7 @@
 #include "sim/machines/program_image.h"
 #include "sim/machines/simulation.h"
 #include "sim/ui/operator.h"
+#include "tests/codewick/setup/page_host.h"
 #include "tests/codewick/setup/parameter_sends.h"
 
 namespace codewick::setup::testing {
@@ -55,37 +56,14 @@ constexpr ControlBindings kBindings{kBoxes, kLists, kLengths};
 std::vector<bool> probeAnswers;
 
 // Codewick's application object without its own windows, and the one page.
-class BoundControlsProgram {
+class BoundControlsProgram : public testing::PageHost {
 public:
     explicit BoundControlsProgram(platform::System& system)
-        : system_(system),
-          feedback_(system.windows()),
-          app_(system, userInterface()),
-          changes_(system, app_.record(), app_.applier(), app_.engineLock(), feedback_,
-                   statusLine_),
-          controls_(system.windows(), changes_, app_.record(), kBindings) {}
+        : PageHost(system), controls_(system.windows(), changes_, app_.record(), kBindings) {}
 
-    std::uint32_t run() {
-        if (!app_.startUp()) {
-            return 1;
-        }
-        app_.startScanThread();
-        platform::Windows& windows = system_.windows();
-        windows.createDialogParam(platform::kOwnModule, std::uint16_t{100}, platform::kNullHwnd,
-                                  &PageProc, this, 0);
-        platform::Msg msg;
-        while (windows.getMessage(&msg, platform::kNullHwnd, 0, 0) > 0) {
-            windows.dispatchMessage(&msg);
-        }
-        return 0;
-    }
+    std::uint32_t run() { return PageHost::run(&PageProc, this); }
 
 private:
-    shell::CodewickUserInterface userInterface() {
-        shell::CodewickUserInterface ui;
-        ui.settingsFeedback = &feedback_;
-        return ui;
-    }
     static std::intptr_t PageProc(void* context, platform::Hwnd page, std::uint32_t message,
                                   platform::WParam wParam, platform::LParam lParam) {
         auto& self = *static_cast<BoundControlsProgram*>(context);
@@ -128,11 +106,6 @@ private:
         };
     }
 
-    platform::System& system_;
-    shell::WindowTextFeedback feedback_;
-    shell::CodewickApp app_;
-    StatusLine statusLine_;
-    SettingChanges changes_;
     BoundControls controls_;
 };
 

@@ -13,6 +13,7 @@
 #include "codewick/shell/window_text_feedback.h"
 #include "platform/controls.h"
 #include "sim/machines/program_image.h"
+#include "tests/codewick/setup/page_host.h"
 #include "tests/codewick/setup/setup_rig.h"
 
 namespace codewick::setup::testing {
@@ -63,36 +64,13 @@ private:
 };
 
 // Codewick's application object without its own windows, and the one page.
-class PatternsProgram {
+class PatternsProgram : public testing::PageHost {
 public:
-    explicit PatternsProgram(platform::System& system)
-        : system_(system),
-          feedback_(system.windows()),
-          app_(system, userInterface()),
-          changes_(system, app_.record(), app_.applier(), app_.engineLock(), feedback_,
-                   statusLine_) {}
+    explicit PatternsProgram(platform::System& system) : PageHost(system) {}
 
-    std::uint32_t run() {
-        if (!app_.startUp()) {
-            return 1;
-        }
-        app_.startScanThread();
-        platform::Windows& windows = system_.windows();
-        windows.createDialogParam(platform::kOwnModule, std::uint16_t{100}, platform::kNullHwnd,
-                                  &PageProc, this, 0);
-        platform::Msg msg;
-        while (windows.getMessage(&msg, platform::kNullHwnd, 0, 0) > 0) {
-            windows.dispatchMessage(&msg);
-        }
-        return 0;
-    }
+    std::uint32_t run() { return PageHost::run(&PageProc, this); }
 
 private:
-    shell::CodewickUserInterface userInterface() {
-        shell::CodewickUserInterface ui;
-        ui.settingsFeedback = &feedback_;
-        return ui;
-    }
     static std::intptr_t PageProc(void* context, platform::Hwnd page, std::uint32_t message,
                                   platform::WParam wParam, platform::LParam lParam) {
         auto& self = *static_cast<PatternsProgram*>(context);
@@ -142,12 +120,6 @@ private:
                 return 0;
         }
     }
-
-    platform::System& system_;
-    shell::WindowTextFeedback feedback_;
-    shell::CodewickApp app_;
-    StatusLine statusLine_;
-    SettingChanges changes_;
 };
 
 std::uint32_t runPatterns(platform::System& system) {
