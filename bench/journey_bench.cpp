@@ -8,9 +8,9 @@
 #include <span>
 #include <string_view>
 
-#include "sim/hw/keyboard_driver.h"
-#include "sim/hw/notes_app.h"
-#include "sim/hw/scan_engine.h"
+#include "sim/hw/engine/scan_engine.h"
+#include "sim/hw/keys/keyboard_driver.h"
+#include "sim/hw/keys/notes_app.h"
 #include "sim/machines/factory_image.h"
 #include "sim/machines/simulation.h"
 

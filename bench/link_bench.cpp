@@ -18,7 +18,7 @@
 #include "codewick/engine/engine_wake.h"
 #include "codewick/engine/param_packets.h"
 #include "sim/fs/memory_file_system.h"
-#include "sim/hw/scan_engine.h"
+#include "sim/hw/engine/scan_engine.h"
 #include "sim/machines/program_image.h"
 #include "sim/machines/simulation.h"
 

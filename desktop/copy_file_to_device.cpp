@@ -1,7 +1,7 @@
 #include "desktop/copy_file_to_device.h"
 
+#include "contracts/update_status.h"
 #include "desktop/device_registry.h"
-#include "desktop/update_status.h"
 
 namespace desktop {
 
@@ -112,7 +112,7 @@ LinkResult copyFileToDevice(DeviceLink& link, const char16_t* pcPath, const char
     closeFiles(link);
     const bool done = !failed && closed;
     if (steps > 0) {
-        writeUpdateStatus(link, done ? StatusComplete : StatusFailed);
+        writeUpdateStatus(link, done ? contracts::StatusComplete : contracts::StatusFailed);
     }
     return done ? LinkResult::CopyDone : LinkResult::CopyFailed;
 }

@@ -1,10 +1,10 @@
 #include "desktop/desktop_dlg.h"
 
+#include "contracts/device_facts.h"
+#include "contracts/update_status.h"
 #include "desktop/device_registry.h"
 #include "desktop/staged_file_list.h"
 #include "desktop/staged_sizes.h"
-#include "desktop/update_status.h"
-#include "infoquery/device_facts.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
 
@@ -195,7 +195,7 @@ void CDesktopDlg::onInstall() {
 void CDesktopDlg::evaluateDeviceFacts() {
     statusText_.hide();
     std::uint32_t text = 0;
-    if ((sdResult_ & infoquery::SdNoCard) != 0) {
+    if ((sdResult_ & contracts::SdNoCard) != 0) {
         text = bootVersion_ < 9 ? kTextNoCardOldBoot : kTextNoCard;
         state_ = InstallState::Idle;
     } else {
@@ -203,7 +203,7 @@ void CDesktopDlg::evaluateDeviceFacts() {
         if (sdFreeSpace_ < stagedBytes_) {
             text = kTextNoSpace;
             state_ = InstallState::Idle;
-        } else if ((sdResult_ & infoquery::SdReadOnly) != 0) {
+        } else if ((sdResult_ & contracts::SdReadOnly) != 0) {
             text = kTextReadOnly;
             state_ = InstallState::Idle;
         } else if (bootVersion_ < 9 && sdSize_ > 0xFFFFFFFFull) {
@@ -274,7 +274,7 @@ void CDesktopDlg::showFailure(bool writeFailedStatus, std::uint32_t textId) {
     setStatusText(textId);
     failed_ = true;
     if (writeFailedStatus) {
-        writeUpdateStatus(*link_, StatusFailed);
+        writeUpdateStatus(*link_, contracts::StatusFailed);
     }
 }
 

@@ -1,4 +1,6 @@
 // The dialog's two workers: the device query and the staging.
+#include "contracts/device_facts.h"
+#include "contracts/update_screen_layout.h"
 #include "desktop/connect_device.h"
 #include "desktop/copy_file_to_device.h"
 #include "desktop/desktop_dlg.h"
@@ -7,9 +9,7 @@
 #include "desktop/staging_files.h"
 #include "desktop/staging_path.h"
 #include "desktop/start_device_program.h"
-#include "desktop/update_screen_layout.h"
 #include "desktop/update_staging.h"
-#include "infoquery/device_facts.h"
 
 namespace desktop {
 
@@ -69,7 +69,7 @@ void CDesktopDlg::resetDeviceFacts() {
     installBarcode_ = 0;
     sdSize_ = 0;
     sdFreeSpace_ = 0;
-    sdResult_ = infoquery::SdNoCard;
+    sdResult_ = contracts::SdNoCard;
 }
 
 void CDesktopDlg::queryDevice() {
@@ -96,7 +96,7 @@ void CDesktopDlg::queryDevice() {
     bool done = false;
     for (std::uint32_t poll = 0; poll < kInfoPolls && !done; ++poll) {
         std::uint32_t infoDone = 0;
-        done = readDeviceDword(link, infoquery::kInfoDoneValue, &infoDone) ==
+        done = readDeviceDword(link, contracts::kInfoDoneValue, &infoDone) ==
                    LinkResult::RegistryDone &&
                infoDone != 0;
         if (!done && poll + 1 < kInfoPolls) {
@@ -109,14 +109,14 @@ void CDesktopDlg::queryDevice() {
     }
 
     const bool read =
-        readDeviceDword(link, infoquery::kBootVersionValue, &bootVersion_) ==
+        readDeviceDword(link, contracts::kBootVersionValue, &bootVersion_) ==
             LinkResult::RegistryDone &&
-        readDeviceDword(link, infoquery::kInstallBarcodeValue, &installBarcode_) ==
+        readDeviceDword(link, contracts::kInstallBarcodeValue, &installBarcode_) ==
             LinkResult::RegistryDone &&
-        readDeviceQword(link, infoquery::kSdSizeValue, &sdSize_) == LinkResult::RegistryDone &&
-        readDeviceQword(link, infoquery::kSdFreeSpaceValue, &sdFreeSpace_) ==
+        readDeviceQword(link, contracts::kSdSizeValue, &sdSize_) == LinkResult::RegistryDone &&
+        readDeviceQword(link, contracts::kSdFreeSpaceValue, &sdFreeSpace_) ==
             LinkResult::RegistryDone &&
-        readDeviceDword(link, infoquery::kSdResultValue, &sdResult_) == LinkResult::RegistryDone;
+        readDeviceDword(link, contracts::kSdResultValue, &sdResult_) == LinkResult::RegistryDone;
     if (!read) {
         showFailure(true, kTextDeviceFailed);
         return;
@@ -125,10 +125,11 @@ void CDesktopDlg::queryDevice() {
 }
 
 void CDesktopDlg::installUpdate() {
-    UpdateScreenLayout layout{};
+    contracts::UpdateScreenLayout layout{};
     const platform::CustomResource* resource = system().resources().findResource(
-        platform::kOwnModule, kUpdateScreenLayoutResourceId, kDesktopLayoutResourceType);
-    if (resource == nullptr || !readUpdateScreenLayout(resource->data, &layout)) {
+        platform::kOwnModule, contracts::kUpdateScreenLayoutResourceId,
+        contracts::kDesktopLayoutResourceType);
+    if (resource == nullptr || !contracts::readUpdateScreenLayout(resource->data, &layout)) {
         showFailure(false, kTextDeviceFailed);
         return;
     }

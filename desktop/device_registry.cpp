@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "desktop/update_status.h"
-#include "infoquery/device_facts.h"
+#include "contracts/device_facts.h"
+#include "contracts/update_status.h"
 #include "platform/registry.h"
 
 namespace desktop {
@@ -12,13 +12,13 @@ namespace {
 
 // In the order they are deleted.
 const char16_t* const kDeviceFacts[] = {
-    infoquery::kBootVersionValue, infoquery::kInstallBarcodeValue, infoquery::kSdFreeSpaceValue,
-    infoquery::kSdSizeValue,      infoquery::kSdResultValue,       infoquery::kInfoDoneValue,
+    contracts::kBootVersionValue, contracts::kInstallBarcodeValue, contracts::kSdFreeSpaceValue,
+    contracts::kSdSizeValue,      contracts::kSdResultValue,       contracts::kInfoDoneValue,
 };
 
 // Opens (creating when missing) "Software\Veltra".
 bool openFactsKey(platform::Rapi& rapi, platform::RegKey* key) {
-    return rapi.CeRegCreateKeyEx(platform::kHKeyLocalMachine, infoquery::kFactsKey, 0, nullptr, 0,
+    return rapi.CeRegCreateKeyEx(platform::kHKeyLocalMachine, contracts::kFactsKey, 0, nullptr, 0,
                                  0, nullptr, key, nullptr) == platform::kErrorSuccess;
 }
 
@@ -94,8 +94,8 @@ LinkResult writeUpdateStatus(DeviceLink& link, std::uint32_t value) {
     }
     std::uint8_t bytes[sizeof value];
     std::memcpy(bytes, &value, sizeof value);
-    const std::uint32_t error =
-        rapi.CeRegSetValueEx(key, kDesktopUpdateValue, 0, platform::kRegDword, bytes, sizeof bytes);
+    const std::uint32_t error = rapi.CeRegSetValueEx(key, contracts::kDesktopUpdateValue, 0,
+                                                     platform::kRegDword, bytes, sizeof bytes);
     rapi.CeRegCloseKey(key);
     return error == platform::kErrorSuccess ? LinkResult::RegistryDone : LinkResult::RegistryFailed;
 }
@@ -104,7 +104,7 @@ void clearDeviceFacts(DeviceLink& link) {
     platform::Rapi& rapi = link.rapi();
     for (const char16_t* name : kDeviceFacts) {
         platform::RegKey key;
-        if (rapi.CeRegOpenKeyEx(platform::kHKeyLocalMachine, infoquery::kFactsKey, 0, 0, &key) ==
+        if (rapi.CeRegOpenKeyEx(platform::kHKeyLocalMachine, contracts::kFactsKey, 0, 0, &key) ==
             platform::kErrorSuccess) {
             rapi.CeRegDeleteValue(key, name);
             rapi.CeRegCloseKey(key);

@@ -22,7 +22,7 @@
 #include "fuzz/support/handheld_program.h"
 #include "fuzz/support/packet_frames.h"
 #include "fuzz/support/scripted_engine.h"
-#include "sim/hw/serial_line.h"
+#include "sim/hw/serial/serial_line.h"
 #include "sim/machines/simulation.h"
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);

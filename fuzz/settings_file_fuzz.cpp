@@ -13,7 +13,7 @@
 #include "codewick/shell/codewick_app.h"
 #include "fuzz/support/handheld_program.h"
 #include "sim/fs/memory_file_system.h"
-#include "sim/hw/scan_engine.h"
+#include "sim/hw/engine/scan_engine.h"
 #include "sim/machines/simulation.h"
 
 namespace {

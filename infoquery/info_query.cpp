@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "contracts/device_facts.h"
 #include "infoquery/barcode_pod.h"
 #include "infoquery/boot_version.h"
 #include "infoquery/card_store.h"
-#include "infoquery/device_facts.h"
 #include "platform/debug.h"
 #include "platform/device_io.h"
 
@@ -31,15 +31,15 @@ void copyText(char16_t (&to)[N], const char16_t (&from)[M]) {
 
 std::uint32_t InfoQuery::run() {
     platform::debugPrintf(system_.debug(), u"Talvik Info Query app started\r\n");
-    if (!readProfileValue(kCardNameValue, storeName_)) {
+    if (!readProfileValue(contracts::kCardNameValue, storeName_)) {
         copyText(storeName_, kDefaultStoreName);
     }
-    sdResult_ = SdNoCard;
+    sdResult_ = contracts::SdNoCard;
     if (findCard(system_.storage(), storeName_, &card_)) {
-        sdResult_ &= ~SdNoCard;
+        sdResult_ &= ~contracts::SdNoCard;
     }
     bootVersion_ = readBootVersion();
-    if ((sdResult_ & SdNoCard) == 0) {
+    if ((sdResult_ & contracts::SdNoCard) == 0) {
         measureCard();
     }
     installBarcode_ = detectBarcodePod(system_);
@@ -51,7 +51,7 @@ std::uint32_t InfoQuery::run() {
 bool InfoQuery::readProfileValue(const char16_t* name, ProfileText& text) {
     std::memset(text, 0, sizeof text);
     platform::RegKey key;
-    if (registry_.openKey(platform::kHKeyLocalMachine, kCardProfileKey, &key) !=
+    if (registry_.openKey(platform::kHKeyLocalMachine, contracts::kCardProfileKey, &key) !=
         platform::kErrorSuccess) {
         return false;
     }
@@ -73,20 +73,20 @@ std::uint32_t InfoQuery::readBootVersion() {
 
 void InfoQuery::measureCard() {
     if ((card_.deviceFlags & platform::kStorageDeviceFlagReadOnly) != 0) {
-        sdResult_ |= SdReadOnly;
+        sdResult_ |= contracts::SdReadOnly;
     }
     const std::uint64_t cardBytes = card_.sectorCount * card_.bytesPerSector;
     platform::debugPrintf(system_.debug(), u" Card total size: %I64u\r\n", cardBytes);
     if (cardBytes >= kLargeCardBytes && bootVersion_ < kLargeCardBootVersion) {
-        sdResult_ |= SdLargeCardOldBoot;
+        sdResult_ |= contracts::SdLargeCardOldBoot;
     }
-    if (!readProfileValue(kCardFolderValue, folder_)) {
+    if (!readProfileValue(contracts::kCardFolderValue, folder_)) {
         platform::debugPrintf(system_.debug(), u"ERROR getting folder name for SD Card\r\n");
         copyText(folder_, kDefaultFolder);
     }
     std::uint64_t available = 0;
     if (!system_.storage().getDiskFreeSpaceEx(folder_, &available, &sdSize_, &sdFreeSpace_)) {
-        sdResult_ |= SdNoFreeSpaceInfo;
+        sdResult_ |= contracts::SdNoFreeSpaceInfo;
         sdSize_ = 0;
         sdFreeSpace_ = 0;
     }
@@ -94,7 +94,7 @@ void InfoQuery::measureCard() {
 
 void InfoQuery::writeFacts() {
     platform::RegKey key;
-    if (registry_.createKey(platform::kHKeyLocalMachine, kFactsKey, &key, nullptr) !=
+    if (registry_.createKey(platform::kHKeyLocalMachine, contracts::kFactsKey, &key, nullptr) !=
         platform::kErrorSuccess) {
         return;
     }
@@ -108,17 +108,17 @@ void InfoQuery::writeFacts() {
     };
     // In this order: "InfoDone" last tells the desktop the others are there.
     const Fact facts[] = {
-        {kBootVersionValue, platform::kRegDword, &bootVersion_, 4,
+        {contracts::kBootVersionValue, platform::kRegDword, &bootVersion_, 4,
          u"ERROR setting BootVersion registry value\r\n"},
-        {kSdResultValue, platform::kRegDword, &sdResult_, 4,
+        {contracts::kSdResultValue, platform::kRegDword, &sdResult_, 4,
          u"ERROR setting SDResult registry value\r\n"},
-        {kSdSizeValue, platform::kRegQword, &sdSize_, 8,
+        {contracts::kSdSizeValue, platform::kRegQword, &sdSize_, 8,
          u"ERROR setting SDSize registry value\r\n"},
-        {kSdFreeSpaceValue, platform::kRegQword, &sdFreeSpace_, 8,
+        {contracts::kSdFreeSpaceValue, platform::kRegQword, &sdFreeSpace_, 8,
          u"ERROR setting SDFreeSpace registry value\r\n"},
-        {kInstallBarcodeValue, platform::kRegDword, &installBarcode_, 4,
+        {contracts::kInstallBarcodeValue, platform::kRegDword, &installBarcode_, 4,
          u"ERROR setting InstallBarcode registry value\r\n"},
-        {kInfoDoneValue, platform::kRegDword, &infoDone, 4,
+        {contracts::kInfoDoneValue, platform::kRegDword, &infoDone, 4,
          u"ERROR setting InfoDone registry value\r\n"},
     };
     for (const Fact& fact : facts) {

@@ -64,7 +64,7 @@ void LockScreen::drawPictures() {
     const platform::CustomResource* record = system_.resources().findResource(
         instance_, IDR_UPDATE_SCREEN_LAYOUT, RT_UPDATE_SCREEN_LAYOUT);
     if (record != nullptr) {
-        desktop::readUpdateScreenLayout(record->data, &layout_);
+        contracts::readUpdateScreenLayout(record->data, &layout_);
     }
     caption_ = gdi.loadBitmap(instance_, IDB_CAPTION);
     drawAt(caption_, layout_.captionX, layout_.captionY);

@@ -10,7 +10,7 @@
 // context's own bitmap has been selected back, since a selected bitmap cannot be deleted.
 #include <cstdint>
 
-#include "desktop/update_screen_layout.h"
+#include "contracts/update_screen_layout.h"
 #include "platform/system.h"
 
 namespace lock {
@@ -58,7 +58,7 @@ private:
     platform::Hbitmap caption_;
     platform::Hbitmap frame_;
     // All zero (no cells) until the layout is read.
-    desktop::UpdateScreenLayout layout_{};
+    contracts::UpdateScreenLayout layout_{};
 };
 
 }  // namespace lock

@@ -1,6 +1,6 @@
 #include "lock/talvik_lock.h"
 
-#include "desktop/update_status.h"
+#include "contracts/update_status.h"
 #include "lock/power_request.h"
 #include "lock/update_status_value.h"
 #include "platform/debug.h"
@@ -53,7 +53,7 @@ void TalvikLock::pollStatus() {
         lastStatus_ = readUpdateStatus(system_.registry());
         platform::debugPrintf(system_.debug(), u"TalvikLock: Update Status = %d\r\n",
                               static_cast<int>(lastStatus_));
-        if (lastStatus_ == desktop::StatusComplete || lastStatus_ == desktop::StatusFailed) {
+        if (lastStatus_ == contracts::StatusComplete || lastStatus_ == contracts::StatusFailed) {
             stopRequested_ = 1;
             break;
         }
@@ -66,7 +66,7 @@ void TalvikLock::finish() {
     screen_.close();
     hold_.release();
     deleteUpdateStatus(system_.registry());
-    if (lastStatus_ == desktop::StatusComplete) {
+    if (lastStatus_ == contracts::StatusComplete) {
         requestPowerAfterUpdate(system_);
     }
     platform::debugPrintf(system_.debug(), u"Progress Thread exiting\r\n");

@@ -1,6 +1,6 @@
 #include "lock/update_status_value.h"
 
-#include "desktop/update_status.h"
+#include "contracts/update_status.h"
 
 namespace lock {
 
@@ -13,7 +13,7 @@ std::uint32_t readUpdateStatus(platform::Registry& registry) {
     std::uint32_t status = 0;
     std::uint32_t size = sizeof status;
     const std::uint32_t error =
-        registry.queryValue(key, desktop::kDesktopUpdateValue, nullptr,
+        registry.queryValue(key, contracts::kDesktopUpdateValue, nullptr,
                             reinterpret_cast<std::uint8_t*>(&status), &size);
     registry.closeKey(key);
     return error == platform::kErrorSuccess ? status : 0;
@@ -25,7 +25,7 @@ void deleteUpdateStatus(platform::Registry& registry) {
         platform::kErrorSuccess) {
         return;
     }
-    registry.deleteValue(key, desktop::kDesktopUpdateValue);
+    registry.deleteValue(key, contracts::kDesktopUpdateValue);
     registry.closeKey(key);
 }
 

@@ -2,7 +2,7 @@
 
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/program_image.h"
-#include "sim/ui/ui_actions.h"
+#include "sim/ui/driver/ui_actions.h"
 #include "sim/ui/window_station.h"
 
 namespace talvik::fuzz {

@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "sim/hw/serial_end.h"
+#include "sim/hw/serial/serial_end.h"
 #include "sim/kernel/scheduler.h"
 #include "sim/kernel/timer.h"
 

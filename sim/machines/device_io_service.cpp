@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "sim/hw/io_control_stream.h"
+#include "sim/hw/devices/io_control_stream.h"
 #include "sim/machines/machine.h"
 
 namespace sim::machines {

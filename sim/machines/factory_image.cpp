@@ -2,8 +2,8 @@
 
 #include "codewick/shell/codewick_program.h"
 #include "pressling/pressling_program.h"
-#include "sim/hw/key_bindings.h"
-#include "sim/hw/pod_lines.h"
+#include "sim/hw/devices/pod_lines.h"
+#include "sim/hw/keys/key_bindings.h"
 #include "sim/machines/desktop_installation.h"
 #include "sim/machines/factory_settings.h"
 #include "sim/machines/process.h"

@@ -8,7 +8,7 @@
 #include "lock/lock_program.h"
 #include "lock/lock_resources.h"
 #include "pressling/pressling_program.h"
-#include "sim/ui/window_inspector.h"
+#include "sim/ui/driver/window_inspector.h"
 #include "sim/ui/window_station.h"
 
 namespace sim::machines {

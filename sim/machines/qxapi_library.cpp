@@ -1,6 +1,6 @@
 #include "sim/machines/qxapi_library.h"
 
-#include "sim/hw/pod_lines.h"
+#include "sim/hw/devices/pod_lines.h"
 #include "sim/machines/machine.h"
 #include "sim/machines/process.h"
 

@@ -1,6 +1,6 @@
 #include "sim/machines/serial_service.h"
 
-#include "sim/hw/serial_port_object.h"
+#include "sim/hw/serial/serial_port_object.h"
 #include "sim/machines/machine.h"
 
 namespace sim::machines {

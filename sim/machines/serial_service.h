@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/serial.h"
-#include "sim/hw/serial_port.h"
+#include "sim/hw/serial/serial_port.h"
 #include "sim/kernel/kernel_process.h"
 #include "sim/kernel/sim_thread.h"
 

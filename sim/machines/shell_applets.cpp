@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/registry.h"
-#include "sim/hw/key_bindings.h"
+#include "sim/hw/keys/key_bindings.h"
 #include "sim/machines/program_image.h"
 
 namespace sim::machines {

@@ -5,7 +5,7 @@
 
 #include "platform/windows.h"
 #include "sim/fs/fs_name.h"
-#include "sim/hw/key_press_record.h"
+#include "sim/hw/keys/key_press_record.h"
 #include "sim/registry/registry_store.h"
 #include "simulator/scenario/escapes.h"
 #include "simulator/scenario/host_files.h"

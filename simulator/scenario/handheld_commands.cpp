@@ -6,7 +6,7 @@
 #include "codewick/shell/codewick_program.h"
 #include "platform/results.h"
 #include "pressling/pressling_program.h"
-#include "sim/hw/pod_lines.h"
+#include "sim/hw/devices/pod_lines.h"
 #include "sim/machines/factory_image.h"
 #include "sim/machines/kit_programs.h"
 #include "sim/machines/process.h"

@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "platform/messages.h"
-#include "sim/hw/engine_decode_transfer.h"
-#include "sim/hw/engine_faults.h"
-#include "sim/hw/engine_options.h"
-#include "sim/hw/key_press_record.h"
-#include "sim/ui/ui_actions.h"
+#include "sim/hw/engine/engine_decode_transfer.h"
+#include "sim/hw/engine/engine_faults.h"
+#include "sim/hw/engine/engine_options.h"
+#include "sim/hw/keys/key_press_record.h"
+#include "sim/ui/driver/ui_actions.h"
 #include "simulator/scenario/duration.h"
 #include "simulator/scenario/escapes.h"
 #include "simulator/scenario/host_files.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "desktop/desktop_program.h"
-#include "sim/ui/operator.h"
+#include "sim/ui/driver/operator.h"
 #include "simulator/scenario/machine_text.h"
 #include "simulator/scenario/scenario_context.h"
 

@@ -7,10 +7,10 @@
 #include "codewick/scanning/code_types.h"
 #include "desktop/desktop_program.h"
 #include "platform/windows.h"
-#include "sim/hw/engine_decode_transfer.h"
-#include "sim/hw/hardware_keys.h"
-#include "sim/hw/pod_lines.h"
-#include "sim/ui/operator.h"
+#include "sim/hw/devices/pod_lines.h"
+#include "sim/hw/engine/engine_decode_transfer.h"
+#include "sim/hw/keys/hardware_keys.h"
+#include "sim/ui/driver/operator.h"
 
 namespace simulator::web {
 

@@ -3,7 +3,7 @@
 #include "sim/machines/process.h"
 #include "sim/machines/resource_lookup.h"
 #include "sim/machines/resources_service.h"
-#include "sim/ui/base64.h"
+#include "sim/ui/driver/base64.h"
 #include "sim/ui/gdi/png_codec.h"
 #include "sim/ui/gdi/resource_painter.h"
 #include "sim/ui/gdi/surface.h"

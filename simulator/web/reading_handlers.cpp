@@ -4,9 +4,9 @@
 
 #include "codewick/scanning/code_types.h"
 #include "platform/results.h"
+#include "sim/ui/driver/operator.h"
+#include "sim/ui/driver/screen_image.h"
 #include "sim/ui/gdi/png_codec.h"
-#include "sim/ui/operator.h"
-#include "sim/ui/screen_image.h"
 #include "simulator/scenario/machine_text.h"
 #include "simulator/web/picture_painter.h"
 

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "sim/ui/operator.h"
-#include "sim/ui/screen_image.h"
+#include "sim/ui/driver/operator.h"
+#include "sim/ui/driver/screen_image.h"
 #include "simulator/scenario/machine_text.h"
 
 namespace simulator::web {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/hw/key_bindings.h"
+#include "sim/hw/keys/key_bindings.h"
 #include "tests/chaos/chaos_invariants.h"
 #include "tests/chaos/key_binding_snapshot.h"
 #include "tests/chaos/record_history.h"

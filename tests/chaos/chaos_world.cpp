@@ -5,12 +5,12 @@
 
 #include "codewick/shell/codewick_program.h"
 #include "codewick/shell/codewick_shell.h"
-#include "infoquery/device_facts.h"
+#include "contracts/device_facts.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
 #include "pressling/pressling_program.h"
-#include "sim/hw/key_bindings.h"
-#include "sim/hw/notes_app.h"
+#include "sim/hw/keys/key_bindings.h"
+#include "sim/hw/keys/notes_app.h"
 #include "sim/machines/factory_image.h"
 #include "sim/machines/kit_programs.h"
 
@@ -80,7 +80,7 @@ ChaosWorld::ChaosWorld(std::uint64_t seed)
                                               const sim::registry::RegistryValue& value) {
         sim::registry::RegistryStore::KeyId facts = sim::registry::RegistryStore::kNoKey;
         if (value.name != kUpdateStatusValue || value.data.size() != 4 ||
-            registry.openKey(registry.rootKey(RegistryRoot::kLocalMachine), infoquery::kFactsKey,
+            registry.openKey(registry.rootKey(RegistryRoot::kLocalMachine), contracts::kFactsKey,
                              &facts) != 0 ||
             facts != key) {
             return;

@@ -15,7 +15,7 @@
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/process.h"
 #include "sim/machines/simulation.h"
-#include "sim/ui/operator.h"
+#include "sim/ui/driver/operator.h"
 #include "tests/chaos/chaos_dice.h"
 #include "tests/chaos/fault_tally.h"
 #include "tests/chaos/key_binding_snapshot.h"

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "sim/hw/serial_port_faults.h"
+#include "sim/hw/serial/serial_port_faults.h"
 
 namespace chaos {
 

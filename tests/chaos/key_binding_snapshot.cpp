@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "sim/hw/key_bindings.h"
+#include "sim/hw/keys/key_bindings.h"
 
 namespace chaos {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "contracts/device_facts.h"
 #include "desktop/device_link.h"
 #include "desktop/recording_progress.h"
-#include "infoquery/device_facts.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/program_image.h"
 #include "sim/machines/simulation.h"
@@ -88,7 +88,7 @@ protected:
 
     std::optional<std::uint32_t> deviceDword(std::u16string_view name) {
         return sim.handheld().registry().getDword(sim::registry::RegistryRoot::kLocalMachine,
-                                                  infoquery::kFactsKey, name);
+                                                  contracts::kFactsKey, name);
     }
 
     sim::machines::Simulation sim;

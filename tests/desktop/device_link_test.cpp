@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "contracts/update_status.h"
 #include "desktop/connect_device.h"
 #include "desktop/copy_file_to_device.h"
 #include "desktop/device_registry.h"
 #include "desktop/start_device_program.h"
-#include "desktop/update_status.h"
 #include "sim/link/cradle_link.h"
 #include "sim/machines/process.h"
 #include "tests/desktop/desktop_fixture.h"
@@ -137,9 +137,15 @@ TEST_F(DeviceLinkTest, CopiesInBlocksWithProgressAndStatusSteps) {
         {"empty", 0, 0, 1, 2, {}, {0}},
         {"300 KiB", 300 * 1024, 0, 1, 3, {}, {kBlockSize, 300 * 1024 - kBlockSize}},
         // stepEvery 8: 1 to 12 during the copy.
-        {"100 blocks", 100 * kBlockSize, 12, 100, 101, countingTo(12, StatusComplete), {}},
+        {"100 blocks",
+         100 * kBlockSize,
+         12,
+         100,
+         101,
+         countingTo(12, contracts::StatusComplete),
+         {}},
         // stepEvery 1.
-        {"5 blocks", 5 * kBlockSize, 12, 5, 6, countingTo(5, StatusComplete), {}},
+        {"5 blocks", 5 * kBlockSize, 12, 5, 6, countingTo(5, contracts::StatusComplete), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,7 +176,7 @@ TEST_F(DeviceLinkTest, CopiesInBlocksWithProgressAndStatusSteps) {
             EXPECT_EQ(writeSizes, c.writeSizes);
         }
         if (!c.statusValues.empty()) {
-            EXPECT_EQ(deviceDword(kDesktopUpdateValue), StatusComplete);
+            EXPECT_EQ(deviceDword(contracts::kDesktopUpdateValue), contracts::StatusComplete);
         }
     }
 }
@@ -191,7 +197,7 @@ TEST_F(DeviceLinkTest, SourceThatIsMissingTooLargeOrShrinkingFailsTheCopy) {
         // 4 GiB + 2 blocks: refused before a byte moves.
         {"4 GiB or more", true, 1, 0, {}, {}},
         // The file ends 1000 bytes before its size: the zero-byte read ends the copy.
-        {"shrank", true, 0, 1000, {1, 2, StatusFailed}, {kBlockSize, kBlockSize}},
+        {"shrank", true, 0, 1000, {1, 2, contracts::StatusFailed}, {kBlockSize, kBlockSize}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,7 +242,7 @@ TEST_F(DeviceLinkTest, UnplugMidCopyFailsAndLeavesThePartialFile) {
     EXPECT_EQ(result, LinkResult::CopyFailed);
     // Steps 1 to 3 reached the device; the failed status cannot, with the link gone.
     EXPECT_EQ(statusValues, (std::vector<std::uint32_t>{1, 2, 3}));
-    EXPECT_EQ(deviceDword(kDesktopUpdateValue), 3u);
+    EXPECT_EQ(deviceDword(contracts::kDesktopUpdateValue), 3u);
     const auto onCard = cardFiles().readFile(u"\\NFCNAND.bin");
     ASSERT_TRUE(onCard.has_value());
     ASSERT_LT(onCard->size(), source.size());
@@ -280,12 +286,12 @@ TEST_F(DeviceLinkTest, StartsTheCopiedProgramOnTheHandheld) {
 TEST_F(DeviceLinkTest, FactsReadOnlyAsTheirOwnTypeAndSize) {
     auto& registry = sim.handheld().registry();
     const auto root = RegistryRoot::kLocalMachine;
-    registry.setDword(root, infoquery::kFactsKey, u"BootVersion", 10);
-    registry.setQword(root, infoquery::kFactsKey, u"SDSize", 0x123456789ull);
-    registry.setDword(root, infoquery::kFactsKey, u"SDFreeSpace", 5);     // a double word
-    registry.setQword(root, infoquery::kFactsKey, u"InstallBarcode", 1);  // a quad word
+    registry.setDword(root, contracts::kFactsKey, u"BootVersion", 10);
+    registry.setQword(root, contracts::kFactsKey, u"SDSize", 0x123456789ull);
+    registry.setDword(root, contracts::kFactsKey, u"SDFreeSpace", 5);     // a double word
+    registry.setQword(root, contracts::kFactsKey, u"InstallBarcode", 1);  // a quad word
     const std::uint8_t four[4] = {1, 0, 0, 0};
-    registry.setValue(root, infoquery::kFactsKey, u"SDResult", platform::kRegBinary, four);
+    registry.setValue(root, contracts::kFactsKey, u"SDResult", platform::kRegBinary, four);
     struct Case {
         const char16_t* name;
         bool quad;
@@ -375,9 +381,9 @@ TEST_F(DeviceLinkTest, StatusIsWrittenAndFactsAreCleared) {
     const char16_t* const facts[] = {u"BootVersion", u"SDResult",       u"SDSize",
                                      u"SDFreeSpace", u"InstallBarcode", u"InfoDone"};
     for (const char16_t* name : facts) {
-        registry.setDword(root, infoquery::kFactsKey, name, 7);
+        registry.setDword(root, contracts::kFactsKey, name, 7);
     }
-    registry.setDword(root, infoquery::kFactsKey, u"Other", 7);
+    registry.setDword(root, contracts::kFactsKey, u"Other", 7);
     LinkResult written = LinkResult::RegistryFailed;
     runOnPc([&](PcProgram& pc) {
         connectDevice(pc.link);
@@ -389,7 +395,7 @@ TEST_F(DeviceLinkTest, StatusIsWrittenAndFactsAreCleared) {
         EXPECT_FALSE(deviceDword(name).has_value());
     }
     EXPECT_EQ(deviceDword(u"Other"), 7u);
-    EXPECT_EQ(deviceDword(kDesktopUpdateValue), 42u);
+    EXPECT_EQ(deviceDword(contracts::kDesktopUpdateValue), 42u);
 }
 
 TEST_F(DeviceLinkTest, StatusWriteFailsWithoutTheLink) {
@@ -401,7 +407,7 @@ TEST_F(DeviceLinkTest, StatusWriteFailsWithoutTheLink) {
         clearDeviceFacts(pc.link);  // ignores its failures
     });
     EXPECT_EQ(written, LinkResult::RegistryFailed);
-    EXPECT_FALSE(deviceDword(kDesktopUpdateValue).has_value());
+    EXPECT_FALSE(deviceDword(contracts::kDesktopUpdateValue).has_value());
 }
 
 }  // namespace

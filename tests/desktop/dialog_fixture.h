@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "contracts/device_facts.h"
 #include "desktop/desktop_program.h"
 #include "desktop/desktop_resources.h"
 #include "desktop/desktop_texts.h"
-#include "infoquery/device_facts.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/process.h"
 #include "sim/machines/simulation.h"
-#include "sim/ui/ui_actions.h"
-#include "sim/ui/window_inspector.h"
+#include "sim/ui/driver/ui_actions.h"
+#include "sim/ui/driver/window_inspector.h"
 #include "sim/ui/window_station.h"
 
 namespace desktop::testing {
@@ -96,7 +96,7 @@ protected:
 
     std::optional<std::uint32_t> deviceDword(std::u16string_view name) {
         return sim.handheld().registry().getDword(sim::registry::RegistryRoot::kLocalMachine,
-                                                  infoquery::kFactsKey, name);
+                                                  contracts::kFactsKey, name);
     }
     // How many times one program was started on the handheld.
     std::size_t handheldStarts(std::string_view programId) {

@@ -25,7 +25,7 @@ TEST_F(InfoQueryOverLinkTest, CopiedAndStartedQueryLeavesItsFacts) {
     devices().ioControls.setBootLoaderVersion(u"8.1");
     // An answer from an earlier query must not be taken for this one's.
     sim.handheld().registry().setDword(sim::registry::RegistryRoot::kLocalMachine,
-                                       infoquery::kFactsKey, infoquery::kInfoDoneValue, 1);
+                                       contracts::kFactsKey, contracts::kInfoDoneValue, 1);
 
     std::vector<LinkResult> results;
     std::uint32_t bootVersion = 0, sdResult = 0, installBarcode = 0, infoDone = 0;
@@ -39,18 +39,18 @@ TEST_F(InfoQueryOverLinkTest, CopiedAndStartedQueryLeavesItsFacts) {
         ASSERT_TRUE(buildDevicePath(to, nullptr, kInfoQueryFile));
         results.push_back(copyFileToDevice(pc.link, from, to, 0));
         results.push_back(startDeviceProgram(pc.link, to));
-        while (polls < 20 && !(readDeviceDword(pc.link, infoquery::kInfoDoneValue, &infoDone) ==
+        while (polls < 20 && !(readDeviceDword(pc.link, contracts::kInfoDoneValue, &infoDone) ==
                                    LinkResult::RegistryDone &&
                                infoDone != 0)) {
             ++polls;
             pc.system.kernel().sleep(500);
         }
-        results.push_back(readDeviceDword(pc.link, infoquery::kBootVersionValue, &bootVersion));
+        results.push_back(readDeviceDword(pc.link, contracts::kBootVersionValue, &bootVersion));
         results.push_back(
-            readDeviceDword(pc.link, infoquery::kInstallBarcodeValue, &installBarcode));
-        results.push_back(readDeviceQword(pc.link, infoquery::kSdSizeValue, &sdSize));
-        results.push_back(readDeviceQword(pc.link, infoquery::kSdFreeSpaceValue, &sdFreeSpace));
-        results.push_back(readDeviceDword(pc.link, infoquery::kSdResultValue, &sdResult));
+            readDeviceDword(pc.link, contracts::kInstallBarcodeValue, &installBarcode));
+        results.push_back(readDeviceQword(pc.link, contracts::kSdSizeValue, &sdSize));
+        results.push_back(readDeviceQword(pc.link, contracts::kSdFreeSpaceValue, &sdFreeSpace));
+        results.push_back(readDeviceDword(pc.link, contracts::kSdResultValue, &sdResult));
     });
     EXPECT_EQ(results,
               (std::vector<LinkResult>{LinkResult::Connected, LinkResult::CopyDone,
@@ -62,7 +62,7 @@ TEST_F(InfoQueryOverLinkTest, CopiedAndStartedQueryLeavesItsFacts) {
     EXPECT_GT(polls, 0u);
     EXPECT_EQ(infoDone, 1u);
     EXPECT_EQ(bootVersion, 8u);
-    EXPECT_EQ(sdResult, infoquery::SdLargeCardOldBoot);
+    EXPECT_EQ(sdResult, contracts::SdLargeCardOldBoot);
     EXPECT_EQ(sdSize, 1ull << 32);
     EXPECT_EQ(sdFreeSpace, 123456789u);
     EXPECT_EQ(installBarcode, 1u);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/update_status.h"
+#include "contracts/update_status.h"
 #include "platform/rapi.h"
 
 namespace desktop::testing {
@@ -77,7 +77,8 @@ public:
     std::uint32_t CeRegSetValueEx(platform::RegKey key, const char16_t* name,
                                   std::uint32_t reserved, std::uint32_t type,
                                   const std::uint8_t* data, std::uint32_t size) override {
-        if (name != nullptr && std::u16string(name) == kDesktopUpdateValue && size == 4) {
+        if (name != nullptr && std::u16string(name) == contracts::kDesktopUpdateValue &&
+            size == 4) {
             std::uint32_t value = 0;
             std::memcpy(&value, data, sizeof value);
             statusValues.push_back(value);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "desktop/update_screen_layout.h"
+#include "contracts/update_screen_layout.h"
 
 namespace desktop {
 namespace {
@@ -19,23 +19,24 @@ TEST(UpdateScreenLayoutTest, BytesAreTheListedWordsLowByteFirst) {
         {68, 273}, {70, 329}, {72, 12},  {74, 15},  {76, 230}, {78, 387}, {80, 207}, {82, 372},
         {84, 209}, {86, 335}, {88, 209}, {90, 335}, {92, 209}, {94, 372}, {96, 356}, {98, 413},
     };
-    ASSERT_EQ(kUpdateScreenLayoutBytes.size(), 100u);
+    ASSERT_EQ(contracts::kUpdateScreenLayoutBytes.size(), 100u);
     for (const Word& w : words) {
-        EXPECT_EQ(kUpdateScreenLayoutBytes[w.offset], w.value & 0xFF) << w.offset;
-        EXPECT_EQ(kUpdateScreenLayoutBytes[w.offset + 1], w.value >> 8) << w.offset;
+        EXPECT_EQ(contracts::kUpdateScreenLayoutBytes[w.offset], w.value & 0xFF) << w.offset;
+        EXPECT_EQ(contracts::kUpdateScreenLayoutBytes[w.offset + 1], w.value >> 8) << w.offset;
     }
     // Words 6 to 35 are fifteen times the pair 273, 329.
     for (std::size_t word = 6; word < 36; ++word) {
         const std::uint16_t expected = word % 2 == 0 ? 273 : 329;
-        EXPECT_EQ(kUpdateScreenLayoutBytes[2 * word] | kUpdateScreenLayoutBytes[2 * word + 1] << 8,
+        EXPECT_EQ(contracts::kUpdateScreenLayoutBytes[2 * word] |
+                      contracts::kUpdateScreenLayoutBytes[2 * word + 1] << 8,
                   expected)
             << word;
     }
 }
 
 TEST(UpdateScreenLayoutTest, ResourceBytesReadBackAsTheFields) {
-    UpdateScreenLayout layout{};
-    ASSERT_TRUE(readUpdateScreenLayout(kUpdateScreenLayoutBytes, &layout));
+    contracts::UpdateScreenLayout layout{};
+    ASSERT_TRUE(contracts::readUpdateScreenLayout(contracts::kUpdateScreenLayoutBytes, &layout));
     EXPECT_EQ(layout.stepCount, 12);
     EXPECT_EQ(layout.stepPitch, 15);
     EXPECT_EQ(layout.stepX, 230);
@@ -49,11 +50,11 @@ TEST(UpdateScreenLayoutTest, ResourceBytesReadBackAsTheFields) {
 }
 
 TEST(UpdateScreenLayoutTest, ShortResourceIsRefusedAndLeavesTheRecord) {
-    UpdateScreenLayout layout{};
+    contracts::UpdateScreenLayout layout{};
     layout.stepCount = 7;
-    const std::vector<std::uint8_t> cut(kUpdateScreenLayoutBytes.begin(),
-                                        kUpdateScreenLayoutBytes.begin() + 99);
-    EXPECT_FALSE(readUpdateScreenLayout(cut, &layout));
+    const std::vector<std::uint8_t> cut(contracts::kUpdateScreenLayoutBytes.begin(),
+                                        contracts::kUpdateScreenLayoutBytes.begin() + 99);
+    EXPECT_FALSE(contracts::readUpdateScreenLayout(cut, &layout));
     EXPECT_EQ(layout.stepCount, 7);
 }
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "contracts/update_status.h"
 #include "desktop/append_instruction.h"
 #include "desktop/connect_device.h"
 #include "desktop/failure_texts.h"
 #include "desktop/staged_sizes.h"
 #include "desktop/update_staging.h"
-#include "desktop/update_status.h"
 #include "tests/desktop/desktop_fixture.h"
 
 namespace desktop::testing {
@@ -96,8 +96,8 @@ TEST_P(StagingCombinationTest, StagesTheRightFilesAndLines) {
         EXPECT_EQ(cardFiles().readFile(u"\\QXCab.cab"), cabinet);
     }
     // Only the OS image reports steps: four blocks read, then complete.
-    EXPECT_EQ(statusValues, (std::vector<std::uint32_t>{1, 2, 3, 4, StatusComplete}));
-    EXPECT_EQ(deviceDword(kDesktopUpdateValue), StatusComplete);
+    EXPECT_EQ(statusValues, (std::vector<std::uint32_t>{1, 2, 3, 4, contracts::StatusComplete}));
+    EXPECT_EQ(deviceDword(contracts::kDesktopUpdateValue), contracts::StatusComplete);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,7 +171,7 @@ TEST_P(StagingFailureTest, FailedStepStopsTheRunAndKeepsWhatWasDone) {
     EXPECT_FALSE(pcFile(c.missing).has_value());
     EXPECT_EQ(instructions(), c.instructions);
     EXPECT_EQ(cardNames(), c.cardFiles);
-    EXPECT_FALSE(deviceDword(kDesktopUpdateValue).has_value());
+    EXPECT_FALSE(deviceDword(contracts::kDesktopUpdateValue).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,7 +205,7 @@ TEST_F(StagingTest, LinkLostDuringTheOsImageNeverReportsComplete) {
     EXPECT_EQ(stage(16, 0), kTextCopyFailed);
     // The device keeps the last step that reached it; the lock screen ends by its own time-out.
     EXPECT_EQ(statusValues, (std::vector<std::uint32_t>{1}));
-    EXPECT_EQ(deviceDword(kDesktopUpdateValue), 1u);
+    EXPECT_EQ(deviceDword(contracts::kDesktopUpdateValue), 1u);
 }
 
 TEST_F(StagingTest, StagedSizeCountsTheOsImageAndInstructionsOnly) {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "infoquery/device_facts.h"
+#include "contracts/device_facts.h"
 #include "infoquery/info_query.h"
 #include "infoquery/info_query_program.h"
 #include "platform/device_io.h"
 #include "sim/fs/memory_file_system.h"
-#include "sim/hw/pod_lines.h"
+#include "sim/hw/devices/pod_lines.h"
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
 #include "sim/machines/simulation.h"
@@ -82,12 +82,12 @@ QueryRun runInfoQuery(const std::function<void(Simulation&)>& setup) {
     }
     auto& registry = sim.handheld().registry();
     const auto root = RegistryRoot::kLocalMachine;
-    run.facts = {registry.getDword(root, kFactsKey, kBootVersionValue),
-                 registry.getDword(root, kFactsKey, kSdResultValue),
-                 registry.getQword(root, kFactsKey, kSdSizeValue),
-                 registry.getQword(root, kFactsKey, kSdFreeSpaceValue),
-                 registry.getDword(root, kFactsKey, kInstallBarcodeValue),
-                 registry.getDword(root, kFactsKey, kInfoDoneValue)};
+    run.facts = {registry.getDword(root, contracts::kFactsKey, contracts::kBootVersionValue),
+                 registry.getDword(root, contracts::kFactsKey, contracts::kSdResultValue),
+                 registry.getQword(root, contracts::kFactsKey, contracts::kSdSizeValue),
+                 registry.getQword(root, contracts::kFactsKey, contracts::kSdFreeSpaceValue),
+                 registry.getDword(root, contracts::kFactsKey, contracts::kInstallBarcodeValue),
+                 registry.getDword(root, contracts::kFactsKey, contracts::kInfoDoneValue)};
     run.debugLines = sim.handheld().debugLog().texts();
     return run;
 }
@@ -106,7 +106,8 @@ void setBoot(Simulation& sim, std::u16string_view text) {
 }
 
 void deleteProfileValue(Simulation& sim, const char16_t* name) {
-    sim.handheld().registry().deleteValue(RegistryRoot::kLocalMachine, kCardProfileKey, name);
+    sim.handheld().registry().deleteValue(RegistryRoot::kLocalMachine, contracts::kCardProfileKey,
+                                          name);
 }
 
 struct Case {
@@ -125,29 +126,29 @@ TEST(InfoQueryTest, LeavesTheSixFactsForEverySituation) {
         // The boot version is still read and the pod still looked for.
         {"no card",
          [](Simulation& sim) { devices(sim).card.remove(); },
-         {10, SdNoCard, 0, 0, 1, 1},
+         {10, contracts::SdNoCard, 0, 0, 1, 1},
          {kStarted, kPodFound, kExiting}},
         {"profile without a name matches the default store name",
-         [](Simulation& sim) { deleteProfileValue(sim, kCardNameValue); },
+         [](Simulation& sim) { deleteProfileValue(sim, contracts::kCardNameValue); },
          {10, 0, kCardBytes, kCardFree, 1, 1},
          {kStarted, kCardSize, kPodFound, kExiting}},
         {"store name compared exactly",
          [](Simulation& sim) {
              devices(sim).card.setStoreName(u"sd memory card");
-             deleteProfileValue(sim, kCardNameValue);
+             deleteProfileValue(sim, contracts::kCardNameValue);
          },
-         {10, SdNoCard, 0, 0, 1, 1},
+         {10, contracts::SdNoCard, 0, 0, 1, 1},
          {kStarted, kPodFound, kExiting}},
         {"read-only card",
          [](Simulation& sim) { devices(sim).card.setReadOnly(true); },
-         {10, SdReadOnly, kCardBytes, kCardFree, 1, 1},
+         {10, contracts::SdReadOnly, kCardBytes, kCardFree, 1, 1},
          {kStarted, kCardSize, kPodFound, kExiting}},
         {"4294967295 bytes with boot 8",
          [](Simulation& sim) {
              devices(sim).card.setGeometry(4294967295ull, 1);
              setBoot(sim, u"8.0");
          },
-         {8, SdLargeCardOldBoot, 4294967295ull, kCardFree, 1, 1},
+         {8, contracts::SdLargeCardOldBoot, 4294967295ull, kCardFree, 1, 1},
          {kStarted, u" Card total size: 4294967295\r\n", kPodFound, kExiting}},
         {"4294967294 bytes with boot 8",
          [](Simulation& sim) {
@@ -168,12 +169,12 @@ TEST(InfoQueryTest, LeavesTheSixFactsForEverySituation) {
              devices(sim).storage.failCall(sim::hw::StorageCall::FreeSpace,
                                            platform::kErrorGenFailure);
          },
-         {10, SdNoFreeSpaceInfo, 0, 0, 1, 1},
+         {10, contracts::SdNoFreeSpaceInfo, 0, 0, 1, 1},
          {kStarted, kCardSize, kPodFound, kExiting}},
         // The default folder "SD Card" is not where this card is mounted.
         {"no folder value",
-         [](Simulation& sim) { deleteProfileValue(sim, kCardFolderValue); },
-         {10, SdNoFreeSpaceInfo, 0, 0, 1, 1},
+         [](Simulation& sim) { deleteProfileValue(sim, contracts::kCardFolderValue); },
+         {10, contracts::SdNoFreeSpaceInfo, 0, 0, 1, 1},
          {kStarted, kCardSize, u"ERROR getting folder name for SD Card\r\n", kPodFound, kExiting}},
         {"boot version 12",
          [](Simulation& sim) { setBoot(sim, u"12.07.3"); },

@@ -7,18 +7,18 @@
 #include <optional>
 #include <string>
 
-#include "desktop/update_screen_layout.h"
+#include "contracts/update_screen_layout.h"
 #include "lock/resources/lock_art.h"
 #include "platform/controls.h"
 #include "platform/windows.h"
 #include "sim/ui/display.h"
-#include "sim/ui/window_inspector.h"
+#include "sim/ui/driver/window_inspector.h"
 #include "tests/lock/lock_rig.h"
 
 namespace lock::testing {
 namespace {
 
-using desktop::kUpdateScreenLayout;
+using contracts::kUpdateScreenLayout;
 
 using IndexFormula = std::uint8_t (*)(int x, int y);
 
@@ -40,7 +40,7 @@ void paint(sim::ui::gdi::Surface& screen, int left, int top, int width, int heig
 sim::ui::gdi::Surface expectedScreen(int width, int height, int offX, int offY, int cells) {
     sim::ui::gdi::Surface screen(width, height);
     paint(screen, -offX, -offY, art::kBackgroundSide, art::kBackgroundSide, &art::backgroundIndex);
-    const auto& l = kUpdateScreenLayout;
+    const auto& l = contracts::kUpdateScreenLayout;
     paint(screen, l.captionX - offX, l.captionY - offY, art::kCaptionWidth, art::kCaptionHeight,
           &art::captionIndex);
     paint(screen, l.frameX - offX, l.frameY - offY, art::kFrameWidth, art::kFrameHeight,

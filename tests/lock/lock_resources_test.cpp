@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "desktop/update_screen_layout.h"
+#include "contracts/update_screen_layout.h"
 #include "lock/lock_resources.h"
 #include "lock/resources/lock_art.h"
 #include "lock/resources/resource.h"
@@ -72,9 +72,9 @@ TEST(LockResources, LayoutRecordIsTheSharedRecordByteForByte) {
     ASSERT_NE(found, nullptr);
     ASSERT_EQ(found->data.size(), 100u);
     EXPECT_TRUE(std::equal(found->data.begin(), found->data.end(),
-                           desktop::kUpdateScreenLayoutBytes.begin()));
-    desktop::UpdateScreenLayout layout{};
-    ASSERT_TRUE(desktop::readUpdateScreenLayout(found->data, &layout));
+                           contracts::kUpdateScreenLayoutBytes.begin()));
+    contracts::UpdateScreenLayout layout{};
+    ASSERT_TRUE(contracts::readUpdateScreenLayout(found->data, &layout));
     EXPECT_EQ(layout.stepCount, 12);
     EXPECT_EQ(layout.stepPitch, 15);
     EXPECT_EQ(layout.stepX, 230);

@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <ostream>
 
-#include "desktop/update_status.h"
+#include "contracts/update_status.h"
 #include "lock/device_hold.h"
 #include "lock/lock_program.h"
 #include "lock/update_status_value.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/program_image.h"
+#include "sim/ui/driver/window_inspector.h"
 #include "sim/ui/gdi/png_codec.h"
-#include "sim/ui/window_inspector.h"
 
 namespace lock::testing {
 
@@ -71,12 +71,12 @@ std::uint64_t LockRig::nowMs() {
 
 void LockRig::setStatus(std::uint32_t status) {
     handheld().registry().setDword(RegistryRoot::kLocalMachine, kVeltraKey,
-                                   desktop::kDesktopUpdateValue, status);
+                                   contracts::kDesktopUpdateValue, status);
 }
 
 std::optional<std::uint32_t> LockRig::status() {
     return sim_.handheld().registry().getDword(RegistryRoot::kLocalMachine, kVeltraKey,
-                                               desktop::kDesktopUpdateValue);
+                                               contracts::kDesktopUpdateValue);
 }
 
 std::optional<std::uint32_t> LockRig::keyboardDisabled() {

@@ -12,7 +12,7 @@
 #include "platform/device_io.h"
 #include "platform/qxapi.h"
 #include "sim/fs/memory_file_system.h"
-#include "sim/hw/keyboard_driver.h"
+#include "sim/hw/keys/keyboard_driver.h"
 #include "sim/machines/library_image.h"
 #include "sim/machines/program_image.h"
 #include "tests/lock/lock_rig.h"

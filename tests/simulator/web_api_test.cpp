@@ -12,7 +12,7 @@
 
 #include "sim/machines/factory_image.h"
 #include "sim/machines/simulation.h"
-#include "sim/ui/base64.h"
+#include "sim/ui/driver/base64.h"
 #include "sim/ui/gdi/png_codec.h"
 #include "sim/ui/gdi/surface.h"
 #include "simulator/web/event_hub.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/update_screen_layout.h"
+#include "contracts/update_screen_layout.h"
 #include "lock/resources/lock_art.h"
 #include "tools/rc/bmp_writer.h"
 
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    bool ok = save(folder + "/layout.bin", desktop::kUpdateScreenLayoutBytes);
+    bool ok = save(folder + "/layout.bin", contracts::kUpdateScreenLayoutBytes);
     for (const Output& output : kPictures) {
         ok = ok &&
              save(folder + "/" + output.name, picture(output.width, output.height, output.index));

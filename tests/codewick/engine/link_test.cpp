@@ -16,8 +16,8 @@
 #include "codewick/engine/link_error.h"
 #include "codewick/engine/packet.h"
 #include "codewick/engine/param_packets.h"
-#include "sim/hw/serial_port_faults.h"
-#include "sim/hw/serial_trace.h"
+#include "sim/hw/serial/serial_port_faults.h"
+#include "sim/hw/serial/serial_trace.h"
 #include "tests/codewick/engine/engine_rig.h"
 
 namespace codewick::engine {

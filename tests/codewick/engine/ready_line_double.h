@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "codewick/engine/pod_wiring.h"
-#include "sim/hw/pod_lines.h"
+#include "sim/hw/devices/pod_lines.h"
 #include "sim/kernel/scheduler.h"
 #include "sim/kernel/timer.h"
 

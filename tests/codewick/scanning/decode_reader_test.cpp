@@ -10,7 +10,7 @@
 #include "codewick/engine/opcodes.h"
 #include "codewick/engine/packet.h"
 #include "codewick/scanning/decode_reader.h"
-#include "sim/hw/serial_end.h"
+#include "sim/hw/serial/serial_end.h"
 #include "tests/codewick/engine/engine_rig.h"
 
 namespace codewick::scanning {

@@ -7,9 +7,9 @@
 
 #include "codewick/scanning/key_table.h"
 #include "codewick/scanning/keystroke_output.h"
-#include "sim/hw/key_log.h"
-#include "sim/hw/notes_app.h"
-#include "sim/hw/us_key_layout.h"
+#include "sim/hw/keys/key_log.h"
+#include "sim/hw/keys/notes_app.h"
+#include "sim/hw/keys/us_key_layout.h"
 
 namespace codewick::scanning {
 namespace {

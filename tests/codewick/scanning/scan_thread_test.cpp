@@ -10,7 +10,7 @@
 #include "codewick/engine/opcodes.h"
 #include "codewick/scanning/scan_events.h"
 #include "platform/windows.h"
-#include "sim/hw/engine_faults.h"
+#include "sim/hw/engine/engine_faults.h"
 #include "tests/codewick/codewick_rig.h"
 
 namespace codewick::scanning {

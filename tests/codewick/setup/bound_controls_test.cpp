@@ -19,7 +19,7 @@
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/program_image.h"
 #include "sim/machines/simulation.h"
-#include "sim/ui/operator.h"
+#include "sim/ui/driver/operator.h"
 #include "tests/codewick/setup/page_host.h"
 #include "tests/codewick/setup/parameter_sends.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/hw/engine_faults.h"
+#include "sim/hw/engine/engine_faults.h"
 #include "tests/codewick/setup/code_types_rig.h"
 
 namespace codewick::setup {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "sim/hw/serial_trace.h"
+#include "sim/hw/serial/serial_trace.h"
 
 namespace codewick::setup::testing {
 

@@ -14,10 +14,10 @@
 #include "codewick/settings/settings_fields.h"
 #include "codewick/shell/codewick_program.h"
 #include "sim/fs/memory_file_system.h"
-#include "sim/hw/serial_trace.h"
+#include "sim/hw/serial/serial_trace.h"
 #include "sim/machines/process.h"
 #include "sim/machines/simulation.h"
-#include "sim/ui/operator.h"
+#include "sim/ui/driver/operator.h"
 #include "sim/ui/window_station.h"
 
 namespace codewick::setup::testing {

@@ -18,7 +18,7 @@
 #include "sim/machines/process.h"
 #include "sim/machines/simulation.h"
 #include "sim/registry/registry_store.h"
-#include "sim/ui/operator.h"
+#include "sim/ui/driver/operator.h"
 
 namespace codewick::shell {
 namespace {

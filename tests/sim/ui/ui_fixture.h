@@ -18,8 +18,8 @@
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
 #include "sim/machines/simulation.h"
-#include "sim/ui/ui_actions.h"
-#include "sim/ui/window_inspector.h"
+#include "sim/ui/driver/ui_actions.h"
+#include "sim/ui/driver/window_inspector.h"
 
 namespace sim::ui::testing {
 

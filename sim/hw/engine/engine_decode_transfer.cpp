@@ -1,0 +1,47 @@
+#include "sim/hw/engine/engine_decode_transfer.h"
+
+#include <algorithm>
+
+#include "codewick/engine/opcodes.h"
+#include "sim/hw/engine/engine_options.h"
+
+namespace sim::hw {
+
+void EngineDecodeTransfer::start(std::uint8_t codeType, std::span<const std::uint8_t> data,
+                                 const EngineParameters& parameters, std::size_t maxPieceData) {
+    length_ =
+        formatDecodeData(parameters, data.first(std::min(data.size(), kMaxBarcodeData)), framed_);
+    offset_ = 0;
+    maxPiece_ = std::clamp<std::size_t>(maxPieceData, 1, kMaxDecodePieceData);
+    codeType_ = codeType;
+    resends_ = 0;
+    active_ = true;
+}
+
+std::size_t EngineDecodeTransfer::pieceSize() const {
+    return std::min(maxPiece_, length_ - offset_);
+}
+
+std::size_t EngineDecodeTransfer::buildPacket(EnginePacket& out) const {
+    const std::size_t size = pieceSize();
+    const bool more = offset_ + size < length_;
+    const std::uint8_t codeType[] = {codeType_};
+    return buildEnginePacket(out, codewick::engine::DECODE_DATA,
+                             more ? codewick::engine::kContinuationBit : 0, codeType,
+                             std::span<const std::uint8_t>(framed_).subspan(offset_, size));
+}
+
+bool EngineDecodeTransfer::advance() {
+    offset_ += pieceSize();
+    resends_ = 0;
+    active_ = offset_ < length_;
+    return active_;
+}
+
+bool EngineDecodeTransfer::resend(std::uint32_t maxResends) {
+    active_ = resends_ < maxResends;
+    ++resends_;
+    return active_;
+}
+
+}  // namespace sim::hw

@@ -1,0 +1,77 @@
+#pragma once
+// The handheld's keyboard driver for its four hardware keys, and their control face.
+//
+// While a key is down the button state register holds its index; when several are down, the
+// one pressed last (kNoKeyHeld once none is). When a key goes down the driver starts the
+// program its press-release binding names (HKEY_CURRENT_USER "ControlPanel\Keybd\PressRelease\N",
+// "AppName", with "CmdLine" as its command line); a key without one has the shell start the
+// program of its shell binding (HKEY_LOCAL_MACHINE "Software\Microsoft\Shell\Keys\40cN+1",
+// "default"). Press-hold bindings are not acted on. While the keyboard is locked
+// (HKEY_CURRENT_USER "ControlPanel\Keybd" "Disabled" non-zero) a press starts nothing; the
+// register still follows the key, being wired to it directly. Every press is recorded with what
+// came of it; a binding to a program that cannot start does nothing else.
+//
+// Hardware keys put no events into the keyboard input: the bindings consume them, as the shell
+// does on the device, so what was typed is only what programs injected.
+//
+// Control face (tests, scenarios, the simulator's page): press, release, hold for a time. A
+// press of a key already down, or a release of a key that is up, does nothing and says so.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "sim/hw/keys/button_register.h"
+#include "sim/hw/keys/hardware_keys.h"
+#include "sim/hw/keys/key_press_record.h"
+#include "sim/kernel/scheduler.h"
+#include "sim/kernel/timer.h"
+#include "sim/registry/registry_store.h"
+
+namespace sim::hw {
+
+class KeyboardDriver {
+public:
+    // Starts the program at `path` on the machine; returns 0 or the platform's error code.
+    using StartProgram =
+        std::function<std::uint32_t(std::u16string_view path, std::u16string_view commandLine)>;
+
+    KeyboardDriver(kernel::Scheduler& scheduler, registry::RegistryStore& registry,
+                   StartProgram startProgram);
+    ~KeyboardDriver();
+    KeyboardDriver(const KeyboardDriver&) = delete;
+    KeyboardDriver& operator=(const KeyboardDriver&) = delete;
+
+    // False for a key index above 3 or a key already down.
+    bool press(std::uint32_t key);
+    // False for a key index above 3 or a key that is up. Ends a hold of that key early.
+    bool release(std::uint32_t key);
+    // Presses the key now and releases it `duration` later in virtual time; false as press.
+    bool hold(std::uint32_t key, kernel::Micros duration);
+
+    bool isDown(std::uint32_t key) const;
+    // The key the register shows, or nothing while no key is down.
+    std::optional<std::uint32_t> heldKey() const;
+    ButtonRegister& buttonRegister() { return register_; }
+    const std::vector<KeyPressRecord>& presses() const { return presses_; }
+
+private:
+    void showHeldKey();
+    // Fills in what came of the press of `record.key` when the keyboard is not locked.
+    void startBoundProgram(KeyPressRecord& record);
+    bool keyboardDisabled() const;
+
+    kernel::Scheduler& scheduler_;
+    registry::RegistryStore& registry_;
+    StartProgram startProgram_;
+    ButtonRegister register_;
+    // The keys down, in the order they went down.
+    std::vector<std::uint32_t> down_;
+    std::array<std::unique_ptr<kernel::CallbackTimer>, kHardwareKeyCount> releaseTimers_;
+    std::vector<KeyPressRecord> presses_;
+};
+
+}  // namespace sim::hw

@@ -1,0 +1,154 @@
+#include "sim/ui/driver/ui_actions.h"
+
+#include "platform/controls.h"
+#include "sim/ui/controls/control.h"
+#include "sim/ui/internal_messages.h"
+#include "sim/ui/window_station.h"
+
+namespace sim::ui {
+
+const char* describe(ActionResult result) {
+    switch (result) {
+        case ActionResult::Done:
+            return "done";
+        case ActionResult::NoSuchWindow:
+            return "no such window";
+        case ActionResult::NotOnScreen:
+            return "not on screen";
+        case ActionResult::Disabled:
+            return "disabled";
+        case ActionResult::NotApplicable:
+            return "not that kind of control";
+        case ActionResult::OutOfRange:
+            return "no item of that index";
+        case ActionResult::NoMessageBox:
+            return "no message box";
+        case ActionResult::NoTitleButton:
+            return "no Done or X button";
+    }
+    return "?";
+}
+
+ActionResult UiActions::usable(platform::Hwnd handle) {
+    WindowManager& windows = station_.windows();
+    Window* w = windows.find(handle);
+    if (w == nullptr || w->destroying) {
+        return ActionResult::NoSuchWindow;
+    }
+    Window& top = windows.topLevelOf(*w);
+    if (!windows.visible(*w) || top.minimised()) {
+        return ActionResult::NotOnScreen;
+    }
+    if (!windows.enabled(*w) || !top.enabledFlag()) {
+        return ActionResult::Disabled;
+    }
+    return ActionResult::Done;
+}
+
+void UiActions::tap(platform::Hwnd handle, std::int32_t x, std::int32_t y) {
+    kernel::SimThread& driver = station_.caller();
+    const platform::LParam at =
+        platform::makeLParam(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
+    station_.router().post(driver, handle, platform::kWmLButtonDown, 1, at);
+    station_.router().post(driver, handle, platform::kWmLButtonUp, 0, at);
+}
+
+ActionResult UiActions::click(platform::Hwnd control) {
+    const ActionResult ok = usable(control);
+    if (ok != ActionResult::Done) {
+        return ok;
+    }
+    Window* w = station_.windows().find(control);
+    const platform::Rect client = station_.windows().clientRect(*w);
+    tap(control, client.right / 2, client.bottom / 2);
+    return ActionResult::Done;
+}
+
+ActionResult UiActions::chooseItem(platform::Hwnd comboBox, int index) {
+    const ActionResult ok = usable(comboBox);
+    if (ok != ActionResult::Done) {
+        return ok;
+    }
+    Window* w = station_.windows().find(comboBox);
+    if (w->windowClass->builtIn != BuiltIn::ComboBox) {
+        return ActionResult::NotApplicable;
+    }
+    ControlState state;
+    w->control->describe(station_, *w, state);
+    if (index < 0 || static_cast<std::size_t>(index) >= state.items.size()) {
+        return ActionResult::OutOfRange;
+    }
+    station_.router().post(station_.caller(), comboBox, kWmSimChooseItem,
+                           static_cast<platform::WParam>(index), 0);
+    return ActionResult::Done;
+}
+
+ActionResult UiActions::pressArrow(platform::Hwnd upDown, bool up) {
+    const ActionResult ok = usable(upDown);
+    if (ok != ActionResult::Done) {
+        return ok;
+    }
+    Window* w = station_.windows().find(upDown);
+    if (w->windowClass->builtIn != BuiltIn::UpDown) {
+        return ActionResult::NotApplicable;
+    }
+    const platform::Rect client = station_.windows().clientRect(*w);
+    if ((w->style & platform::kUdsHorz) != 0) {
+        tap(upDown, up ? client.right * 3 / 4 : client.right / 4, client.bottom / 2);
+    } else {
+        tap(upDown, client.right / 2, up ? client.bottom / 4 : client.bottom * 3 / 4);
+    }
+    return ActionResult::Done;
+}
+
+ActionResult UiActions::chooseTab(platform::Hwnd tabControl, int index) {
+    const ActionResult ok = usable(tabControl);
+    if (ok != ActionResult::Done) {
+        return ok;
+    }
+    Window* w = station_.windows().find(tabControl);
+    if (w->windowClass->builtIn != BuiltIn::TabControl) {
+        return ActionResult::NotApplicable;
+    }
+    ControlState state;
+    w->control->describe(station_, *w, state);
+    if (index < 0 || static_cast<std::size_t>(index) >= state.items.size()) {
+        return ActionResult::OutOfRange;
+    }
+    station_.router().post(station_.caller(), tabControl, kWmSimChooseTab,
+                           static_cast<platform::WParam>(index), 0);
+    return ActionResult::Done;
+}
+
+ActionResult UiActions::answerMessageBox(int answer) {
+    const MessageBoxRecord* box = station_.messageBoxes().open();
+    if (box == nullptr) {
+        return ActionResult::NoMessageBox;
+    }
+    Window* w = station_.windows().find(box->window);
+    Window* button =
+        w != nullptr ? station_.windows().child(*w, static_cast<std::uint32_t>(answer)) : nullptr;
+    if (button == nullptr) {
+        return ActionResult::NotApplicable;
+    }
+    return click(button->handle);
+}
+
+ActionResult UiActions::pressTitleButton() {
+    WindowManager& windows = station_.windows();
+    Window* front = windows.find(windows.foreground);
+    if (front == nullptr || front->titleButton == TitleButton::None) {
+        return ActionResult::NoTitleButton;
+    }
+    const int id = front->titleButton == TitleButton::Done ? platform::kIdOk : platform::kIdCancel;
+    station_.router().post(
+        station_.caller(), front->handle, platform::kWmCommand,
+        platform::makeWParam(static_cast<std::uint16_t>(id), platform::kBnClicked), 0);
+    return ActionResult::Done;
+}
+
+ActionResult UiActions::rotate(std::uint32_t orientation) {
+    return station_.rotate(orientation) ? ActionResult::Done : ActionResult::NotApplicable;
+}
+
+}  // namespace sim::ui

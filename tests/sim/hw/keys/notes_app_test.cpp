@@ -1,0 +1,111 @@
+// The notes application reads key events back as text by the US layout: every character the
+// wedge's key table types reads back as itself.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "sim/hw/keys/notes_app.h"
+#include "sim/hw/keys/us_key_layout.h"
+
+namespace sim::hw {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::uint32_t kDown = platform::kKeyEventSilent;
+constexpr std::uint32_t kUp = platform::kKeyEventKeyUp | platform::kKeyEventSilent;
+
+void key(NotesApp& notes, std::uint8_t vk, std::uint32_t flags) {
+    notes.keyEvent({.virtualKey = vk, .flags = flags});
+}
+
+// One character as the wedge types it: Shift around the key where the layout needs it.
+void typeStroke(NotesApp& notes, KeyStroke stroke) {
+    if (stroke.shift) {
+        key(notes, platform::kVkShift, kDown);
+    }
+    key(notes, stroke.virtualKey, kDown);
+    key(notes, stroke.virtualKey, kUp);
+    if (stroke.shift) {
+        key(notes, platform::kVkShift, kUp);
+    }
+}
+
+// The US layout table: the i-th character is typed on the i-th key, with Shift or without.
+struct LayoutRow {
+    std::string_view characters;
+    std::string_view keys;
+    bool shift;
+};
+
+constexpr LayoutRow kLayout[] = {
+    {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", false},
+    {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", true},
+    {"0123456789", "0123456789", false},
+    {")!@#$%^&*(", "0123456789", true},
+    {";=,-./`[\\]'", "\xBA\xBB\xBC\xBD\xBE\xBF\xC0\xDB\xDC\xDD\xDE", false},
+    {":+<_>?~{|}\"", "\xBA\xBB\xBC\xBD\xBE\xBF\xC0\xDB\xDC\xDD\xDE", true},
+    // Every other byte is its own key, without Shift.
+    {"\t\n\r \x00\x01\x1B\x1F\x7F\x80\xE9\xFF"sv, "\t\n\r \x00\x01\x1B\x1F\x7F\x80\xE9\xFF"sv,
+     false},
+};
+
+TEST(NotesAppTest, EveryCharacterOfTheLayoutTableReadsBackAsItself) {
+    for (const LayoutRow& row : kLayout) {
+        ASSERT_EQ(row.characters.size(), row.keys.size());
+        for (std::size_t i = 0; i < row.characters.size(); ++i) {
+            const auto character = static_cast<std::uint8_t>(row.characters[i]);
+            const KeyStroke stroke{static_cast<std::uint8_t>(row.keys[i]), row.shift};
+            EXPECT_EQ(usLayoutKeyFor(character), stroke) << "character " << int{character};
+            NotesApp notes;
+            typeStroke(notes, stroke);
+            EXPECT_EQ(notes.typedText(), std::string(1, static_cast<char>(character)))
+                << "character " << int{character};
+        }
+    }
+}
+
+TEST(NotesAppTest, OnlyBytesWhoseKeyMeansSomethingElseReadBackDifferently) {
+    for (int byte = 0; byte < 256; ++byte) {
+        NotesApp notes;
+        key(notes, 'Q', kDown);  // "q" first, to see what Backspace does
+        typeStroke(notes, usLayoutKeyFor(static_cast<std::uint8_t>(byte)));
+        std::string expected = "q" + std::string(1, static_cast<char>(byte));
+        if (byte == 0x08) {
+            expected = "";  // Backspace
+        } else if (byte == 0x10) {
+            expected = "q";  // Shift
+        } else if (byte >= 0xBA && byte <= 0xC0) {
+            expected = "q" + std::string(1, ";=,-./`"[byte - 0xBA]);
+        } else if (byte >= 0xDB && byte <= 0xDE) {
+            expected = "q" + std::string(1, "[\\]'"[byte - 0xDB]);
+        }
+        EXPECT_EQ(notes.typedText(), expected) << "byte " << byte;
+    }
+}
+
+TEST(NotesAppTest, ShiftStaysHeldUntilItsKeyGoesUp) {
+    NotesApp notes;
+    key(notes, platform::kVkShift, kDown);
+    key(notes, 'A', kDown);
+    key(notes, 'A', kUp);
+    key(notes, '2', kDown);
+    key(notes, 0x0D, kDown);  // a key without a shifted character types the same
+    key(notes, platform::kVkShift, kUp);
+    key(notes, 'A', kDown);
+    EXPECT_EQ(notes.typedText(), "A@\ra");
+}
+
+TEST(NotesAppTest, KeysThatTypeNothingLeaveTheTextAlone) {
+    NotesApp notes;
+    key(notes, kVkBackspace, kDown);  // on an empty note
+    key(notes, 'A', kUp);             // an up without its down
+    for (std::uint8_t vk : {0x25, 0x2E, 0x3A, 0x5B, 0x60, 0x70, 0x7E}) {
+        key(notes, vk, kDown);  // arrows, Delete, numeric pad, function keys
+    }
+    EXPECT_EQ(notes.typedText(), "");
+}
+
+}  // namespace
+}  // namespace sim::hw
