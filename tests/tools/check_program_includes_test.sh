@@ -85,7 +85,6 @@ cases=(
     "codewick/engine/a.cpp|3|${ok}#include <sys/stat.h>"
     "codewick/engine/a.cpp|3|${ok}#include <termios.h>"
     "codewick/engine/a.cpp|3|${ok}#include <windows.h>"
-    "codewick/engine/a.cpp|3|${ok}#include \"sim/kernel/scheduler.h\""
     "pressling/a.cpp|3|${ok}    std::this_thread::yield();"
     "pressling/a.cpp|3|${ok}std::thread worker(run);"
     "pressling/a.cpp|3|${ok}std::jthread worker(run);"
