@@ -8,25 +8,10 @@
 set -euo pipefail
 
 checker="$1/tools/check-layers.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-tree="$work/tree"
+source "$(dirname "$0")/fake_tree.sh"
 links="$work/link_list.txt"
 mkdir -p "$tree/tools"
 grep -v '^known ' "$1/tools/layers.txt" >"$tree/tools/layers.txt"
-
-# put PATH TEXT: writes a source of the fake tree (printf %b escapes).
-put() {
-    mkdir -p "$(dirname "$tree/$1")"
-    printf '%b\n' "$2" >"$tree/$1"
-}
 
 # The clean tree: every folder including what its row allows, includes that are no business of
 # the table, and includes only in comments; what a build folder, a hidden folder and
@@ -123,21 +108,7 @@ cases=(
     # A source in a folder no row covers.
     "scratch/a.cpp|1|int x;"
 )
-for entry in "${cases[@]}"; do
-    path=${entry%%|*}
-    rest=${entry#*|}
-    line=${rest%%|*}
-    text=${rest#*|}
-    put "$path" "$text"
-    status=0
-    output=$("$checker" "$tree" "$links" 2>&1) || status=$?
-    if [[ $status -ne 1 ]]; then
-        fail "$path ($(sed -n "${line}p" "$tree/$path")): status $status, expected 1"
-    elif ! grep -qF "$path:$line:" <<<"$output"; then
-        fail "$path ($(sed -n "${line}p" "$tree/$path")): not reported at line $line:"$'\n'"$output"
-    fi
-    rm "$tree/$path"
-done
+expect_reported "${cases[@]}" -- "$checker" "$tree" "$links"
 
 # One link a case: no library of sim/ links a program's, the kit's or the simulator's; a
 # program's library links no backend; the simulator reaches programs' libraries through the
@@ -223,9 +194,5 @@ status=0
 "$checker" "$tree" "$work/no_links.txt" >/dev/null 2>&1 || status=$?
 [[ $status -eq 2 ]] || fail "a missing link list: status $status, expected 2"
 
-if ((failures > 0)); then
-    echo "$failures failures" >&2
-    exit 1
-fi
-echo "check-layers: the clean tree passes, every planted include and link is reported and" \
+finish "check-layers: the clean tree passes, every planted include and link is reported and" \
     "each known row excuses exactly its own"
