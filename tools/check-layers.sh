@@ -10,6 +10,7 @@
 # (tools/layers.cmake), one a line: "FROM_FOLDER FROM_LIBRARY TO_FOLDER TO_LIBRARY"; each must
 # go to a folder the library's row allows. Without it only the includes are checked.
 #
+# Includes in angle brackets are judged alike, so <sim/x.h> is no way round the table.
 # Findings are printed as file:line: text (a link's file is its library's CMakeLists.txt); the
 # check fails on any, on a source no row covers, and on a known row that excuses nothing.
 # Comments are blanked first (strip-comments.awk), so a comment may name any header.
@@ -125,10 +126,10 @@ FNR == 1 {
 
 {
     line = stripComments($0)
-    if (line !~ /^[ \t]*#[ \t]*include[ \t]*"/) next
+    if (line !~ /^[ \t]*#[ \t]*include[ \t]*[<"]/) next
     name = line
-    sub(/^[ \t]*#[ \t]*include[ \t]*"/, "", name)
-    sub(/".*/, "", name)
+    sub(/^[ \t]*#[ \t]*include[ \t]*[<"]/, "", name)
+    sub(/[>"].*/, "", name)
     top = name
     sub(/\/.*/, "", top)
     if (!(top in named) || name == top) next

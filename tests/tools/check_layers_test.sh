@@ -79,6 +79,7 @@ cases=(
     "sim/ui/a.cpp|2|#include \"sim/ui/window.h\"\\n#include \"simulator/demo.h\""
     "sim/hw/devices/a.cpp|2|#include \"platform/storage.h\"\\n#include \"contracts/device_facts.h\""
     "sim/kernel/a.cpp|2|#include \"sim/kernel/timer.h\"\\n#include \"tests/support/program_runner.h\""
+    "sim/link/a.cpp|2|#include <vector>\\n#include <codewick/engine/packet.h>"
     # A program reaches neither the backend nor another program nor the kit or the simulator.
     "codewick/engine/a.cpp|2|#include \"platform/serial.h\"\\n#include \"sim/kernel/scheduler.h\""
     "codewick/shell/a.cpp|2|#include \"codewick/shell/a.h\"\\n#  include   \"desktop/desktop_program.h\""
