@@ -34,7 +34,8 @@ put pressling/pressling_program.cpp '#include "pressling/pressling_program.h"\n#
 put infoquery/info_query.cpp '#include "infoquery/info_query_program.h"\n#include "contracts/device_facts.h"'
 put lock/lock_run.cpp '#include "lock/lock_program.h"\n#include "contracts/update_screen_layout.h"'
 put desktop/desktop_app.cpp '#include "desktop/desktop_program.h"\n#include "contracts/update_status.h"'
-put sim/hw/engine/scan_engine.cpp '#include "sim/hw/serial/serial_line.h"\n#include "platform/serial.h"'
+put host/text/utf.cpp '#include "host/text/utf.h"\n#include "host/result.h"'
+put sim/hw/engine/scan_engine.cpp '#include "sim/hw/serial/serial_line.h"\n#include "platform/serial.h"\n#include "host/text/hex.h"'
 put kit/kit_programs.cpp '#include "codewick/shell/codewick_program.h"
 #include "pressling/pressling_program.h"
 #include "infoquery/info_query_program.h"
@@ -66,7 +67,7 @@ EOF
 
 if ! output=$("$checker" "$tree" "$links" 2>&1); then
     fail "the clean tree was refused:"$'\n'"$output"
-elif [[ $output != "the layers hold: 16 sources, 33 includes, 8 links checked" ]]; then
+elif [[ $output != "the layers hold: 17 sources, 36 includes, 8 links checked" ]]; then
     fail "unexpected summary for the clean tree: $output"
 fi
 
@@ -87,6 +88,9 @@ cases=(
     "desktop/a.cpp|2|#include \"desktop/a.h\"\\n#include \"infoquery/info_query_program.h\""
     "pressling/a.cpp|2|#include \"pressling/a.h\"\\n#include \"kit/kit_programs.h\""
     "infoquery/a.cpp|2|#include \"infoquery/a.h\"\\n#include \"simulator/demo.h\""
+    "lock/a.cpp|2|#include \"lock/a.h\"\\n#include \"host/text/utf.h\""
+    # The host side's support stands on nothing of the tree.
+    "host/a.cpp|2|#include \"host/result.h\"\\n#include \"platform/results.h\""
     # The agreements and the interfaces stand on nothing above them.
     "contracts/a.h|2|#include \"platform/results.h\"\\n#include \"codewick/engine/packet.h\""
     "contracts/a.h|2|#include \"platform/results.h\"\\n#include \"sim/kernel/timer.h\""
