@@ -8,11 +8,11 @@
 #include <span>
 #include <string_view>
 
+#include "kit/factory_image.h"
+#include "kit/kit_simulation.h"
 #include "sim/hw/engine/scan_engine.h"
 #include "sim/hw/keys/keyboard_driver.h"
 #include "sim/hw/keys/notes_app.h"
-#include "sim/machines/factory_image.h"
-#include "sim/machines/simulation.h"
 
 namespace {
 
@@ -27,12 +27,12 @@ void BM_StartUpAnd100Scans(benchmark::State& state) {
     std::uint64_t handOvers = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        sim::machines::Simulation sim;
+        kit::KitSimulation sim;
         sim::machines::Machine& handheld = sim.handheld();
         handheld.scanEngine()->presentBarcode(
             0x0B,
             std::span(reinterpret_cast<const std::uint8_t*>(kBarcode.data()), kBarcode.size()));
-        if (sim::machines::bootHandheld(handheld) == nullptr) {
+        if (kit::bootHandheld(handheld) == nullptr) {
             state.SkipWithError("Codewick did not start");
             return;
         }

@@ -17,10 +17,10 @@
 #include "codewick/engine/engine_lock.h"
 #include "codewick/engine/engine_wake.h"
 #include "codewick/engine/param_packets.h"
+#include "kit/kit_simulation.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/hw/engine/scan_engine.h"
 #include "sim/machines/program_image.h"
-#include "sim/machines/simulation.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ std::uint32_t sendingProgram(platform::System& system) {
 }
 
 void BM_SendPacket3(benchmark::State& state) {
-    sim::machines::Simulation sim;
+    kit::KitSimulation sim;
     sim.programs().add({"link-bench", &sendingProgram, true});
     static_cast<sim::fs::MemoryFileSystem&>(sim.handheld().files())
         .writeFile(u"\\Windows\\LinkBench.exe", sim::machines::makeProgramImage("link-bench"));

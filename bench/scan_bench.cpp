@@ -16,10 +16,10 @@
 #include "bench/support/allocation_counter.h"
 #include "codewick/scanning/keystroke_output.h"
 #include "codewick/shell/codewick_app.h"
+#include "kit/kit_programs.h"
+#include "kit/kit_simulation.h"
 #include "sim/fs/memory_file_system.h"
-#include "sim/machines/kit_programs.h"
 #include "sim/machines/program_image.h"
-#include "sim/machines/simulation.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ void clearRecords(sim::machines::Simulation& sim) {
 // One press of the scan button per iteration: the keyboard driver starts Pressling, the scan
 // thread scans, the keys go to the notes application.
 void BM_ScanPress(benchmark::State& state) {
-    sim::machines::Simulation sim;
+    kit::KitSimulation sim;
     BenchRun run{.sim = &sim, .state = &state, .length = static_cast<std::size_t>(state.range(0))};
     gRun = &run;
     install(sim, "scan-bench-codewick", &codewickProgram, u"\\Windows\\ScanBench.exe");
@@ -147,7 +147,7 @@ void BM_ScanPress(benchmark::State& state) {
         ++run.cycles;
     }
     if (gRun->app != nullptr) {
-        sim::machines::requestCodewickExit(sim.handheld());
+        kit::requestCodewickExit(sim.handheld());
         sim.runUntilIdle(seconds(600));
     }
     gRun = nullptr;
@@ -203,7 +203,7 @@ std::uint32_t cycleProgram(platform::System& system) {
 }
 
 void BM_ScanCycleAllocations(benchmark::State& state) {
-    sim::machines::Simulation sim;
+    kit::KitSimulation sim;
     BenchRun run{.sim = &sim, .state = &state};
     gRun = &run;
     install(sim, "scan-bench-cycles", &cycleProgram, u"\\Windows\\ScanCycles.exe");
@@ -226,7 +226,7 @@ BENCHMARK(BM_ScanCycleAllocations)
 
 // A minute of virtual time per iteration with Codewick running and no key pressed.
 void BM_IdleScanThread(benchmark::State& state) {
-    sim::machines::Simulation sim;
+    kit::KitSimulation sim;
     BenchRun run{.sim = &sim, .state = &state};
     gRun = &run;
     install(sim, "scan-bench-codewick", &codewickProgram, u"\\Windows\\ScanBench.exe");
@@ -239,7 +239,7 @@ void BM_IdleScanThread(benchmark::State& state) {
         ++minutes;
     }
     const std::uint32_t after = run.app != nullptr ? run.app->scanThread().wakeUps() : 0;
-    sim::machines::requestCodewickExit(sim.handheld());
+    kit::requestCodewickExit(sim.handheld());
     sim.runUntilIdle(seconds(600));
     gRun = nullptr;
     state.counters["wakeups/virtual_min"] =
@@ -262,7 +262,7 @@ std::uint32_t typingProgram(platform::System& system) {
 }
 
 void BM_TypeData8000(benchmark::State& state) {
-    sim::machines::Simulation sim;
+    kit::KitSimulation sim;
     BenchRun run{.sim = &sim, .state = &state};
     gRun = &run;
     install(sim, "scan-bench-typing", &typingProgram, u"\\Windows\\Typing.exe");

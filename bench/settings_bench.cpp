@@ -18,9 +18,9 @@
 #include "codewick/engine/link_initialization.h"
 #include "codewick/settings/settings_applier.h"
 #include "codewick/settings/settings_streams.h"
+#include "kit/kit_simulation.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/program_image.h"
-#include "sim/machines/simulation.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ void measureEach(BenchRun& run, Operation operation) {
 }
 
 void runBenchmark(benchmark::State& state, void (*measure)(BenchRun&, Codewick&)) {
-    sim::machines::Simulation sim;
+    kit::KitSimulation sim;
     sim.programs().add({"settings-bench", &benchProgram, true});
     auto& files = static_cast<sim::fs::MemoryFileSystem&>(sim.handheld().files());
     files.writeFile(u"\\Windows\\SettingsBench.exe",

@@ -22,10 +22,10 @@
 #include "desktop/copy_file_to_device.h"
 #include "desktop/device_link.h"
 #include "desktop/recording_progress.h"
+#include "kit/kit_simulation.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
-#include "sim/machines/simulation.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ std::uint32_t stagingProgram(platform::System& system) {
 CopyRun stage(const std::vector<std::uint8_t>& image, std::uint64_t bytesPerSecond, int runs = 1) {
     CopyRun run;
     gRun = &run;
-    sim::machines::Simulation sim;
+    kit::KitSimulation sim;
     sim::machines::ProgramInfo program;
     program.id = "staging-bench";
     program.entry = &stagingProgram;

@@ -22,8 +22,8 @@
 #include "fuzz/support/handheld_program.h"
 #include "fuzz/support/packet_frames.h"
 #include "fuzz/support/scripted_engine.h"
+#include "kit/kit_simulation.h"
 #include "sim/hw/serial/serial_line.h"
-#include "sim/machines/simulation.h"
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 
@@ -54,7 +54,7 @@ struct Input {
 // and the reader's objects as every scan finds them.
 struct Rig {
     Rig();
-    sim::machines::Simulation simulation;
+    kit::KitSimulation simulation;
     platform::System* system = nullptr;
     platform::Handle next{};
     Input* input = nullptr;

@@ -12,9 +12,9 @@
 #include "codewick/settings/settings_record.h"
 #include "codewick/shell/codewick_app.h"
 #include "fuzz/support/handheld_program.h"
+#include "kit/kit_simulation.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/hw/engine/scan_engine.h"
-#include "sim/machines/simulation.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ std::uint32_t codewickProgram(platform::System& system) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    sim::machines::Simulation simulation;
+    kit::KitSimulation simulation;
     auto& files = static_cast<sim::fs::MemoryFileSystem&>(simulation.handheld().files());
     files.writeFile(u"\\Program Files\\Codewick\\LastUser.cfg", std::span(data, size));
     static constexpr std::uint8_t kBarcode[] = {'A', 'b', '1', '-', '9'};

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sim/machines/simulation.h"
+#include "kit/kit_simulation.h"
 #include "simulator/web/api_request.h"
 #include "simulator/web/input_handlers.h"
 #include "simulator/web/request_body.h"
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    sim::machines::Simulation simulation;
+    kit::KitSimulation simulation;
     const ApiReply reply = route.handler(simulation, request);
     if (reply.status != 200) {
         checkError(reply);

@@ -2,8 +2,10 @@
 // The operating system as one running program sees it. Every program is entered with one
 // System and reaches every service through it; nothing else of the host is within reach.
 //
-// Services arrive as the kit grows (serial ports, windows, GDI, keyboard, storage, the cradle
-// link); each is one more accessor returning the interface from its own header.
+// Each service is one accessor returning the interface of its own header, and every backend
+// implements them all (sim/machines does for the simulated machines). A service a machine lacks
+// (the handheld's shell on the PC, the cradle link where none is connected) is still there: its
+// calls fail as the platform's do.
 #include <cstdint>
 
 #include "platform/debug.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
-#include "codewick/shell/codewick_program.h"
-#include "sim/machines/factory_image.h"
-#include "sim/machines/kit_programs.h"
+#include "kit/factory_image.h"
+#include "kit/kit_programs.h"
+#include "kit/kit_simulation.h"
 #include "simulator/web/event_hub.h"
 #include "simulator/web/sim_driver.h"
 #include "simulator/web/state_folder.h"
@@ -41,11 +41,10 @@ bool parseNumber(std::string_view text, double lowest, double highest, double& v
     }
 }
 
-std::unique_ptr<sim::machines::Simulation> buildSimulation(const InteractiveOptions& options,
-                                                           const web::StateFolder& state,
-                                                           std::ostream& out,
-                                                           std::ostream& errors) {
-    auto simulation = std::make_unique<sim::machines::Simulation>();
+std::unique_ptr<kit::KitSimulation> buildSimulation(const InteractiveOptions& options,
+                                                    const web::StateFolder& state,
+                                                    std::ostream& out, std::ostream& errors) {
+    auto simulation = std::make_unique<kit::KitSimulation>();
     if (options.factory || !state.holdsState()) {
         out << "talvik-sim: the handheld starts from the factory image\n";
         return simulation;
@@ -57,7 +56,7 @@ std::unique_ptr<sim::machines::Simulation> buildSimulation(const InteractiveOpti
     }
     errors << "talvik-sim: the saved handheld cannot be read (" << error
            << "); starting from the factory image\n";
-    return std::make_unique<sim::machines::Simulation>();
+    return std::make_unique<kit::KitSimulation>();
 }
 
 }  // namespace
@@ -98,7 +97,7 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
     const web::StateFolder state(options.stateFolder.empty() ? web::StateFolder::defaultRoot()
                                                              : options.stateFolder);
     auto simulation = buildSimulation(options, state, out, errors);
-    if (sim::machines::bootHandheld(simulation->handheld()) == nullptr) {
+    if (kit::bootHandheld(simulation->handheld()) == nullptr) {
         errors << "talvik-sim: Codewick does not start: its image is missing or foreign\n";
     }
 
@@ -125,9 +124,9 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
     server.stop();
     out << "talvik-sim: stopping" << std::endl;
     sim::machines::Machine& handheld = simulation->handheld();
-    if (sim::machines::requestCodewickExit(handheld)) {
+    if (kit::requestCodewickExit(handheld)) {
         simulation->runUntil(
-            [&] { return handheld.running(codewick::shell::kCodewickProgramId).empty(); },
+            [&] { return handheld.running(kit::kCodewick.programId).empty(); },
             kExitAllowance);
     }
     if (state.root().empty()) {

@@ -9,7 +9,8 @@
 # environment. A program runs as a simulated thread that may only block inside a platform call,
 # and sees only the virtual clock and the machine's own files; anything else breaks the
 # simulation's determinism or hangs it. Each finding is printed as file:line: text, and the
-# check fails.
+# check fails. Which of the tree's own folders a program may include (the platform layer, the
+# agreements between programs, its own folder: never sim/) is tools/check-layers.sh's table.
 #
 # Comments and the contents of string and character literals are blanked before matching, so a
 # comment or a debug text may name std::thread. Raw string literals are not understood.
@@ -38,8 +39,6 @@ program_folders=(codewick pressling infoquery lock desktop)
 forbidden=(
     # Host headers: threads and their locks, atomics, clocks, files and console, the system.
     '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](thread|mutex|shared_mutex|condition_variable|future|semaphore|latch|barrier|stop_token|atomic|stdatomic\.h|threads\.h|pthread\.h|chrono|ctime|time\.h|fstream|filesystem|cstdio|stdio\.h|iostream|print|csignal|signal\.h|unistd\.h|fcntl\.h|termios\.h|dirent\.h|dlfcn\.h|poll\.h|sched\.h|windows\.h|sys/[^>"]*|netinet/[^>"]*|arpa/[^>"]*)[>"]'
-    # The simulated world is the backend behind the platform layer, never a program's to call.
-    '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(sim|simulator)/[^"]*"'
     # Host threads, locks and waits.
     'std::(this_thread|j?thread)\b'
     'std::(recursive_|timed_|recursive_timed_|shared_|shared_timed_)?mutex\b'
@@ -67,39 +66,8 @@ forbidden=(
     'std::random_device\b'
 )
 
-# Blanks comments and the insides of string and character literals, keeping every line (so line
-# numbers stay right) and the quotes. Include lines keep their quoted names.
-read -r -d '' strip_program <<'AWK' || true
-{
-    line = $0
-    out = ""
-    quote = ""
-    keep = (line ~ /^[ \t]*#[ \t]*include/)
-    word = ""
-    n = length(line)
-    for (i = 1; i <= n; i++) {
-        c = substr(line, i, 1)
-        if (inBlock) {
-            if (c == "*" && substr(line, i + 1, 1) == "/") { inBlock = 0; i++; out = out " " }
-            continue
-        }
-        if (quote != "") {
-            if (c == "\\") { if (keep) out = out substr(line, i, 2); i++; continue }
-            if (c == quote) { quote = ""; out = out c; continue }
-            if (keep) out = out c
-            continue
-        }
-        if (c == "/" && substr(line, i + 1, 1) == "/") break
-        if (c == "/" && substr(line, i + 1, 1) == "*") { inBlock = 1; i++; continue }
-        # A quote inside a number is a digit separator (1'000'000), not a character literal.
-        if (c == "'" && word ~ /^[0-9]/) { out = out c; continue }
-        if (c == "\"" || c == "'") { quote = c; out = out c; word = ""; continue }
-        if (c ~ /[A-Za-z0-9_]/) word = word c; else word = ""
-        out = out c
-    }
-    print out
-}
-AWK
+# Comments and the insides of literals are blanked before matching (strip-comments.awk).
+strip_comments="$(dirname "$0")/strip-comments.awk"
 
 files=()
 for folder in "${program_folders[@]}"; do
@@ -123,7 +91,7 @@ for file in ${files[@]+"${files[@]}"}; do
     while IFS= read -r hit; do
         echo "$relative:${hit%%:*}: ${hit#*:}"
         findings=$((findings + 1))
-    done < <(awk "$strip_program" "$file" | grep -noE "${patterns[@]}" || true)
+    done < <(awk -v printLines=1 -f "$strip_comments" "$file" | grep -noE "${patterns[@]}" || true)
 done
 
 if ((findings > 0)); then

@@ -18,6 +18,4 @@ void ObjectNamespace::addEvent(std::u16string_view name, const std::shared_ptr<E
     events_.insert_or_assign(std::u16string(name), event);
 }
 
-bool ObjectNamespace::nameTakenByOtherKind(std::u16string_view) { return false; }
-
 }  // namespace sim::kernel

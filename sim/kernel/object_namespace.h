@@ -16,8 +16,6 @@ public:
     // The living event of that name, or null.
     std::shared_ptr<Event> findEvent(std::u16string_view name);
     void addEvent(std::u16string_view name, const std::shared_ptr<Event>& event);
-    // Whether a living object of another kind holds the name.
-    bool nameTakenByOtherKind(std::u16string_view name);
 
 private:
     std::map<std::u16string, std::weak_ptr<Event>, std::less<>> events_;

@@ -3,7 +3,7 @@
 // factory. Each one shows nothing and ends at once with 0; a test or a person sees that it ran
 // in the machine's process list (its program id) and in the keyboard driver's press records.
 //
-// The factory image installs their program images and the shell's bindings of the keys to
+// The system image installs their program images and the shell's bindings of the keys to
 // them (HKEY_LOCAL_MACHINE "Software\Microsoft\Shell\Keys\40c1" ... "40c4").
 #include <array>
 #include <cstdint>

@@ -1,9 +1,8 @@
 #include "sim/machines/simulation.h"
 
 #include "sim/fs/memory_file_system.h"
-#include "sim/machines/factory_image.h"
-#include "sim/machines/kit_programs.h"
 #include "sim/machines/shell_applets.h"
+#include "sim/machines/system_image.h"
 
 namespace sim::machines {
 
@@ -14,9 +13,8 @@ Simulation::Simulation(SimulationOptions options)
       pc_(std::make_unique<Machine>(scheduler_, programs_, "pc", MachineKind::Pc,
                                     std::make_unique<fs::MemoryFileSystem>())) {
     addShellApplets(programs_);
-    addKitPrograms(programs_);
-    installHandheldFactoryImage(*handheld_);
-    installPcImage(*pc_);
+    installHandheldSystem(*handheld_);
+    installPcSystem(*pc_);
     endpoint_ = std::make_unique<HandheldEndpoint>(*handheld_);
     cradleLink_ = std::make_unique<link::CradleLink>(scheduler_, *endpoint_);
     pc_->setCradleLink(cradleLink_.get());

@@ -1,8 +1,11 @@
 #pragma once
 // One simulation: the clock and scheduler, the program table, a handheld and a PC.
 //
-// The driver (a test body, the scenario runner, the simulator's loop) builds it, installs what
-// the machines need, and runs it; it injects inputs between runs.
+// The machines start with their operating system only (system_image.h) and the table with the
+// shell's applets: no program of the kit is known here. The driver (a test body, the scenario
+// runner, the simulator's loop) builds it, adds its programs and installs what the machines
+// need, and runs it; it injects inputs between runs. kit::KitSimulation is this with the kit
+// installed.
 #include <memory>
 
 #include "sim/kernel/scheduler.h"

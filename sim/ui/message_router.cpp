@@ -177,7 +177,6 @@ void MessageRouter::postQuit(kernel::SimThread& self, int exitCode) {
 }
 
 bool MessageRouter::serveOne(kernel::SimThread& self, MessageQueue& queue) {
-    (void)self;
     if (queue.incoming().empty()) {
         return false;
     }

@@ -3,12 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "codewick/shell/codewick_program.h"
+#include "kit/factory_image.h"
+#include "kit/kit_programs.h"
 #include "platform/results.h"
-#include "pressling/pressling_program.h"
 #include "sim/hw/devices/pod_lines.h"
-#include "sim/machines/factory_image.h"
-#include "sim/machines/kit_programs.h"
 #include "sim/machines/process.h"
 #include "sim/registry/registry_store.h"
 #include "simulator/scenario/host_files.h"
@@ -34,26 +32,16 @@ constexpr Pod kPods[] = {
     {"none", false, 0},
 };
 
-// The kit's programs a script names, by the word it uses.
-struct KitProgram {
-    std::string_view word;
-    const char* programId;
-    const char16_t* imagePath;
-};
+using kit::KitProgram;
 
-constexpr KitProgram kKitPrograms[] = {
-    {"codewick", codewick::shell::kCodewickProgramId, codewick::shell::kCodewickImagePath},
-    {"pressling", pressling::kPresslingProgramId, pressling::kPresslingImagePath},
-};
-
-// The parser lets only the words of the table through.
+// The parser lets only the words of the kit's table through.
 const KitProgram& kitProgram(std::string_view word) {
-    for (const KitProgram& program : kKitPrograms) {
+    for (const KitProgram& program : kit::handheldPrograms()) {
         if (program.word == word) {
             return program;
         }
     }
-    return kKitPrograms[0];
+    return kit::kCodewick;
 }
 
 // The exit code a killed program is left with, as a task manager's end does.
@@ -148,7 +136,7 @@ StepOutcome handheldBoot(ScenarioContext& context, const ScenarioStep& /*step*/)
         return StepOutcome::failed("the handheld is on already");
     }
     context.setBooted();
-    const auto process = sim::machines::bootHandheld(context.handheld());
+    const auto process = kit::bootHandheld(context.handheld());
     if (process == nullptr) {
         return StepOutcome::failed("Codewick does not start: its image is missing or foreign");
     }
@@ -169,7 +157,7 @@ StepOutcome handheldStart(ScenarioContext& context, const ScenarioStep& step) {
 }
 
 StepOutcome handheldExit(ScenarioContext& context, const ScenarioStep& /*step*/) {
-    if (!sim::machines::requestCodewickExit(context.handheld())) {
+    if (!kit::requestCodewickExit(context.handheld())) {
         return StepOutcome::failed("no Codewick is running to ask");
     }
     return StepOutcome::ok("asked Codewick to power down and exit");

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "sim/machines/simulation.h"
+#include "kit/kit_simulation.h"
 #include "simulator/scenario/command_table.h"
 #include "simulator/scenario/duration.h"
 #include "simulator/scenario/host_files.h"
@@ -70,7 +70,7 @@ int ScenarioRunner::runText(std::string_view text, std::string_view name,
         return kScenarioMalformed;
     }
 
-    sim::machines::Simulation simulation;
+    kit::KitSimulation simulation;
     ScenarioContext context(simulation, inputFolder, outputFolder_);
     out_ << "scenario " << name << "\n";
     std::size_t crashesSeen = 0;

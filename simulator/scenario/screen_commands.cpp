@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "desktop/desktop_program.h"
+#include "kit/kit_programs.h"
 #include "sim/ui/driver/operator.h"
 #include "simulator/scenario/machine_text.h"
 #include "simulator/scenario/scenario_context.h"
@@ -25,7 +25,7 @@ std::uint32_t id(const ScenarioStep& step) {
 
 StepOutcome startDesktop(ScenarioContext& context, std::u16string_view commandLine) {
     std::uint32_t error = 0;
-    auto process = context.pc().startProcess(desktop::kDesktopImagePath, commandLine, &error);
+    auto process = context.pc().startProcess(kit::kDesktop.imagePath, commandLine, &error);
     if (process == nullptr) {
         return StepOutcome::failed("TalvikDesktop did not start (error " + std::to_string(error) +
                                    ")");

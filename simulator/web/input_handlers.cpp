@@ -4,8 +4,8 @@
 #include <span>
 #include <string_view>
 
-#include "codewick/scanning/code_types.h"
-#include "desktop/desktop_program.h"
+#include "kit/code_types.h"
+#include "kit/kit_programs.h"
 #include "platform/windows.h"
 #include "sim/hw/devices/pod_lines.h"
 #include "sim/hw/engine/engine_decode_transfer.h"
@@ -97,7 +97,7 @@ ApiReply postBarcode(Simulation& simulation, const ApiRequest& request) {
         return bad(error);
     }
     if (present &&
-        codewick::scanning::codeTypeName(static_cast<std::uint8_t>(*codeType)) == nullptr) {
+        kit::codeTypeName(static_cast<std::uint8_t>(*codeType)) == nullptr) {
         return bad("code type " + std::to_string(*codeType) + " is not in the code type table");
     }
     sim::hw::ScanEngine* engine = simulation.handheld().scanEngine();
@@ -293,7 +293,7 @@ ApiReply postDesktop(Simulation& simulation, const ApiRequest& request) {
         commandLine += static_cast<char16_t>(c);
     }
     std::uint32_t startError = 0;
-    if (simulation.pc().startProcess(desktop::kDesktopImagePath, commandLine, &startError) ==
+    if (simulation.pc().startProcess(kit::kDesktop.imagePath, commandLine, &startError) ==
         nullptr) {
         return ApiReply::error(
             409, "TalvikDesktop did not start (error " + std::to_string(startError) + ")");

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "codewick/scanning/code_types.h"
+#include "kit/code_types.h"
 #include "platform/results.h"
 #include "sim/ui/driver/operator.h"
 #include "sim/ui/driver/screen_image.h"
@@ -129,7 +129,7 @@ ApiReply getDevices(Simulation& simulation, const ApiRequest& /*request*/) {
 
 ApiReply getCodeTypes(Simulation& /*simulation*/, const ApiRequest& /*request*/) {
     nlohmann::ordered_json types = nlohmann::ordered_json::array();
-    for (const auto& type : codewick::scanning::codeTypeTable()) {
+    for (const auto& type : kit::codeTypeTable()) {
         types.push_back({{"code", type.code}, {"name", utf8(type.name)}});
     }
     return ApiReply::json({{"codeTypes", types}});

@@ -6,13 +6,14 @@
 #include "codewick/shell/codewick_program.h"
 #include "codewick/shell/codewick_shell.h"
 #include "contracts/device_facts.h"
+#include "kit/factory_image.h"
+#include "kit/kit_programs.h"
+#include "kit/kit_simulation.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
 #include "pressling/pressling_program.h"
 #include "sim/hw/keys/key_bindings.h"
 #include "sim/hw/keys/notes_app.h"
-#include "sim/machines/factory_image.h"
-#include "sim/machines/kit_programs.h"
 
 namespace chaos {
 
@@ -61,7 +62,7 @@ ChaosWorld*& ChaosWorld::current() {
 }
 
 ChaosWorld::ChaosWorld(std::uint64_t seed)
-    : sim_(std::make_unique<sim::machines::Simulation>(chaosOptions(seed))),
+    : sim_(std::make_unique<kit::KitSimulation>(chaosOptions(seed))),
       dice_(seed),
       handheldPerson_(sim_->handheld()),
       pcPerson_(sim_->pc()) {
@@ -144,7 +145,7 @@ std::uint32_t ChaosWorld::runCodewick(platform::System& system) {
 }
 
 bool ChaosWorld::boot() {
-    if (sim::machines::bootHandheld(handheld()) == nullptr) {
+    if (kit::bootHandheld(handheld()) == nullptr) {
         problems.push_back("the handheld's Codewick image does not start");
         return false;
     }
@@ -171,7 +172,7 @@ void ChaosWorld::exitCodewick() {
     if (!codewickRunning()) {
         return;
     }
-    sim::machines::requestCodewickExit(handheld());
+    kit::requestCodewickExit(handheld());
     const auto result = sim_->runUntil(
         [&] {
             return !codewickRunning() && handheld().running(pressling::kPresslingProgramId).empty();

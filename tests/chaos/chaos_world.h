@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "codewick/settings/settings_record.h"
+#include "kit/kit_simulation.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/process.h"
-#include "sim/machines/simulation.h"
 #include "sim/ui/driver/operator.h"
 #include "tests/chaos/chaos_dice.h"
 #include "tests/chaos/fault_tally.h"
@@ -95,7 +95,7 @@ private:
     void answerMessageBoxes();
     void addBindingsFromSeed();
 
-    std::unique_ptr<sim::machines::Simulation> sim_;
+    std::unique_ptr<kit::KitSimulation> sim_;
     ChaosDice dice_;
     FaultTally faults_;
     sim::ui::Operator handheldPerson_;

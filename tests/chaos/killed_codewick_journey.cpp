@@ -1,5 +1,5 @@
 #include "codewick/settings/settings_fields.h"
-#include "sim/machines/factory_image.h"
+#include "kit/factory_image.h"
 #include "tests/chaos/chaos_invariants.h"
 #include "tests/chaos/journey_steps.h"
 #include "tests/chaos/journeys.h"
@@ -26,7 +26,7 @@ void killedCodewickJourney(ChaosWorld& world) {
     switch (dice.between(0, 3)) {
         case 0:
             // During the start-up: before, while or after the scan button is taken over.
-            sim::machines::bootHandheld(world.handheld());
+            kit::bootHandheld(world.handheld());
             world.sim().runFor(millis(dice.between(0, 9000)));
             world.faults().add("Codewick killed during its start-up");
             world.killCodewick();

@@ -2,8 +2,8 @@
 
 #include "desktop/desktop_program.h"
 #include "desktop/desktop_texts.h"
+#include "kit/desktop_installation.h"
 #include "platform/messages.h"
-#include "sim/machines/desktop_installation.h"
 #include "tests/chaos/chaos_invariants.h"
 #include "tests/chaos/journeys.h"
 
@@ -27,7 +27,7 @@ void drawLinkFaults(ChaosWorld& world) {
     link.setBytesPerSecond(dice.between(200'000, 4'000'000));
     link.setConnectDelay(millis(dice.between(20, 1500)));
     if (dice.chance(400)) {
-        link.unplugAfterBytes(dice.between(0, sim::machines::kInstalledOsImageSize + 300'000));
+        link.unplugAfterBytes(dice.between(0, kit::kInstalledOsImageSize + 300'000));
         world.faults().add("cradle unplugged mid-copy");
     }
     if (dice.chance(150)) {

@@ -17,11 +17,11 @@
 #include "codewick/shell/codewick_app.h"
 #include "codewick/shell/message_boxes.h"
 #include "codewick/shell/power_on_box.h"
+#include "kit/factory_settings.h"
+#include "kit/kit_simulation.h"
 #include "sim/fs/memory_file_system.h"
-#include "sim/machines/factory_settings.h"
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
-#include "sim/machines/simulation.h"
 
 namespace codewick::testing {
 
@@ -170,7 +170,7 @@ public:
         }
     }
 
-    sim::machines::Simulation sim;
+    kit::KitSimulation sim;
     RecordingScanFeedback scans{sim.scheduler()};
     RecordingMessageBoxes messages;
     RecordingPowerOnBox box{sim.scheduler()};
@@ -201,7 +201,7 @@ private:
         return app->run();
     }
 
-    sim::machines::FactorySettings record_ = sim::machines::factorySettingsRecord();
+    kit::FactorySettings record_ = kit::factorySettingsRecord();
 };
 
 }  // namespace codewick::testing

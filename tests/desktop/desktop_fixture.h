@@ -14,9 +14,9 @@
 #include "contracts/device_facts.h"
 #include "desktop/device_link.h"
 #include "desktop/recording_progress.h"
+#include "kit/kit_simulation.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/program_image.h"
-#include "sim/machines/simulation.h"
 #include "tests/desktop/altered_files.h"
 #include "tests/desktop/recording_rapi.h"
 
@@ -91,7 +91,7 @@ protected:
                                                   contracts::kFactsKey, name);
     }
 
-    sim::machines::Simulation sim;
+    kit::KitSimulation sim;
 
 private:
     using Body = std::function<void(PcProgram&)>;

@@ -12,9 +12,9 @@
 #include "desktop/desktop_program.h"
 #include "desktop/desktop_resources.h"
 #include "desktop/desktop_texts.h"
+#include "kit/kit_simulation.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/process.h"
-#include "sim/machines/simulation.h"
 #include "sim/ui/driver/ui_actions.h"
 #include "sim/ui/driver/window_inspector.h"
 #include "sim/ui/window_station.h"
@@ -107,7 +107,7 @@ protected:
         return count;
     }
 
-    sim::machines::Simulation sim;
+    kit::KitSimulation sim;
     std::shared_ptr<sim::machines::Process> process;
 };
 

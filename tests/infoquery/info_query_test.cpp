@@ -10,12 +10,12 @@
 #include "contracts/device_facts.h"
 #include "infoquery/info_query.h"
 #include "infoquery/info_query_program.h"
+#include "kit/kit_simulation.h"
 #include "platform/device_io.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/hw/devices/pod_lines.h"
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
-#include "sim/machines/simulation.h"
 #include "tests/infoquery/recording_registry.h"
 
 namespace infoquery {
@@ -66,7 +66,7 @@ struct QueryRun {
 // A handheld as the factory leaves it, with a known card, and TalvikInfoQuery installed at the
 // device root; `setup` changes the world before the program runs.
 QueryRun runInfoQuery(const std::function<void(Simulation&)>& setup) {
-    Simulation sim;
+    kit::KitSimulation sim;
     sim.programs().add({kInfoQueryProgramId, &infoQueryMain});
     static_cast<sim::fs::MemoryFileSystem&>(sim.handheld().files())
         .writeFile(u"\\TalvikInfoQuery.exe", sim::machines::makeProgramImage(kInfoQueryProgramId));

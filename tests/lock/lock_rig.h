@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/kit_simulation.h"
 #include "sim/machines/process.h"
-#include "sim/machines/simulation.h"
 #include "sim/ui/gdi/surface.h"
 
 namespace lock::testing {
@@ -60,7 +60,7 @@ public:
     std::string saveScreen(const std::string& name);
 
 private:
-    sim::machines::Simulation sim_;
+    kit::KitSimulation sim_;
     std::shared_ptr<sim::machines::Process> process_;
     std::uint64_t startMicros_ = 0;
 };

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "kit/kit_simulation.h"
 #include "pressling/pressling_program.h"
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
-#include "sim/machines/simulation.h"
 #include "tests/codewick/codewick_rig.h"
 
 namespace pressling {
@@ -61,7 +61,7 @@ std::shared_ptr<sim::machines::Process> startPressling(sim::machines::Simulation
 }
 
 TEST(PresslingTest, WithoutCodewickThePressLeavesNothingBehind) {
-    sim::machines::Simulation sim;
+    kit::KitSimulation sim;
     const auto pressling = startPressling(sim);
     ASSERT_NE(pressling, nullptr);
     sim.runUntilIdle(seconds(1));
@@ -73,7 +73,7 @@ TEST(PresslingTest, WithoutCodewickThePressLeavesNothingBehind) {
 TEST(PresslingTest, TheWaiterIsWokenOnceAndItsOwnResetModeIsKept) {
     for (const bool manualReset : {false, true}) {
         SCOPED_TRACE(manualReset ? "manual reset" : "automatic reset");
-        sim::machines::Simulation sim;
+        kit::KitSimulation sim;
         EventHolder holder(sim, manualReset);
         const auto pressling = startPressling(sim);
         sim.runUntilIdle(seconds(1));
@@ -84,7 +84,7 @@ TEST(PresslingTest, TheWaiterIsWokenOnceAndItsOwnResetModeIsKept) {
 }
 
 TEST(PresslingTest, TwoQuickPressesSetTheEventTwiceAndWakeOnce) {
-    sim::machines::Simulation sim;
+    kit::KitSimulation sim;
     EventHolder holder(sim, false);
     // Both start before either runs: the second finds the event already set.
     const auto first = startPressling(sim);

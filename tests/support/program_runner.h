@@ -1,6 +1,8 @@
 #pragma once
 // Runs a piece of program code inside a simulated process, as a program of the kit runs: on a
-// simulated thread, with the System of its machine. The body is the test's lambda.
+// simulated thread, with the System of its machine. The body is the test's lambda. World is the
+// simulation it runs in: kit::KitSimulation for the tests of programs, the bare
+// sim::machines::Simulation for the tests of sim/.
 #include <functional>
 #include <string>
 
@@ -11,6 +13,7 @@
 
 namespace talvik::testing {
 
+template <class World>
 class ProgramRunner {
 public:
     explicit ProgramRunner(sim::machines::SimulationOptions options = {}) : sim(options) {
@@ -36,7 +39,7 @@ public:
         return static_cast<sim::fs::MemoryFileSystem&>(sim.handheld().files());
     }
 
-    sim::machines::Simulation sim;
+    World sim;
     sim::kernel::RunResult lastRun;
 
 private:

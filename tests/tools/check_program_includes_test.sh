@@ -6,19 +6,11 @@
 set -euo pipefail
 
 checker="$1/tools/check-program-includes.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/fake_tree.sh"
 
 # The clean tree: program files that talk about the host only in comments and texts, wait
 # through the kernel and name their own members read and close; a non-source file and the
 # simulated world, which may use the host freely.
-tree="$work/tree"
 mkdir -p "$tree/platform" "$tree/codewick/engine" "$tree/pressling" "$tree/sim/kernel"
 cat >"$tree/codewick/engine/link.cpp" <<'EOF'
 #include "platform/kernel.h"
@@ -85,7 +77,6 @@ cases=(
     "codewick/engine/a.cpp|3|${ok}#include <sys/stat.h>"
     "codewick/engine/a.cpp|3|${ok}#include <termios.h>"
     "codewick/engine/a.cpp|3|${ok}#include <windows.h>"
-    "codewick/engine/a.cpp|3|${ok}#include \"sim/kernel/scheduler.h\""
     "pressling/a.cpp|3|${ok}    std::this_thread::yield();"
     "pressling/a.cpp|3|${ok}std::thread worker(run);"
     "pressling/a.cpp|3|${ok}std::jthread worker(run);"
@@ -115,22 +106,7 @@ cases=(
     # Code that follows a block comment over several lines.
     "desktop/a.hpp|4|/* std::thread\\n   still a comment\\n */\\nstd::thread t;"
 )
-for entry in "${cases[@]}"; do
-    path=${entry%%|*}
-    rest=${entry#*|}
-    line=${rest%%|*}
-    text=${rest#*|}
-    mkdir -p "$(dirname "$tree/$path")"
-    printf '%b\n' "$text" >"$tree/$path"
-    status=0
-    output=$("$checker" "$tree" 2>&1) || status=$?
-    if [[ $status -ne 1 ]]; then
-        fail "$path ($(sed -n "${line}p" "$tree/$path")): status $status, expected 1"
-    elif ! grep -qF "$path:$line:" <<<"$output"; then
-        fail "$path ($(sed -n "${line}p" "$tree/$path")): not reported at line $line:"$'\n'"$output"
-    fi
-    rm "$tree/$path"
-done
+expect_reported "${cases[@]}" -- "$checker" "$tree"
 
 # A wrong root must not pass for want of program files.
 status=0
@@ -139,8 +115,4 @@ if [[ $status -eq 0 ]]; then
     fail "a root without platform/ passed"
 fi
 
-if ((failures > 0)); then
-    echo "$failures failures" >&2
-    exit 1
-fi
-echo "check-program-includes: the clean tree passes and every violation is reported"
+finish "check-program-includes: the clean tree passes and every violation is reported"

@@ -10,6 +10,7 @@
 #include "codewick/engine/engine_link.h"
 #include "codewick/engine/engine_lock.h"
 #include "codewick/engine/engine_wake.h"
+#include "kit/kit_simulation.h"
 #include "sim/hw/devices/pod_lines.h"
 #include "sim/hw/engine/scan_engine.h"
 #include "sim/hw/serial/serial_line.h"
@@ -29,7 +30,7 @@ struct PodRig {
         }
     }
 
-    talvik::testing::ProgramRunner runner;
+    talvik::testing::ProgramRunner<kit::KitSimulation> runner;
     sim::hw::PodLines& lines = *runner.sim.handheld().podLines();
     sim::hw::SerialPort& port = *runner.sim.handheld().serialPort();
     sim::hw::SerialLine& line = *runner.sim.handheld().serialLine();

@@ -7,6 +7,7 @@
 
 #include "codewick/scanning/code_type_display.h"
 #include "codewick/scanning/code_types.h"
+#include "kit/kit_simulation.h"
 #include "tests/support/program_runner.h"
 
 namespace codewick::scanning {
@@ -69,7 +70,7 @@ TEST(CodeTypesTest, ShowCodeTypeSetsTheNameOrUnknownWithItsDebugLine) {
     constexpr platform::Hwnd kEdit{1305};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        talvik::testing::ProgramRunner runner;
+        talvik::testing::ProgramRunner<kit::KitSimulation> runner;
         RecordingControls controls;
         runner.run([&](platform::System& system) {
             CodeTypeDisplay(system, controls).ShowCodeType(c.code, kEdit);

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "codewick/settings/settings_files.h"
+#include "kit/kit_simulation.h"
 #include "tests/support/program_runner.h"
 
 namespace codewick::settings {
 namespace {
 
-using talvik::testing::ProgramRunner;
+using ProgramRunner = talvik::testing::ProgramRunner<kit::KitSimulation>;
 
 std::vector<std::uint8_t> recordBytes(std::uint8_t seed, std::size_t size = kSettingsRecordSize) {
     std::vector<std::uint8_t> bytes(size);

@@ -15,10 +15,10 @@
 #include "codewick/setup/status_line.h"
 #include "codewick/shell/codewick_app.h"
 #include "codewick/shell/window_text_feedback.h"
+#include "kit/kit_simulation.h"
 #include "platform/controls.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/program_image.h"
-#include "sim/machines/simulation.h"
 #include "sim/ui/driver/operator.h"
 #include "tests/codewick/setup/page_host.h"
 #include "tests/codewick/setup/parameter_sends.h"
@@ -150,7 +150,7 @@ public:
     }
 
     // Every platform call traced, to see the order in which the page fills its lists.
-    sim::machines::Simulation sim{{.scheduler = {.trace = true}}};
+    kit::KitSimulation sim{{.scheduler = {.trace = true}}};
     sim::ui::Operator op{sim.handheld()};
 };
 

@@ -13,10 +13,10 @@
 #include "codewick/resources/resource.h"
 #include "codewick/settings/settings_fields.h"
 #include "codewick/shell/codewick_program.h"
+#include "kit/kit_simulation.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/hw/serial/serial_trace.h"
 #include "sim/machines/process.h"
-#include "sim/machines/simulation.h"
 #include "sim/ui/driver/operator.h"
 #include "sim/ui/window_station.h"
 
@@ -125,7 +125,7 @@ public:
     SetupRig(const SetupRig&) = delete;
     SetupRig& operator=(const SetupRig&) = delete;
 
-    sim::machines::Simulation sim;
+    kit::KitSimulation sim;
     sim::ui::Operator op{sim.handheld()};
     std::shared_ptr<sim::machines::Process> codewick;
 };

@@ -3,9 +3,9 @@
 // and returning the status line, and an exit with the sheet open.
 #include <gtest/gtest.h>
 
+#include "kit/kit_programs.h"
 #include "platform/controls.h"
 #include "platform/windows.h"
-#include "sim/machines/kit_programs.h"
 #include "sim/registry/registry_store.h"
 #include "tests/codewick/setup/setup_rig.h"
 
@@ -139,7 +139,7 @@ TEST_F(SetupSheetTest, ExitWithTheSheetOpenEndsEverythingAndRestoresTheKeyBindin
     chooseTab(1);
     ASSERT_NE(binding(), before);
 
-    ASSERT_TRUE(sim::machines::requestCodewickExit(handheld()));
+    ASSERT_TRUE(kit::requestCodewickExit(handheld()));
     sim.runUntil([&] { return codewick->ended(); }, seconds(60));
     ASSERT_TRUE(codewick->ended());
     EXPECT_EQ(binding(), before);

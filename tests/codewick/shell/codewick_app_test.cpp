@@ -9,8 +9,9 @@
 
 #include "codewick/engine/opcodes.h"
 #include "codewick/shell/codewick_program.h"
-#include "sim/machines/factory_image.h"
-#include "sim/machines/kit_programs.h"
+#include "kit/factory_image.h"
+#include "kit/kit_programs.h"
+#include "kit/kit_simulation.h"
 #include "sim/registry/registry_store.h"
 #include "tests/codewick/codewick_rig.h"
 
@@ -167,7 +168,7 @@ TEST(CodewickAppTest, AnExitDuringAScanPowersDownOnlyAfterTheScan) {
 class FactoryCodewickTest : public ::testing::Test {
 protected:
     void boot() {
-        codewick = sim::machines::bootHandheld(sim.handheld());
+        codewick = kit::bootHandheld(sim.handheld());
         ASSERT_NE(codewick, nullptr);
         sim.runUntilIdle(seconds(30));
     }
@@ -181,7 +182,7 @@ protected:
         files().writeFile(kLastUserPath, record);
     }
 
-    sim::machines::Simulation sim;
+    kit::KitSimulation sim;
     std::shared_ptr<sim::machines::Process> codewick;
 };
 
@@ -196,10 +197,10 @@ TEST_F(FactoryCodewickTest, PowerOnStartsCodewickAndAPressTypesTheBarcode) {
     sim.runUntilIdle(seconds(30));
     EXPECT_EQ(sim.handheld().notes()->typedText(), code + "\r");
 
-    EXPECT_TRUE(sim::machines::requestCodewickExit(sim.handheld()));
+    EXPECT_TRUE(kit::requestCodewickExit(sim.handheld()));
     sim.runUntilIdle(seconds(30));
     EXPECT_TRUE(codewick->ended());
-    EXPECT_FALSE(sim::machines::requestCodewickExit(sim.handheld()));
+    EXPECT_FALSE(kit::requestCodewickExit(sim.handheld()));
 }
 
 TEST_F(FactoryCodewickTest, AKilledCodewickLeavesTheMappingAndTheNextStartTakesItFromThere) {
@@ -229,7 +230,7 @@ TEST_F(FactoryCodewickTest, AKilledCodewickLeavesTheMappingAndTheNextStartTakesI
             EXPECT_EQ(registry().getDword(RegistryRoot::kCurrentUser, kRoot, u"CurrentScanKey"),
                       1u);
         }
-        sim::machines::requestCodewickExit(sim.handheld());
+        kit::requestCodewickExit(sim.handheld());
         sim.runUntilIdle(seconds(30));
         ASSERT_TRUE(codewick->ended());
         EXPECT_FALSE(registry().keyExists(RegistryRoot::kCurrentUser, kBackup));

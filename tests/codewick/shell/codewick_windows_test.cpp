@@ -11,12 +11,12 @@
 
 #include "codewick/settings/settings_fields.h"
 #include "codewick/shell/codewick_program.h"
+#include "kit/factory_image.h"
+#include "kit/kit_programs.h"
+#include "kit/kit_simulation.h"
 #include "platform/shell.h"
 #include "sim/fs/memory_file_system.h"
-#include "sim/machines/factory_image.h"
-#include "sim/machines/kit_programs.h"
 #include "sim/machines/process.h"
-#include "sim/machines/simulation.h"
 #include "sim/registry/registry_store.h"
 #include "sim/ui/driver/operator.h"
 
@@ -73,7 +73,7 @@ public:
         handheld().keys()->hold(0, millis(200));
     }
 
-    sim::machines::Simulation sim;
+    kit::KitSimulation sim;
     sim::ui::Operator op{sim.handheld()};
     std::shared_ptr<sim::machines::Process> codewick;
 };
@@ -225,7 +225,7 @@ TEST_F(CodewickWindowsTest, StartMinimizedDecidesHowTheMainWindowStarts) {
         scan("4006381333931");
         sim.runUntilIdle(seconds(30));
         EXPECT_NE(handheld().notes()->typedText().find("4006381333931"), std::string::npos);
-        ASSERT_TRUE(sim::machines::requestCodewickExit(handheld()));
+        ASSERT_TRUE(kit::requestCodewickExit(handheld()));
         sim.runUntilIdle(seconds(30));
         ASSERT_TRUE(codewick->ended());
     }

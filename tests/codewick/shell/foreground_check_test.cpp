@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "codewick/shell/foreground_check.h"
+#include "kit/kit_simulation.h"
 #include "tests/support/program_runner.h"
 
 namespace codewick::shell {
@@ -26,7 +27,7 @@ platform::Hwnd popUp(platform::Windows& windows, const char16_t* className, plat
 }
 
 TEST(ForegroundCheck, WelcomeScreenInFrontKeepsBoxesBehind) {
-    talvik::testing::ProgramRunner runner;
+    talvik::testing::ProgramRunner<kit::KitSimulation> runner;
     bool beforeWelcome = false, withWelcome = true, afterWelcome = false;
     runner.run([&](platform::System& system) {
         platform::Windows& windows = system.windows();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codewick/shell/scan_button_mapping.h"
+#include "kit/kit_simulation.h"
 #include "platform/registry.h"
 #include "sim/registry/registry_store.h"
 #include "tests/support/program_runner.h"
@@ -88,7 +89,7 @@ protected:
     }
     std::vector<std::u16string> debug() { return runner.sim.handheld().debugLog().texts(); }
 
-    talvik::testing::ProgramRunner runner;
+    talvik::testing::ProgramRunner<kit::KitSimulation> runner;
 };
 
 TEST_F(ScanButtonMappingTest, TakingAKeyWithAShellBindingBacksItUpAndGivingItBackRestoresIt) {

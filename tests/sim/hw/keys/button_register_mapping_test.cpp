@@ -17,7 +17,7 @@ using platform::kPageReadOnly;
 using platform::kPageReadWrite;
 
 TEST(ButtonRegisterMappingTest, ReadsThroughTheMappingFollowTheKeys) {
-    talvik::testing::ProgramRunner runner;
+    talvik::testing::ProgramRunner<machines::Simulation> runner;
     KeyboardDriver& keys = *runner.sim.handheld().keys();
     // Key 2 is held from 150 ms to 250 ms; the program reads every 100 ms from 0.
     kernel::CallbackTimer pressAt150([&] { keys.hold(2, millis(100)); });
@@ -62,7 +62,7 @@ TEST(ButtonRegisterMappingTest, RefusesWhatNoRegisterAnswersAndCachedMappings) {
         {kButtonRegisterAddress, 4, kPageReadWrite, false},
         {kButtonRegisterAddress, 4, kPageNoCache, false},
     };
-    talvik::testing::ProgramRunner runner;
+    talvik::testing::ProgramRunner<machines::Simulation> runner;
     runner.run([&](platform::System& system) {
         auto& memory = system.physicalMemory();
         for (const Case& c : cases) {
@@ -80,7 +80,7 @@ TEST(ButtonRegisterMappingTest, RefusesWhatNoRegisterAnswersAndCachedMappings) {
 }
 
 TEST(ButtonRegisterMappingTest, UnmapTakesOnlyLiveMappingsOnce) {
-    talvik::testing::ProgramRunner runner;
+    talvik::testing::ProgramRunner<machines::Simulation> runner;
     runner.run([](platform::System& system) {
         auto& memory = system.physicalMemory();
         const std::uint32_t flags = kPageReadWrite | kPageNoCache;

@@ -24,7 +24,7 @@ public:
 };
 
 TEST(InjectedKeysTest, EventsAreLoggedWithTimeAndArgumentsAndTyped) {
-    talvik::testing::ProgramRunner runner;
+    talvik::testing::ProgramRunner<machines::Simulation> runner;
     runner.run([](platform::System& system) {
         auto& keyboard = system.keyboard();
         system.kernel().sleep(5);
@@ -63,7 +63,7 @@ TEST(InjectedKeysTest, LogShowsFlagsAsGivenInUpperCaseHex) {
 }
 
 TEST(InjectedKeysTest, AnotherFocusTakesTheEventsFromTheNotes) {
-    talvik::testing::ProgramRunner runner;
+    talvik::testing::ProgramRunner<machines::Simulation> runner;
     RecordingFocus focus;
     runner.sim.handheld().keyboardInput().setFocus(&focus);
     runner.run([](platform::System& system) {

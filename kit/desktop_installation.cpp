@@ -1,4 +1,4 @@
-#include "sim/machines/desktop_installation.h"
+#include "kit/desktop_installation.h"
 
 #include <string>
 #include <string_view>
@@ -10,9 +10,13 @@
 #include "lock/lock_program.h"
 #include "sim/machines/program_image.h"
 
-namespace sim::machines {
+namespace kit {
 
 namespace {
+
+using sim::machines::LibraryImage;
+using sim::machines::Machine;
+using sim::machines::makeProgramImage;
 
 const LibraryImage kLanguageModules[] = {
     {u"OSStringENU.dll", {}, &desktop::kOSStringENU},
@@ -50,7 +54,7 @@ std::vector<std::uint8_t> cabinet() {
 void writeFile(Machine& pc, std::u16string_view name, std::span<const std::uint8_t> bytes) {
     const std::u16string path =
         std::u16string(desktop::kDesktopProgramFolder) + std::u16string(name);
-    std::unique_ptr<fs::OpenFile> file;
+    std::unique_ptr<sim::fs::OpenFile> file;
     if (pc.files().open(path, platform::kGenericWrite, 0, platform::kCreateAlways, &file,
                         nullptr) != platform::kErrorSuccess) {
         return;
@@ -81,4 +85,4 @@ void installDesktop(Machine& pc) {
     }
 }
 
-}  // namespace sim::machines
+}  // namespace kit

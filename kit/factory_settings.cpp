@@ -1,6 +1,6 @@
-#include "sim/machines/factory_settings.h"
+#include "kit/factory_settings.h"
 
-namespace sim::machines {
+namespace kit {
 
 namespace {
 
@@ -86,4 +86,4 @@ FactorySettings factorySettingsRecord() {
     return kFactoryRecord;
 }
 
-}  // namespace sim::machines
+}  // namespace kit

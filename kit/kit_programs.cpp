@@ -1,4 +1,4 @@
-#include "sim/machines/kit_programs.h"
+#include "kit/kit_programs.h"
 
 #include "codewick/resources/codewick_resources.h"
 #include "codewick/shell/codewick_program.h"
@@ -11,9 +11,24 @@
 #include "sim/ui/driver/window_inspector.h"
 #include "sim/ui/window_station.h"
 
-namespace sim::machines {
+namespace kit {
 
-void addKitPrograms(ProgramTable& programs) {
+constexpr KitProgram kCodewick = {"codewick", codewick::shell::kCodewickProgramId,
+                                  codewick::shell::kCodewickImagePath};
+constexpr KitProgram kPressling = {"pressling", pressling::kPresslingProgramId,
+                                   pressling::kPresslingImagePath};
+constexpr KitProgram kDesktop = {"desktop", desktop::kDesktopProgramId,
+                                 desktop::kDesktopImagePath};
+
+namespace {
+
+constexpr KitProgram kHandheldPrograms[] = {kCodewick, kPressling};
+
+}  // namespace
+
+std::span<const KitProgram> handheldPrograms() { return kHandheldPrograms; }
+
+void addKitPrograms(sim::machines::ProgramTable& programs) {
     programs.add({.id = codewick::shell::kCodewickProgramId,
                   .entry = &codewick::shell::codewickMain,
                   .importsQxapi = true,
@@ -29,10 +44,10 @@ void addKitPrograms(ProgramTable& programs) {
                   .resources = &lock::kLockResources});
 }
 
-bool requestCodewickExit(Machine& handheld) {
+bool requestCodewickExit(sim::machines::Machine& handheld) {
     // Codewick with its windows ends as "Power Down Barcode\nand Exit" ends it: its wedge
     // window is closed.
-    ui::WindowInspector inspector(handheld.windows());
+    sim::ui::WindowInspector inspector(handheld.windows());
     const platform::Hwnd wedge = inspector.find(u"CODEWICK", u"Codewick");
     if (wedge.valid()) {
         handheld.windows().router().sendAsync(wedge, platform::kWmClose, 0, 0);
@@ -46,4 +61,4 @@ bool requestCodewickExit(Machine& handheld) {
     return true;
 }
 
-}  // namespace sim::machines
+}  // namespace kit

@@ -6,11 +6,11 @@
 
 #include "sim/machines/machine.h"
 
-namespace sim::machines {
+namespace kit {
 
 // The OS image installed beside the program: six whole 256 KiB blocks.
 inline constexpr std::uint32_t kInstalledOsImageSize = 6 * 262144;
 
-void installDesktop(Machine& pc);
+void installDesktop(sim::machines::Machine& pc);
 
-}  // namespace sim::machines
+}  // namespace kit

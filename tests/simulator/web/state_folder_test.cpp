@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "kit/kit_simulation.h"
 #include "platform/results.h"
-#include "sim/machines/simulation.h"
 #include "simulator/scenario/machine_files.h"
 
 namespace {
@@ -33,7 +33,7 @@ TEST_F(StateFolderTest, NextRunFindsRegistryAndFiles) {
     const StateFolder state(root_);
     EXPECT_FALSE(state.holdsState());
     {
-        sim::machines::Simulation first;
+        kit::KitSimulation first;
         auto& handheld = first.handheld();
         ASSERT_TRUE(handheld.registry().setDword(sim::registry::RegistryRoot::kCurrentUser,
                                                  u"Software\\Kept", u"Value", 42));
@@ -46,7 +46,7 @@ TEST_F(StateFolderTest, NextRunFindsRegistryAndFiles) {
         ASSERT_TRUE(state.save(handheld, error)) << error;
     }
     ASSERT_TRUE(state.holdsState());
-    sim::machines::Simulation second;
+    kit::KitSimulation second;
     auto& handheld = second.handheld();
     std::string error;
     ASSERT_TRUE(state.load(handheld, error)) << error;
@@ -64,7 +64,7 @@ TEST_F(StateFolderTest, UnreadableRegistryIsRefused) {
     std::filesystem::create_directories(root_ / "handheld");
     std::ofstream(root_ / "handheld" / "registry.txt") << "no registry at all\n";
     const StateFolder state(root_);
-    sim::machines::Simulation simulation;
+    kit::KitSimulation simulation;
     std::string error;
     EXPECT_FALSE(state.load(simulation.handheld(), error));
     EXPECT_FALSE(error.empty());

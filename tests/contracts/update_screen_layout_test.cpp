@@ -6,7 +6,7 @@
 
 #include "contracts/update_screen_layout.h"
 
-namespace desktop {
+namespace contracts {
 namespace {
 
 TEST(UpdateScreenLayoutTest, BytesAreTheListedWordsLowByteFirst) {
@@ -59,4 +59,4 @@ TEST(UpdateScreenLayoutTest, ShortResourceIsRefusedAndLeavesTheRecord) {
 }
 
 }  // namespace
-}  // namespace desktop
+}  // namespace contracts

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "sim/machines/factory_image.h"
-#include "sim/machines/simulation.h"
+#include "kit/factory_image.h"
+#include "kit/kit_simulation.h"
 #include "sim/ui/driver/base64.h"
 #include "sim/ui/gdi/png_codec.h"
 #include "sim/ui/gdi/surface.h"
@@ -31,7 +31,7 @@ constexpr double kTestPace = 50.0;
 class WebApiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(sim::machines::bootHandheld(simulation_.handheld()), nullptr);
+        ASSERT_NE(kit::bootHandheld(simulation_.handheld()), nullptr);
         // Codewick brings the engine up before the server opens, unpaced.
         simulation_.runUntilIdle(sim::kernel::millis(60'000));
         std::string error;
@@ -83,7 +83,7 @@ protected:
         return found;
     }
 
-    sim::machines::Simulation simulation_;
+    kit::KitSimulation simulation_;
     EventHub events_;
     SimDriver driver_{simulation_, events_, {kTestPace}};
     WebServer server_{driver_, events_};

@@ -6,10 +6,10 @@
 
 #include "codewick/settings/settings_fields.h"
 
-namespace sim::machines {
+namespace kit {
 
 using FactorySettings = std::array<std::uint8_t, codewick::settings::kSettingsRecordSize>;
 
 FactorySettings factorySettingsRecord();
 
-}  // namespace sim::machines
+}  // namespace kit

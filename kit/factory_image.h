@@ -1,0 +1,21 @@
+#pragma once
+// What the kit's machines carry when they leave the factory, on top of their operating system
+// (sim/machines/system_image.h): the handheld's programs and settings files and its barcode pod,
+// the PC's installation of TalvikDesktop.
+#include <memory>
+
+#include "sim/machines/machine.h"
+#include "sim/machines/process.h"
+
+namespace kit {
+
+// The handheld: Codewick's folder, the images of Pressling and Codewick, Codewick's factory
+// settings as defaults.cfg and the first LastUser.cfg, and a shielded barcode pod fitted.
+void installHandheldFactoryImage(sim::machines::Machine& handheld);
+// Powers the handheld on: starts Codewick from its image, as the device does. Null when the
+// image is missing or foreign.
+std::shared_ptr<sim::machines::Process> bootHandheld(sim::machines::Machine& handheld);
+// The PC: TalvikDesktop installed in its program folder.
+void installPcImage(sim::machines::Machine& pc);
+
+}  // namespace kit
