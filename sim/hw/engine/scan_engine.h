@@ -83,8 +83,9 @@ public:
     EngineOptions& options() { return options_; }
     EngineFaults& faults() { return faults_; }
 
-    // 0 for a number the engine does not know. setParameter returns false, and changes
-    // nothing, for such a number or a value the parameter does not take.
+    // The value kept, 0 for a number the engine does not know. setParameter keeps any value of
+    // a parameter the engine knows (what it acts on: EngineParameters::inEffect()) and returns
+    // false, changing nothing, for a number it does not know.
     std::uint8_t parameter(std::uint16_t number) const { return parameters_.get(number); }
     bool setParameter(std::uint16_t number, std::uint8_t value);
 
