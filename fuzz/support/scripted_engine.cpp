@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "codewick/engine/packet.h"
+#include "sim/hw/engine/engine_frame.h"
 
 namespace talvik::fuzz {
 
@@ -13,16 +13,16 @@ constexpr sim::kernel::Micros kAnswerDelay = sim::kernel::millis(1);
 ScriptedEngine::ScriptedEngine(sim::kernel::Scheduler& scheduler, sim::hw::SerialEnd& line,
                                std::span<const std::uint8_t> bytes)
     : scheduler_(scheduler), line_(line), bytes_(bytes) {
-    using codewick::engine::kChecksumSize;
-    using codewick::engine::kHeaderSize;
+    using sim::hw::kMsgCheckSize;
+    using sim::hw::kMsgMinLength;
     std::size_t at = 0;
     while (at < bytes.size()) {
         const std::size_t length = bytes[at];
-        if (length < kHeaderSize || bytes.size() - at < length + kChecksumSize) {
+        if (length < kMsgMinLength || bytes.size() - at < length + kMsgCheckSize) {
             break;
         }
-        pieces_.push_back(bytes.subspan(at, length + kChecksumSize));
-        at += length + kChecksumSize;
+        pieces_.push_back(bytes.subspan(at, length + kMsgCheckSize));
+        at += length + kMsgCheckSize;
     }
     if (at < bytes.size()) {
         pieces_.push_back(bytes.subspan(at));

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "codewick/engine/opcodes.h"
+#include "sim/hw/engine/engine_opcodes.h"
 #include "sim/hw/engine/engine_options.h"
 
 namespace sim::hw {
@@ -22,13 +22,13 @@ std::size_t EngineDecodeTransfer::pieceSize() const {
     return std::min(maxPiece_, length_ - offset_);
 }
 
-std::size_t EngineDecodeTransfer::buildPacket(EnginePacket& out) const {
+std::size_t EngineDecodeTransfer::buildPacket(EngineMessage& out) const {
     const std::size_t size = pieceSize();
     const bool more = offset_ + size < length_;
     const std::uint8_t codeType[] = {codeType_};
-    return buildEnginePacket(out, codewick::engine::DECODE_DATA,
-                             more ? codewick::engine::kContinuationBit : 0, codeType,
-                             std::span<const std::uint8_t>(framed_).subspan(offset_, size));
+    return writeMessage(out,
+                        {.opcode = OP_DECODE_REPORT, .status = more ? STAT_MORE : std::uint8_t{0}},
+                        codeType, std::span<const std::uint8_t>(framed_).subspan(offset_, size));
 }
 
 bool EngineDecodeTransfer::advance() {

@@ -1,7 +1,7 @@
 #pragma once
 // A decoded barcode on its way to the host: its data framed by the engine's parameters, cut
-// into DECODE_DATA packets of at most a chosen number of data bytes. Every packet but the last
-// carries the continuation bit; each is sent again until the host takes it or the resends run
+// into OP_DECODE_REPORT messages of at most a chosen number of data bytes. Every message but
+// the last carries STAT_MORE; each is sent again until the host takes it or the resends run
 // out. All storage is fixed.
 #include <array>
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include <span>
 
 #include "sim/hw/engine/engine_formatter.h"
-#include "sim/hw/engine/engine_packets.h"
+#include "sim/hw/engine/engine_frame.h"
 #include "sim/hw/engine/engine_parameters.h"
 
 namespace sim::hw {
@@ -25,7 +25,7 @@ public:
                const EngineParameters& parameters, std::size_t maxPieceData);
     bool active() const { return active_; }
     // The current packet; only while active.
-    std::size_t buildPacket(EnginePacket& out) const;
+    std::size_t buildPacket(EngineMessage& out) const;
     // The host took the current packet. False when that was the last: the transfer is over.
     bool advance();
     // The current packet is to go again. False when it already went again `maxResends` times:

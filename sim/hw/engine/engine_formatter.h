@@ -1,11 +1,7 @@
 #pragma once
-// Frames decoded data the way the engine's own parameters say: the prefix in front, suffix 1
-// and suffix 2 behind, each where the data format has it.
-//
-// Data format values 0 ... 7 are bit sets (1: suffix 1, 2: suffix 2, 4: prefix). A value above
-// 7 keeps the suffix bits and always has the prefix, because the host looks for the no-read
-// message behind a prefix whenever the format is 4 or more; framing it otherwise would make a
-// no-read look like data.
+// Frames decoded data the way the engine's own parameters say: PRM_SEND_FORMAT is a bit set
+// (1: suffix 1 behind, 2: suffix 2 behind, 4: the prefix in front) of the characters
+// PRM_PREFIX_CHAR, PRM_SUFFIX1_CHAR and PRM_SUFFIX2_CHAR.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -23,7 +19,7 @@ struct DataFraming {
     bool suffix2 = false;
 };
 
-DataFraming framingFor(std::uint8_t dataFormat);
+DataFraming framingFor(std::uint8_t sendFormat);
 
 // Writes the framed data to `out` and returns its size. `out` must hold data.size() +
 // kMaxFraming bytes; when it does not, nothing is written and the result is 0.

@@ -2,17 +2,15 @@
 
 namespace sim::hw {
 
-using namespace codewick::engine;
-
 EnginePacketAssembler::Step EnginePacketAssembler::add(std::uint8_t byte) {
     if (complete_) {
         reset();
     }
-    if (count_ == 0 && byte < kHeaderSize) {
+    if (count_ == 0 && byte < kMsgMinLength) {
         return Step::Dropped;
     }
     bytes_[count_++] = byte;
-    complete_ = count_ == bytes_[kLengthOffset] + kChecksumSize;
+    complete_ = count_ == bytes_[kMsgLength] + kMsgCheckSize;
     return complete_ ? Step::Complete : Step::Incomplete;
 }
 

@@ -5,7 +5,7 @@
 namespace sim::hw {
 
 bool EnginePacketQueue::push(kernel::Micros due, std::span<const std::uint8_t> packet) {
-    if (count_ == kCapacity || packet.size() > codewick::engine::kReceiveBufferSize) {
+    if (count_ == kCapacity || packet.size() > kMsgMaxSize) {
         return false;
     }
     Entry& entry = entries_[(head_ + count_) % kCapacity];

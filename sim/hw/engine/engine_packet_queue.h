@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "codewick/engine/packet.h"
+#include "sim/hw/engine/engine_frame.h"
 #include "sim/kernel/virtual_time.h"
 
 namespace sim::hw {
@@ -20,7 +20,7 @@ public:
     struct Entry {
         kernel::Micros due = 0;
         std::size_t size = 0;
-        codewick::engine::ReceiveBuffer bytes{};
+        EngineMessage bytes{};
         std::span<const std::uint8_t> packet() const { return {bytes.data(), size}; }
     };
 

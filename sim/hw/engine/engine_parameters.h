@@ -1,68 +1,47 @@
 #pragma once
-// The scan engine's own copy of its parameters: one value byte for every number it can be sent
-// (0x00 ... 0xFF, 0xF000 ... 0xF0FF and 0xF100 ... 0xF1FF), starting from its factory values.
-// Numbers without a factory value start at 0.
+// The engine's working copy of its parameters: one value for each parameter of paramTable(),
+// starting from the factory values.
 //
-// PARAM_SEND carries its parameters as a stream of entries, each a number (one byte, or two
-// when the first is 0xF0 or 0xF1) and a one-byte value; the one-byte and two-byte layouts are
-// streams of a single entry. A stream is taken whole or not at all.
+// OP_PARAM_WRITE carries its parameters as a run of entries, each a number (one byte, or a page
+// byte and a number byte) and a one-byte value; a message with one parameter is a run of one
+// entry. A run is taken whole or not at all: one that ends inside an entry or names a parameter
+// the engine does not know changes nothing.
+//
+// The engine keeps whatever value it is sent and reports it back, but where it acts on a
+// parameter it acts on a value outside the parameter's range as on its factory value
+// (inEffect()). PRM_HOST_BAUD is the exception: a code the engine does not have leaves the
+// line's rate alone.
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "sim/hw/engine/engine_parameter_table.h"
+
 namespace sim::hw {
 
-// Parameters whose values the engine itself acts on.
-inline constexpr std::uint16_t kScanTimeParameter = 0x88;    // tenths of a second
-inline constexpr std::uint16_t kSerialRateParameter = 0x9C;  // a rate code, kRateCodes
-inline constexpr std::uint16_t kSuffix1Parameter = 0x68;
-inline constexpr std::uint16_t kPrefixParameter = 0x69;
-inline constexpr std::uint16_t kSuffix2Parameter = 0x6A;
-inline constexpr std::uint16_t kDataFormatParameter = 0xEB;
-
-struct ParameterValue {
-    std::uint16_t number;
-    std::uint8_t value;
-};
-
-// Rate codes of the serial rate parameter and their line rates.
-struct RateCode {
-    std::uint8_t code;
-    std::uint32_t baud;
-};
-inline constexpr RateCode kRateCodes[] = {{6, 9600}, {11, 115200}};
-// The line rate of a code; 0 for a code the engine does not know.
-std::uint32_t rateForCode(std::uint8_t code);
-
-struct StreamResult {
+struct RunResult {
     bool accepted = false;
-    // The stream held the serial rate parameter.
-    bool rateSet = false;
+    // The run held PRM_HOST_BAUD.
+    bool baudSet = false;
 };
 
 class EngineParameters {
 public:
-    // The factory values.
-    static std::span<const ParameterValue> defaults();
-    static bool exists(std::uint16_t number);
-
     EngineParameters() { reset(); }
     // Back to the factory values.
     void reset();
-    // 0 for a number the engine does not have.
+    // The value kept; 0 for a number the engine does not know.
     std::uint8_t get(std::uint16_t number) const;
-    // False, and nothing changes, for a number the engine does not have.
+    // The value the engine acts on: the one kept when the parameter defines it, else the
+    // factory value. 0 for a number the engine does not know.
+    std::uint8_t inEffect(std::uint16_t number) const;
+    // False, and nothing changes, for a number the engine does not know.
     bool set(std::uint16_t number, std::uint8_t value);
-    // The parameter data of a PARAM_SEND packet (after the beep code). A stream that ends
-    // inside an entry is refused and changes nothing.
-    StreamResult applyStream(std::span<const std::uint8_t> stream);
+    // The entries of an OP_PARAM_WRITE message (its payload after the beep code).
+    RunResult applyRun(std::span<const std::uint8_t> run);
 
 private:
-    static constexpr std::size_t kSlots = 3 * 0x100;
-    static std::size_t slot(std::uint16_t number);
-
-    std::array<std::uint8_t, kSlots> values_{};
+    std::array<std::uint8_t, kParamCount> values_{};
 };
 
 }  // namespace sim::hw

@@ -1,8 +1,8 @@
 #pragma once
 // The symbologies the simulated scan engine decodes: each one's name, the code type it reports
-// in DECODE_DATA, and the parameters that must be non-zero for the engine to decode it (a
-// composite or a supplemented code needs its base code too). A symbology without an enabling
-// parameter is always decoded: the handheld has no setting for it.
+// in OP_DECODE_REPORT, and the parameters whose values in effect must be non-zero for the
+// engine to decode it (a composite or a supplemented code needs its base code too). A symbology
+// without an enabling parameter is always decoded: the handheld has no setting for it.
 #include <cstdint>
 #include <span>
 #include <string_view>

@@ -3,19 +3,17 @@
 #include <algorithm>
 #include <iterator>
 
-#include "codewick/engine/opcodes.h"
-#include "codewick/engine/packet.h"
+#include "sim/hw/engine/engine_opcodes.h"
 #include "sim/hw/engine/engine_symbologies.h"
 
 namespace sim::hw {
 
-using namespace codewick::engine;
 using kernel::Micros;
 
 namespace {
 
-// PARAM_SEND: the beep code at offset 4, the parameter stream from offset 5.
-constexpr std::size_t kParamDataOffset = 5;
+// OP_PARAM_WRITE: the beep code, then the parameter entries.
+constexpr std::size_t kBeepCodeSize = 1;
 // The no-read message, framed like data.
 constexpr std::uint8_t kNoReadMessage[] = {'N', 'R'};
 constexpr std::uint8_t kNoReadCodeType = 0x00;
@@ -35,13 +33,13 @@ constexpr Micros after(Micros at, Micros delay) {
 }  // namespace
 
 const ScanEngine::Command ScanEngine::kCommands[] = {
-    {REQUEST_REVISION, &ScanEngine::requestRevision},
-    {AIM_OFF, &ScanEngine::aimOff},
-    {AIM_ON, &ScanEngine::aimOn},
-    {PARAM_SEND, &ScanEngine::paramSend},
-    {START_DECODE, &ScanEngine::startDecode},
-    {STOP_DECODE, &ScanEngine::stopDecode},
-    {SCAN_ENABLE, &ScanEngine::scanEnable},
+    {OP_REVISION_QUERY, &ScanEngine::revisionQuery},
+    {OP_AIMER_OFF, &ScanEngine::aimerOff},
+    {OP_AIMER_ON, &ScanEngine::aimerOn},
+    {OP_PARAM_WRITE, &ScanEngine::paramWrite},
+    {OP_SESSION_START, &ScanEngine::sessionStart},
+    {OP_SESSION_STOP, &ScanEngine::sessionStop},
+    {OP_SCANNER_ENABLE, &ScanEngine::scannerEnable},
 };
 
 ScanEngine::ScanEngine(kernel::Scheduler& scheduler, SerialEnd& line, PodLines& pod,
@@ -192,13 +190,13 @@ void ScanEngine::processDue() {
 }
 
 void ScanEngine::process(std::span<const std::uint8_t> packet) {
-    if (!checksumMatches(packet.data())) {
-        sendPacket(CMD_NAK);
+    if (!msgIntact(packet)) {
+        sendPacket(OP_NAK);
         return;
     }
-    const std::uint8_t opcode = packetOpcode(packet);
-    if (opcode == CMD_ACK || opcode == CMD_NAK) {
-        hostAnswered(opcode == CMD_ACK);
+    const std::uint8_t opcode = msgOpcode(packet);
+    if (opcode == OP_ACK || opcode == OP_NAK) {
+        hostAnswered(opcode == OP_ACK);
         return;
     }
     processCommand(packet);
@@ -209,19 +207,19 @@ void ScanEngine::processCommand(std::span<const std::uint8_t> packet) {
         return;
     }
     if (takeFault(faults_.nakCommands)) {
-        sendPacket(CMD_NAK);
+        sendPacket(OP_NAK);
         return;
     }
     if (takeFault(faults_.wrongOpcodeCommands)) {
         sendPacket(faults_.wrongOpcode);
         return;
     }
-    const std::uint8_t opcode = packetOpcode(packet);
+    const std::uint8_t opcode = msgOpcode(packet);
     const auto* command =
         std::find_if(std::begin(kCommands), std::end(kCommands),
                      [opcode](const Command& entry) { return entry.opcode == opcode; });
     if (command == std::end(kCommands)) {
-        sendPacket(CMD_NAK);
+        sendPacket(OP_NAK);
         return;
     }
     rateAfterAnswer_ = 0;
@@ -229,7 +227,7 @@ void ScanEngine::processCommand(std::span<const std::uint8_t> packet) {
     if (answer == Answer::None) {
         return;
     }
-    const Micros left = sendPacket(answer == Answer::Ack ? CMD_ACK : CMD_NAK);
+    const Micros left = sendPacket(answer == Answer::Ack ? OP_ACK : OP_NAK);
     if (rateAfterAnswer_ != 0) {
         // The answer still goes out at the old rate; the switch follows its last bit.
         pendingRate_ = rateAfterAnswer_;
@@ -247,53 +245,53 @@ void ScanEngine::switchRate() {
 
 // --- Commands ---
 
-ScanEngine::Answer ScanEngine::requestRevision(std::span<const std::uint8_t>) {
+ScanEngine::Answer ScanEngine::revisionQuery(std::span<const std::uint8_t>) {
     revisionWaiting_ = true;
     trySendWaiting();
     return Answer::None;
 }
 
-ScanEngine::Answer ScanEngine::aimOn(std::span<const std::uint8_t>) {
+ScanEngine::Answer ScanEngine::aimerOn(std::span<const std::uint8_t>) {
     aiming_ = true;
     return Answer::Ack;
 }
 
-ScanEngine::Answer ScanEngine::aimOff(std::span<const std::uint8_t>) {
+ScanEngine::Answer ScanEngine::aimerOff(std::span<const std::uint8_t>) {
     aiming_ = false;
     return Answer::Ack;
 }
 
-ScanEngine::Answer ScanEngine::scanEnable(std::span<const std::uint8_t>) {
+ScanEngine::Answer ScanEngine::scannerEnable(std::span<const std::uint8_t>) {
     return Answer::Ack;
 }
 
-ScanEngine::Answer ScanEngine::paramSend(std::span<const std::uint8_t> packet) {
-    // Without the beep code the packet is no parameter packet.
-    if (packetLength(packet) < kParamDataOffset) {
+ScanEngine::Answer ScanEngine::paramWrite(std::span<const std::uint8_t> packet) {
+    // Without the beep code the message is no parameter write.
+    if (msgPayload(packet).size() < kBeepCodeSize) {
         return Answer::Nak;
     }
-    const StreamResult result = parameters_.applyStream(packetField(packet, kParamDataOffset));
+    const RunResult result = parameters_.applyRun(msgPayload(packet, kBeepCodeSize));
     if (!result.accepted) {
         return Answer::Nak;
     }
-    if (result.rateSet && !faults_.ignoreRateChange) {
-        rateAfterAnswer_ = rateForCode(parameters_.get(kSerialRateParameter));
+    if (result.baudSet && !faults_.ignoreRateChange) {
+        rateAfterAnswer_ = baudForCode(parameters_.get(PRM_HOST_BAUD));
     }
     return Answer::Ack;
 }
 
-ScanEngine::Answer ScanEngine::startDecode(std::span<const std::uint8_t>) {
+ScanEngine::Answer ScanEngine::sessionStart(std::span<const std::uint8_t>) {
     endDecode();
     ++decodeRequests_;
     const Micros now = scheduler_.now();
     decode_ = Decode::Scanning;
-    scanEnd_ = now + parameters_.get(kScanTimeParameter) * kernel::millis(100);
+    scanEnd_ = now + parameters_.inEffect(PRM_SESSION_TIME) * kernel::millis(100);
     scanFinds_ = decodable() && after(now, options_.decodeDelay) < scanEnd_;
     armAt(scanTimer_, scanFinds_ ? now + options_.decodeDelay : scanEnd_);
     return Answer::Ack;
 }
 
-ScanEngine::Answer ScanEngine::stopDecode(std::span<const std::uint8_t>) {
+ScanEngine::Answer ScanEngine::sessionStop(std::span<const std::uint8_t>) {
     endDecode();
     return Answer::Ack;
 }
@@ -385,14 +383,14 @@ void ScanEngine::trySendWaiting() {
     }
     if (revisionWaiting_) {
         revisionWaiting_ = false;
-        transmit(buildEnginePacket(out_, kRevisionReplyOpcode, 0,
-                                   std::span(revision_).first(revisionLength_)));
+        transmit(writeMessage(out_, {.opcode = OP_REVISION_REPORT},
+                              std::span(revision_).first(revisionLength_)));
     }
     if (waiting_ == Outgoing::None || awaiting_ != Outgoing::None) {
         return;
     }
     const std::size_t size = waiting_ == Outgoing::Event
-                                 ? buildEnginePacket(out_, kEngineEventOpcode, 0, kEventData)
+                                 ? writeMessage(out_, {.opcode = OP_EVENT_REPORT}, kEventData)
                                  : transfer_.buildPacket(out_);
     awaiting_ = waiting_;
     waiting_ = Outgoing::None;
@@ -400,12 +398,12 @@ void ScanEngine::trySendWaiting() {
 }
 
 Micros ScanEngine::sendPacket(std::uint8_t opcode) {
-    return transmit(buildEnginePacket(out_, opcode, 0));
+    return transmit(writeMessage(out_, {.opcode = opcode}));
 }
 
 Micros ScanEngine::transmit(std::size_t size) {
     if (takeFault(faults_.corruptSends)) {
-        out_[out_[kLengthOffset] + 1] ^= 0xFF;
+        out_[out_[kMsgLength] + 1] ^= 0xFF;
     }
     if (takeFault(faults_.cutShortSends)) {
         size -= std::min<std::size_t>(faults_.cutShortBy, size - 1);

@@ -1,19 +1,20 @@
 #pragma once
 // The simulated scan engine in the barcode pod, at the far end of the handheld's "COM3:" line.
 //
-// Engine face, what the host sees: it speaks the packet protocol on its end of the line. It
-// raises its RTS (the host's CTS) `ctsDelay` after the host raises RTS and drops it when the
-// host drops RTS. Every host command is answered `processingDelay` after its last byte, with
-// CMD_ACK, or CMD_NAK for a bad checksum or a packet it cannot take; REQUEST_REVISION is
-// answered with the revision packet alone. PARAM_SEND values are kept, and the serial rate
-// parameter changes the engine's rate once the CMD_ACK has left. START_DECODE delivers the
-// barcode in front of it, framed by its own parameters, or the no-read message "NR".
+// Engine face, what the host sees: it speaks the engine's message protocol (engine_frame.h,
+// engine_opcodes.h) on its end of the line. It raises its RTS (the host's CTS) `ctsDelay` after
+// the host raises RTS and drops it when the host drops RTS. Every host command is answered
+// `processingDelay` after its last byte, with OP_ACK, or OP_NAK for a bad check word or a
+// message it cannot take; OP_REVISION_QUERY is answered with OP_REVISION_REPORT alone.
+// OP_PARAM_WRITE values are kept (engine_parameters.h), and PRM_HOST_BAUD changes the engine's
+// rate once the OP_ACK has left. OP_SESSION_START delivers the barcode in front of it, framed
+// by its own parameters, or the no-read message "NR".
 //
-// Packets the host did not ask for an answer to (the revision text, decoded data) go out only
+// Messages the host did not ask for an answer to (the revision text, decoded data) go out only
 // while the host's RTS is low, `processingDelay` after it dropped: the host empties its input
-// after each of its sends, and would otherwise throw them away. After each DECODE_DATA packet
-// the engine waits for the host's CMD_ACK before the next, and sends a packet again on CMD_NAK
-// or silence, `maxResends` times at most.
+// after each of its sends, and would otherwise throw them away. After each OP_DECODE_REPORT
+// message the engine waits for the host's OP_ACK before the next, and sends a message again on
+// OP_NAK or silence, `maxResends` times at most.
 //
 // Pod lines: the ready line (12) is low while the engine is awake, high while it sleeps or is
 // unpowered. After `idleTime` without traffic it falls asleep and ignores the line; a falling
@@ -39,10 +40,10 @@
 #include "sim/hw/devices/pod_lines_observer.h"
 #include "sim/hw/engine/engine_decode_transfer.h"
 #include "sim/hw/engine/engine_faults.h"
+#include "sim/hw/engine/engine_frame.h"
 #include "sim/hw/engine/engine_options.h"
 #include "sim/hw/engine/engine_packet_assembler.h"
 #include "sim/hw/engine/engine_packet_queue.h"
-#include "sim/hw/engine/engine_packets.h"
 #include "sim/hw/engine/engine_parameters.h"
 #include "sim/hw/engine/engine_timer.h"
 #include "sim/hw/serial/serial_end.h"
@@ -75,14 +76,16 @@ public:
     void removeBarcode();
     bool barcodePresented() const { return presented_; }
 
-    // At most kMaxEnginePacketData characters; false, and nothing changes, for a longer text.
+    // At most kMsgMaxPayload characters; false, and nothing changes, for a longer text.
     bool setRevision(std::string_view text);
     std::string_view revision() const;
 
     EngineOptions& options() { return options_; }
     EngineFaults& faults() { return faults_; }
 
-    // 0 for a number the engine does not have; setParameter then returns false.
+    // The value kept, 0 for a number the engine does not know. setParameter keeps any value of
+    // a parameter the engine knows (what it acts on: EngineParameters::inEffect()) and returns
+    // false, changing nothing, for a number it does not know.
     std::uint8_t parameter(std::uint16_t number) const { return parameters_.get(number); }
     bool setParameter(std::uint16_t number, std::uint8_t value);
 
@@ -90,7 +93,8 @@ public:
     std::uint32_t rate() const { return line_.rate(); }
     bool powered() const { return powered_; }
     bool asleep() const { return asleep_; }
-    // START_DECODE commands taken, barcodes decoded, and scans that ended in the no-read message.
+    // OP_SESSION_START commands taken, barcodes decoded, and scans that ended in the no-read
+    // message.
     std::uint32_t decodeRequests() const { return decodeRequests_; }
     std::uint32_t decodes() const { return decodes_; }
     // The decoded barcodes whose last packet the host acknowledged, framed as they were sent
@@ -130,17 +134,16 @@ private:
 
     void process(std::span<const std::uint8_t> packet);
     void processCommand(std::span<const std::uint8_t> packet);
-    Answer requestRevision(std::span<const std::uint8_t> packet);
-    Answer aimOn(std::span<const std::uint8_t> packet);
-    Answer aimOff(std::span<const std::uint8_t> packet);
-    Answer paramSend(std::span<const std::uint8_t> packet);
-    Answer startDecode(std::span<const std::uint8_t> packet);
-    Answer stopDecode(std::span<const std::uint8_t> packet);
-    Answer scanEnable(std::span<const std::uint8_t> packet);
+    Answer revisionQuery(std::span<const std::uint8_t> packet);
+    Answer aimerOn(std::span<const std::uint8_t> packet);
+    Answer aimerOff(std::span<const std::uint8_t> packet);
+    Answer paramWrite(std::span<const std::uint8_t> packet);
+    Answer sessionStart(std::span<const std::uint8_t> packet);
+    Answer sessionStop(std::span<const std::uint8_t> packet);
+    Answer scannerEnable(std::span<const std::uint8_t> packet);
 
     bool decodable() const;
     void hostAnswered(bool accepted);
-    void nextDecodePacket();
     void endDecode();
     void trySendWaiting();
     kernel::Micros sendPacket(std::uint8_t opcode);
@@ -168,7 +171,7 @@ private:
     EnginePacketAssembler assembler_;
     EnginePacketQueue received_;
     EngineDecodeTransfer transfer_;
-    EnginePacket out_{};
+    EngineMessage out_{};
 
     Timer ctsTimer_{*this, &ScanEngine::raiseCts};
     Timer processTimer_{*this, &ScanEngine::processDue};
@@ -184,8 +187,8 @@ private:
     bool asleep_ = false;
     bool hostRts_ = false;
     bool aiming_ = false;
-    std::uint32_t rateAfterAnswer_ = 0;  // set by a command whose CMD_ACK changes the rate
-    std::uint32_t pendingRate_ = 0;      // the rate to take once that CMD_ACK has left
+    std::uint32_t rateAfterAnswer_ = 0;  // set by a command whose OP_ACK changes the rate
+    std::uint32_t pendingRate_ = 0;      // the rate to take once that OP_ACK has left
     kernel::Micros lastActivity_ = 0;
 
     Decode decode_ = Decode::Idle;
@@ -202,7 +205,7 @@ private:
     std::size_t presentedLength_ = 0;
     std::array<std::uint8_t, kMaxBarcodeData> presentedData_{};
 
-    std::array<std::uint8_t, kMaxEnginePacketData> revision_{};
+    std::array<std::uint8_t, kMsgMaxPayload> revision_{};
     std::size_t revisionLength_ = 0;
 
     std::uint32_t decodeRequests_ = 0;

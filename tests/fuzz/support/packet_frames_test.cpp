@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "codewick/engine/packet.h"
-
 namespace talvik::fuzz {
 namespace {
 
@@ -18,9 +16,9 @@ TEST(PacketFrames, PutsRightEveryWholeFrameAndStopsAtTheFirstBrokenOne) {
                    0x07, 0xF3, 0x00, 0x00, 0x03, 'A',  'B', 0x00, 0x00,  //
                    0x02, 0x11, 0x22};
     EXPECT_EQ(fixFrameChecksums(bytes), 2u);
-    EXPECT_TRUE(codewick::engine::checksumMatches(bytes.data()));
-    EXPECT_TRUE(codewick::engine::checksumMatches(bytes.data() + 6));
-    EXPECT_EQ((Bytes{bytes.end() - 3, bytes.end()}), (Bytes{0x02, 0x11, 0x22}));
+    EXPECT_EQ(bytes, (Bytes{0x04, 0xD0, 0x00, 0x00, 0xFF, 0x2C,                  //
+                            0x07, 0xF3, 0x00, 0x00, 0x03, 'A', 'B', 0xFE, 0x80,  //
+                            0x02, 0x11, 0x22}));
 }
 
 TEST(PacketFrames, LeavesTheChosenFramesBadAndCutFramesAlone) {
@@ -28,10 +26,9 @@ TEST(PacketFrames, LeavesTheChosenFramesBadAndCutFramesAlone) {
                    0x04, 0xD1, 0x00, 0x00, 0x00, 0x00,  //
                    0x09, 0xF3, 0x00};                   // cut short
     EXPECT_EQ(fixFrameChecksums(bytes, 0b1), 2u);
-    EXPECT_EQ(bytes[4], 0xAA);
-    EXPECT_EQ(bytes[5], 0xBB);
-    EXPECT_TRUE(codewick::engine::checksumMatches(bytes.data() + 6));
-    EXPECT_EQ((Bytes{bytes.end() - 3, bytes.end()}), (Bytes{0x09, 0xF3, 0x00}));
+    EXPECT_EQ(bytes, (Bytes{0x04, 0xD0, 0x00, 0x00, 0xAA, 0xBB,  //
+                            0x04, 0xD1, 0x00, 0x00, 0xFF, 0x2B,  //
+                            0x09, 0xF3, 0x00}));
     Bytes empty;
     EXPECT_EQ(fixFrameChecksums(empty), 0u);
 }
