@@ -226,20 +226,32 @@ void EngineLink::DropRts() {
 EngineLink::Reply EngineLink::readReply() {
     bool got = false;
     if (!readByte(&reply_[kLengthOffset], &got)) {
+        // Without its length there is nothing more to read: this failed call is the last.
         return Reply::ReadFailed;
     }
     if (!got) {
         return Reply::Missing;
     }
-    // L + 1 more bytes: at most 256, so the reply always fits its buffer.
+    // L + 1 more bytes, one read call each: at most 256, so the reply always fits its buffer. A
+    // failing call leaves its byte queued and the reading goes on; only the last call decides
+    // whether the reply could not be read at all.
     const std::size_t end = reply_[kLengthOffset] + std::size_t{2};
+    bool whole = true;
+    bool lastCallFailed = false;
     for (std::size_t i = 1; i < end; ++i) {
-        if (!readByte(&reply_[i], &got)) {
-            return Reply::ReadFailed;
-        }
-        if (!got) {
+        lastCallFailed = !readByte(&reply_[i], &got);
+        if (lastCallFailed) {
+            whole = false;
+        } else if (!got) {
             return Reply::Missing;
         }
+    }
+    if (lastCallFailed) {
+        return Reply::ReadFailed;
+    }
+    // A byte lost to a failed call: the reply is not the engine's whole answer.
+    if (!whole) {
+        return Reply::Missing;
     }
     switch (reply_[kOpcodeOffset]) {
         case CMD_ACK:

@@ -70,7 +70,8 @@ private:
 
     // Reads a command reply one byte per read with the time-outs in force: the length byte L,
     // then L + 1 more. The first byte that does not come ends it (the reply is missing, and an
-    // absent length byte gives no L to go on); the first read call that fails ends it too.
+    // absent length byte gives no L to go on). A read call that fails does not end it: the
+    // reply is ReadFailed only when its last read call failed, and otherwise counts as missing.
     Reply readReply();
     // Reads one byte; false when the read call failed (logged), `got` false when none came.
     bool readByte(std::uint8_t* byte, bool* got);

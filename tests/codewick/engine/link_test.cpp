@@ -116,6 +116,10 @@ Fault engineAnswersOtherPackets(std::uint32_t times) {
 Fault portFails(SerialCall call, std::uint32_t times) {
     return [call, times](EngineRig& r) { r.port.faults().failNext(call, times); };
 }
+// The port's read calls pass `passing` times, then one fails.
+Fault portFailsAfter(SerialCall call, std::uint32_t passing) {
+    return [call, passing](EngineRig& r) { r.port.faults().failAfter(call, passing, 1); };
+}
 Fault portAlwaysFails(SerialCall call) {
     return [call](EngineRig& r) { r.port.faults().failAlways(call); };
 }
@@ -247,6 +251,13 @@ TEST(LinkSendTest, SendScanRetriesRejectionsAndSilenceButNeverAFailedWrite) {
         // The purge after the handshake finds nothing queued, so the reply's read is the first.
         {"reply unreadable", portFails(SerialCall::Read, 1), LinkError::ReplyReadFailed, 0, 1,
          one, {kReadFailed}},
+        // Only a failure of the reply's last read call ends the send with 24. An earlier one
+        // leaves its byte queued: the reply is short of a byte, does not count, and the purge
+        // before the next attempt takes the byte left over.
+        {"reply's third read fails", portFailsAfter(SerialCall::Read, 2), LinkError::Ok, 1, 2,
+         2 * one + millis(50), {kReadFailed}},
+        {"reply's last read fails", portFailsAfter(SerialCall::Read, 5),
+         LinkError::ReplyReadFailed, 0, 1, one, {kReadFailed}},
     };
     // clang-format on
     for (const SendCase& c : cases) {
@@ -286,6 +297,10 @@ TEST(LinkSendTest, SendPacket3CountsFailedWritesShortWritesAndRejectionsAgainstT
          3 * shortened + millis(100), noAck},
         {"reply unreadable", portFails(SerialCall::Read, 1), LinkError::ReplyReadFailed, 0, 1,
          one, {kReadFailed}},
+        {"reply's third read fails", portFailsAfter(SerialCall::Read, 2), LinkError::Ok, 1, 2,
+         2 * one + millis(50), {kReadFailed}},
+        {"reply's last read fails", portFailsAfter(SerialCall::Read, 5),
+         LinkError::ReplyReadFailed, 0, 1, one, {kReadFailed}},
     };
     // clang-format on
     for (const SendCase& c : cases) {
