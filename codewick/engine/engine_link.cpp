@@ -90,8 +90,8 @@ std::uint32_t EngineLink::PurgeInput() {
 LinkError EngineLink::SendPacket_3(std::span<const std::uint8_t> packet, bool waitAck) {
     retryCount_ = 0;
     lastLinkError_ = LinkError::Ok;
-    if (!wake_.EngineAwake()) {
-        wake_.WakeEngine();
+    if (!engineReady()) {
+        return endAtOnce(LinkError::RtsFailed);
     }
     LinkError result = LinkError::Ok;
     for (;;) {
@@ -126,8 +126,8 @@ LinkError EngineLink::SendPacket_3(std::span<const std::uint8_t> packet, bool wa
 LinkError EngineLink::SendScan(std::span<const std::uint8_t> packet) {
     retryCount_ = 0;
     lastLinkError_ = LinkError::Ok;
-    if (!wake_.EngineAwake()) {
-        wake_.WakeEngine();
+    if (!engineReady()) {
+        return endAtOnce(LinkError::RtsFailed);
     }
     platform::Serial& serial = system_.serial();
     LinkError result = LinkError::Ok;
@@ -291,6 +291,15 @@ LinkError EngineLink::finishSend(LinkError result, const char16_t* failureFormat
     }
     lastLinkError_ = result;
     return result;
+}
+
+// An engine that slept through a wake cannot answer RTS: the send is refused as a failed
+// handshake would be, without the second of CTS checks that would delay the closing program.
+bool EngineLink::engineReady() {
+    if (!wake_.gaveUp() && !wake_.EngineAwake()) {
+        wake_.WakeEngine();
+    }
+    return !wake_.gaveUp();
 }
 
 LinkError EngineLink::endAtOnce(LinkError result) {
