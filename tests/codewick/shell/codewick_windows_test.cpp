@@ -296,21 +296,35 @@ TEST_F(CodewickWindowsTest, StartMinimizedDecidesHowTheMainWindowStarts) {
 
 TEST_F(CodewickWindowsTest, LandscapeSetsTheButtonsSideBySideAndPortraitRestoresTheTemplate) {
     startAndShow();
+    const platform::Rect window = op.window(mainWindow())->rect;
     std::vector<platform::Rect> portrait;
     for (const std::uint32_t id : kControls) {
         portrait.push_back(op.rect(id));
     }
+    // Within the window from top to bottom (the border of the window's frame is the shell's
+    // matter, not the layout's).
+    const auto within = [](const platform::Rect& inner, const platform::Rect& outer) {
+        return inner.top >= outer.top && inner.bottom <= outer.bottom;
+    };
     ASSERT_TRUE(op.rotate(platform::kDmdo90));
     sim.runUntilIdle(seconds(5));
     EXPECT_EQ(op.rect(1051).top, op.rect(1052).top);
     EXPECT_LT(op.rect(1051).right, op.rect(1052).left);
     EXPECT_EQ(op.rect(1051).width(), portrait[4].width());
+    // The window fills the landscape screen as it filled the portrait one.
+    EXPECT_EQ(op.window(mainWindow())->rect, (platform::Rect{window.left, window.top, 640, 480}));
+
+    // Back in portrait: the window fills the portrait screen again and every control stands
+    // where the template put it, inside the window.
     ASSERT_TRUE(op.rotate(platform::kDmdo0));
     sim.runUntilIdle(seconds(5));
+    EXPECT_EQ(op.window(mainWindow())->rect, window);
     for (std::size_t i = 0; i < std::size(kControls); ++i) {
         SCOPED_TRACE(kControls[i]);
         EXPECT_EQ(op.rect(kControls[i]), portrait[i]);
+        EXPECT_TRUE(within(op.rect(kControls[i]), window));
     }
+    EXPECT_TRUE(within(window, platform::Rect{0, 0, 480, 640}));
 }
 
 TEST_F(CodewickWindowsTest, XOnlyMinimisesAndScanningGoesOn) {
