@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace simulator {
 namespace {
 
@@ -18,13 +20,7 @@ namespace fs = std::filesystem;
 
 class ScenarioRunnerTest : public ::testing::Test {
 protected:
-    ScenarioRunnerTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() / ("talvik-scenario-" + std::string(info->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "out");
-    }
-    ~ScenarioRunnerTest() override { fs::remove_all(folder); }
+    ScenarioRunnerTest() { fs::create_directories(folder / "out"); }
 
     int run(std::string_view script) {
         out.str("");
@@ -48,7 +44,8 @@ protected:
         return out.str().find(text) != std::string::npos;
     }
 
-    fs::path folder;
+    talvik::testing::TempFolder temp{"scenario"};
+    fs::path folder = temp.path();
     std::ostringstream out;
     std::ostringstream errors;
 };
