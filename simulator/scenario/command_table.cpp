@@ -23,6 +23,7 @@ constexpr ScenarioCommand kCommands[] = {
     {"handheld boot", &handheldBoot},
     {"handheld start {codewick|pressling}", &handheldStart},
     {"handheld exit codewick", &handheldExit},
+    {"handheld rotate {0|90|180|270}", &handheldRotate},
     {"handheld kill {codewick|pressling}", &handheldKill},
 
     // Time.

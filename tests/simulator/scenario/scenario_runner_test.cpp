@@ -163,5 +163,53 @@ TEST_F(ScenarioRunnerTest, PresentsBarcodesTheEngineKnowsAndRefusesOthers) {
         << out.str();
 }
 
+TEST_F(ScenarioRunnerTest, RotatingTheHandheldTurnsCodewicksScreen) {
+    // On a landscape screen the setup sheet asks for portrait first; back in portrait it opens.
+    ASSERT_EQ(run("handheld boot\n"
+                  "run until idle\n"
+                  "handheld rotate 90\n"
+                  "run 1s\n"
+                  "click 1051\n"
+                  "run 1s\n"
+                  "expect message \"Barcode Setup must be veiwed in Portrait mode.  Rotate Screen?\"\n"
+                  "answer cancel\n"
+                  "handheld rotate 0\n"
+                  "run 1s\n"
+                  "click 1051\n"
+                  "run 1s\n"
+                  "expect text 1102 \"\"\n"),
+              kScenarioPassed)
+        << out.str();
+    EXPECT_TRUE(transcriptHas("the screen stands at 90 degrees")) << out.str();
+}
+
+// "handheld exit codewick" presses the main window's button as a person does: it brings a
+// minimised Codewick back first, and it cannot press through a message box in front.
+TEST_F(ScenarioRunnerTest, ExitPressesPowerDownAndExitAsAPersonDoes) {
+    ASSERT_EQ(run("handheld registry HKLM\\Software\\Veltra\\Codewick StartMinimized dword 1\n"
+                  "handheld boot\n"
+                  "run until idle\n"
+                  "handheld exit codewick\n"
+                  "run until idle\n"
+                  "expect not running codewick\n"
+                  "expect debug \"Main Dlg Destroy\"\n"),
+              kScenarioPassed)
+        << out.str();
+    EXPECT_TRUE(transcriptHas("pressed \"Power Down Barcode and Exit\"")) << out.str();
+
+    EXPECT_EQ(run("handheld boot\n"
+                  "run until idle\n"
+                  "handheld rotate 90\n"
+                  "run 1s\n"
+                  "click 1051\n"
+                  "run 1s\n"
+                  "handheld exit codewick\n"),
+              kScenarioFailed)
+        << out.str();
+    EXPECT_TRUE(transcriptHas("FAILED: control 1052")) << out.str();
+    EXPECT_EQ(run("handheld exit codewick\n"), kScenarioFailed);
+    EXPECT_TRUE(transcriptHas("FAILED: no Codewick is running to ask")) << out.str();
+}
+
 }  // namespace
 }  // namespace simulator
