@@ -273,7 +273,9 @@ void CDesktopDlg::showFailure(bool writeFailedStatus, std::uint32_t textId) {
     okButton_.show();
     setStatusText(textId);
     failed_ = true;
-    if (writeFailedStatus) {
+    // Only a lock screen of this run is waiting for the status. Written before it started, the
+    // failed status would outlive this run and end the next run's lock screen at its first look.
+    if (writeFailedStatus && lockStarted_) {
         writeUpdateStatus(*link_, contracts::StatusFailed);
     }
 }

@@ -37,7 +37,8 @@ public:
     static std::uint32_t installThread(void* dialog);
 
     // Ends the sequence: only OK remains, the text shows why, and with `writeFailedStatus` the
-    // device's update status becomes StatusFailed so a running lock screen ends.
+    // device's update status becomes StatusFailed so the lock screen this run started ends.
+    // Before that lock screen starts nothing is written: no status may outlive the run.
     void showFailure(bool writeFailedStatus, std::uint32_t textId);
 
     InstallState state() const { return state_; }
@@ -98,6 +99,8 @@ private:
     bool workerRunning_ = false;
     // A failure was shown: nothing more can start.
     bool failed_ = false;
+    // This run started the lock screen on the device, which now waits for the update status.
+    bool lockStarted_ = false;
     // Every text shown, the staged-file list included.
     char16_t text_[kTextCapacity] = {};
 };

@@ -4,7 +4,10 @@
 // (a code that is no plain code, a second press while a worker runs, missing update files).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "infoquery/info_query_program.h"
 #include "lock/lock_program.h"
@@ -229,7 +232,8 @@ TEST_F(DesktopEdgeTest, QueryThatNeverAnswersFailsAfterTwentyReads) {
     ASSERT_TRUE(runUntilText(kTextDeviceFailed, millis(100)));
     EXPECT_LE(sim.scheduler().now() - started, millis(9500) + millis(50));
     EXPECT_TRUE(onlyOkVisible());
-    EXPECT_EQ(updateStatus(), 1000u);
+    // No lock screen waits for a status yet: none is left for a later run to take.
+    EXPECT_FALSE(updateStatus());
 }
 
 // --- Failures before and after each program start ---
@@ -276,12 +280,91 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"StartInfoQuery", RapiCall::CreateProcess, 1, false, kTextDeviceFailed, false},
         FailureCase{"CopyLock", RapiCall::CreateFile, 1, true, kTextCopyFailed, false},
         FailureCase{"StartLock", RapiCall::CreateProcess, 1, true, kTextDeviceFailed, false},
-        FailureCase{"CardFolder", RapiCall::RegOpenKey, 1, true, kTextDeviceFailed, true},
+        // Before the lock screen starts, the status of an earlier run is deleted.
+        FailureCase{"ClearStatus", RapiCall::RegOpenKey, 1, true, kTextDeviceFailed, false},
+        FailureCase{"CardFolder", RapiCall::RegOpenKey, 2, true, kTextDeviceFailed, true},
         FailureCase{"StageCabinet", RapiCall::CreateFile, 2, true, kTextCopyFailed, true},
         FailureCase{"StageOsImage", RapiCall::WriteFile, 4, true, kTextCopyFailed, true}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
 
 // --- Mended faults ---
+
+// Three runs on one handheld with the real lock screen: a query that fails, a good staging, and
+// a staging that fails in the OS image. No run's lock screen may take an earlier run's status
+// for its own: each reads 0 at its first poll, and the power function is called once, after
+// the good staging only.
+TEST_F(DesktopEdgeTest, EachRunsLockScreenStartsWithoutAnEarlierRunsStatus) {
+    const auto lockStatuses = [&] {
+        std::vector<std::uint32_t> locks;
+        std::vector<std::vector<std::u16string>> statuses;
+        for (const auto& line : sim.handheld().debugLog().lines()) {
+            if (!line.text.starts_with(u"TalvikLock: Update Status = ")) {
+                continue;
+            }
+            const auto at = std::find(locks.begin(), locks.end(), line.processId);
+            if (at == locks.end()) {
+                locks.push_back(line.processId);
+                statuses.emplace_back();
+            }
+            statuses[std::find(locks.begin(), locks.end(), line.processId) - locks.begin()]
+                .push_back(line.text.substr(28));
+        }
+        return statuses;
+    };
+    const auto powerCalls = [&] {
+        std::size_t calls = 0;
+        for (const auto& call : sim.handheld().podLines()->log()) {
+            calls += std::string_view(call.function) == "QXSetPower" ? 1 : 0;
+        }
+        return calls;
+    };
+    const auto lockEnded = [&] {
+        return sim.handheld().running(lock::kLockProgramId).empty();
+    };
+    const auto finish = [&](int button) {
+        click(button);
+        sim.runUntil([&] { return process->ended() && lockEnded(); }, seconds(30));
+        ASSERT_TRUE(process->ended());
+        ASSERT_TRUE(lockEnded());
+    };
+
+    // 1: TalvikInfoQuery never answers. The failure comes before any lock screen.
+    const auto infoQuery = pcFile(u"TalvikInfoQuery.exe");
+    ASSERT_TRUE(infoQuery);
+    replaceDeviceProgram(u"TalvikInfoQuery.exe");
+    start();
+    ASSERT_TRUE(clickInstallUntil(kTextDeviceFailed, seconds(30)));
+    EXPECT_FALSE(updateStatus());
+    finish(platform::kIdOk);
+    pcFiles().writeFile(pcPath(u"TalvikInfoQuery.exe"), *infoQuery);
+
+    // 2: a good staging. Its lock screen follows it to the end and calls the power function.
+    ASSERT_TRUE(toConfirmation());
+    ASSERT_TRUE(clickInstallUntil(kTextStaged, seconds(120)));
+    click(kInstallButtonId);
+    sim.runFor(millis(10));
+    finish(platform::kIdOk);
+    EXPECT_EQ(cardFile(u"NFCNAND.bin"), pcFile(u"NFCNAND.bin"));
+    EXPECT_EQ(powerCalls(), 1u);
+
+    // 3: the OS image's first block cannot be written.
+    ASSERT_TRUE(toConfirmation());
+    sim.cradleLink().failCall(RapiCall::WriteFile, 4, platform::kErrorAccessDenied);
+    ASSERT_TRUE(clickInstallUntil(kTextCopyFailed, seconds(120)));
+    finish(platform::kIdOk);
+    EXPECT_EQ(powerCalls(), 1u);
+
+    const auto statuses = lockStatuses();
+    ASSERT_EQ(statuses.size(), 2u);
+    for (const auto& lock : statuses) {
+        ASSERT_FALSE(lock.empty());
+        EXPECT_EQ(lock.front(), u"0\r\n");
+    }
+    EXPECT_EQ(statuses[0].back(), u"500\r\n");
+    EXPECT_EQ(statuses[1].back(), u"1000\r\n");
+    // Each lock screen deleted the status it ended on.
+    EXPECT_FALSE(updateStatus());
+}
 
 TEST_F(DesktopEdgeTest, SecondPressOfInstallBeforeTheWorkerHidesItStagesOnce) {
     ASSERT_TRUE(toConfirmation());
