@@ -196,7 +196,7 @@ void CDesktopDlg::evaluateDeviceFacts() {
     statusText_.hide();
     std::uint32_t text = 0;
     if ((sdResult_ & contracts::SdNoCard) != 0) {
-        text = bootVersion_ < 9 ? kTextNoCardOldBoot : kTextNoCard;
+        text = noCardText();
         state_ = InstallState::Idle;
     } else {
         state_ = InstallState::Warned;
@@ -217,6 +217,24 @@ void CDesktopDlg::evaluateDeviceFacts() {
     statusText_.setText(text_);
     statusText_.show();
     installButton_.show();
+}
+
+std::uint32_t CDesktopDlg::noCardText() const {
+    return bootVersion_ < 9 ? kTextNoCardOldBoot : kTextNoCard;
+}
+
+void CDesktopDlg::noCardToStageOn() {
+    // The lock screen this run started waits for a status: it ends on the failed one and
+    // deletes it, so the next run starts clean.
+    writeUpdateStatus(*link_, contracts::StatusFailed);
+    lockStarted_ = false;
+    // Back to the template's places, and to Idle: a press of Install checks everything again.
+    swapButtons(okButton_, cancelButton_, installButton_);
+    progressBar_.control().hide();
+    state_ = InstallState::Idle;
+    setStatusText(noCardText());
+    installButton_.show();
+    cancelButton_.show();
 }
 
 void CDesktopDlg::showConfirmation() {

@@ -56,6 +56,10 @@ protected:
 
 private:
     void evaluateDeviceFacts();
+    // Text 3002 or 3003 by the boot version.
+    std::uint32_t noCardText() const;
+    // The card's folder name turned out empty after the confirmation: no card after all.
+    void noCardToStageOn();
     void showConfirmation();
     // Moves each button into the rectangle another one had: `install` gets the rectangle of the
     // button named by `installFrom`, and so on.

@@ -161,6 +161,13 @@ void CDesktopDlg::installUpdate() {
         return;
     }
 
+    // An empty name is the device's root, not a card: nothing is staged, and the user is told
+    // that no card was found, as at the query.
+    if (cardFolder[0] == u'\0') {
+        noCardToStageOn();
+        return;
+    }
+
     const StagingRun run{programFolder_, cardFolder, picVersion_, installBarcode_,
                          layout.stepCount};
     if (const std::uint32_t failure = stageUpdateFiles(system(), link, run)) {

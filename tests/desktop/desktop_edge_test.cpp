@@ -217,6 +217,55 @@ TEST_F(DesktopEdgeTest, NoPodAndCurrentFirmwareListOnlyTheOsImage) {
     EXPECT_EQ(cardFile(u"QXUpdate.txt"), pcFile(u"QXUpdate.txt"));
 }
 
+// --- A card profile without a folder name ---
+
+// An empty folder name is the device's root: nothing may be staged there, and the card counts as
+// missing, at the query and when the staging reads the name again.
+TEST_F(DesktopEdgeTest, AnEmptyCardFolderIsNoCard) {
+    const auto emptyFolder = [&] {
+        sim.handheld().registry().setString(sim::registry::RegistryRoot::kLocalMachine,
+                                            contracts::kCardProfileKey,
+                                            contracts::kCardFolderValue, u"");
+    };
+    const auto nothingInTheRoot = [&] {
+        for (const char16_t* name : {u"\\NFCNAND.bin", u"\\QXUpdate.txt", u"\\QXCab.cab"}) {
+            EXPECT_FALSE(handheldFiles().exists(name)) << std::string(name, name + 3);
+        }
+    };
+    const auto noCardShown = [&] {
+        EXPECT_TRUE(visible(kInstallButtonId));
+        EXPECT_TRUE(visible(platform::kIdCancel));
+        EXPECT_FALSE(visible(platform::kIdOk));
+        EXPECT_FALSE(visible(kProgressBarId));
+    };
+
+    // Empty from the start: the query finds no card to use.
+    emptyFolder();
+    start();
+    ASSERT_TRUE(clickInstallUntil(kTextNoCard));
+    noCardShown();
+    EXPECT_EQ(handheldStarts(lock::kLockProgramId), 0u);
+    nothingInTheRoot();
+
+    // Emptied after the confirmation: the staging stops before its first copy and ends the lock
+    // screen it started; Install, back at its first place, starts the whole check again.
+    sim.handheld().devices()->card.writeProfile();
+    const std::int32_t first = buttonLeft(kInstallButtonId);
+    ASSERT_TRUE(clickInstallUntil(kTextConfirm));
+    emptyFolder();
+    ASSERT_TRUE(clickInstallUntil(kTextNoCard));
+    noCardShown();
+    EXPECT_EQ(buttonLeft(kInstallButtonId), first);
+    nothingInTheRoot();
+    EXPECT_FALSE(cardFile(u"NFCNAND.bin"));
+    sim.runUntil([&] { return sim.handheld().running(lock::kLockProgramId).empty(); },
+                 seconds(10));
+    EXPECT_EQ(handheldStarts(lock::kLockProgramId), 1u);
+    EXPECT_TRUE(sim.handheld().running(lock::kLockProgramId).empty());
+    EXPECT_FALSE(updateStatus());
+    EXPECT_TRUE(clickInstallUntil(kTextNoCard));
+}
+
 // --- A query that never finishes ---
 
 TEST_F(DesktopEdgeTest, QueryThatNeverAnswersFailsAfterTwentyReads) {
