@@ -132,8 +132,26 @@ TEST_P(NoCardTest, ShowsInstallAgainAndRepeatsTheWholeQuery) {
     ASSERT_TRUE(clickInstallUntil(kTextConfirm));
     EXPECT_EQ(handheldStarts(infoquery::kInfoQueryProgramId), 2u);
     EXPECT_TRUE(handheldFiles().exists(u"\\TalvikInfoQuery.exe"));
-    EXPECT_GE(sim.cradleLink().connectionsMade(), connections);
+    EXPECT_EQ(sim.cradleLink().connectionsMade(), connections + 1);
     EXPECT_FALSE(updateStatus());
+}
+
+// The handheld taken out of the cradle and put back between two presses: the first connection
+// died with the link, and the second press makes a new one and goes on.
+TEST_F(DesktopEdgeTest, InstallAgainAfterTheHandheldLeftTheCradleReconnects) {
+    devices().card.remove();
+    start();
+    ASSERT_TRUE(clickInstallUntil(kTextNoCard));
+    const std::uint32_t connections = sim.cradleLink().connectionsMade();
+    sim.cradleLink().uncradle();
+    sim.runFor(seconds(1));
+    sim.cradleLink().cradle();
+    devices().card.insert();
+    ASSERT_TRUE(clickInstallUntil(kTextConfirm));
+    EXPECT_EQ(sim.cradleLink().connectionsMade(), connections + 1);
+    EXPECT_EQ(handheldStarts(infoquery::kInfoQueryProgramId), 2u);
+    ASSERT_TRUE(clickInstallUntil(kTextStaged, seconds(120)));
+    EXPECT_EQ(cardFile(u"NFCNAND.bin"), pcFile(u"NFCNAND.bin"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BootVersions, NoCardTest,

@@ -86,21 +86,46 @@ TEST_F(DeviceLinkTest, InitialisationThatIsRefusedIsNoConnection) {
     EXPECT_EQ(result, LinkResult::ConnectFailed);
 }
 
-TEST_F(DeviceLinkTest, RepeatedQueryStillConnectsWithoutWaiting) {
-    LinkResult first = LinkResult::NotConnected, second = LinkResult::NotConnected;
-    std::uint32_t secondWait = 1;
-    std::int32_t secondInit = 0;
-    runOnPc([&](PcProgram& pc) {
-        first = connectDevice(pc.link);
-        const std::uint32_t start = pc.system.kernel().tickCount();
-        second = connectDevice(pc.link);
-        secondWait = pc.system.kernel().tickCount() - start;
-        secondInit = pc.rapi.lastInitResult;
-    });
-    EXPECT_EQ(first, LinkResult::Connected);
-    EXPECT_EQ(second, LinkResult::Connected);
-    EXPECT_EQ(secondInit, platform::rapi::kAlreadyInitialized);
-    EXPECT_EQ(secondWait, 0u);
+// A repeated query ends the earlier connection and makes a new one: the earlier one may have
+// died with the cradle since, and only a new attempt finds out.
+TEST_F(DeviceLinkTest, RepeatedQueryMakesTheConnectionAgain) {
+    struct Case {
+        const char* name;
+        bool cradledForTheSecond;
+        LinkResult second;
+        std::uint32_t secondWaitMs;
+    };
+    const std::uint32_t delayMs =
+        static_cast<std::uint32_t>(cradle().connectDelay() / sim::kernel::kMicrosPerMilli);
+    const Case cases[] = {
+        {"cradled", true, LinkResult::Connected, delayMs},
+        {"out of the cradle", false, LinkResult::ConnectFailed, kConnectTimeoutMs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cradle().cradle();
+        LinkResult first = LinkResult::NotConnected, second = LinkResult::NotConnected;
+        std::uint32_t secondWait = 0;
+        std::int32_t secondInit = -1;
+        std::uint32_t uninits = 0;
+        runOnPc([&](PcProgram& pc) {
+            first = connectDevice(pc.link);
+            if (!c.cradledForTheSecond) {
+                cradle().uncradle();
+            }
+            const std::uint32_t start = pc.system.kernel().tickCount();
+            second = connectDevice(pc.link);
+            secondWait = pc.system.kernel().tickCount() - start;
+            secondInit = pc.rapi.lastInitResult;
+            uninits = pc.rapi.uninits;
+        });
+        EXPECT_EQ(first, LinkResult::Connected);
+        EXPECT_EQ(second, c.second);
+        // The second attempt is a new one, not "already initialised".
+        EXPECT_EQ(secondInit, platform::rapi::kSOk);
+        EXPECT_EQ(secondWait, c.secondWaitMs);
+        EXPECT_EQ(uninits, c.cradledForTheSecond ? 1u : 2u);
+    }
 }
 
 TEST_F(DeviceLinkTest, WithoutAConnectionCopyAndStartGiveTheLinkStatus) {
