@@ -447,20 +447,45 @@ TEST_F(DesktopEdgeTest, SecondPressOfInstallBeforeTheWorkerHidesItStagesOnce) {
     EXPECT_TRUE(instructions.ends_with("=5.2.0\r\nUpdateCAB=1\r\n")) << instructions.size();
 }
 
-TEST_F(DesktopEdgeTest, MissingUpdateFilesShowAFailureWithOnlyOk) {
-    ASSERT_EQ(pcFiles().remove(pcPath(u"NFCNAND.bin")), platform::kErrorSuccess);
+// A missing OS image, and an empty one, which would have the device flash nothing.
+class MissingOsImageTest : public DesktopEdgeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MissingOsImageTest, ShowsAFailureWithOnlyOk) {
+    const bool empty = GetParam();
+    if (empty) {
+        pcFiles().writeFile(pcPath(u"NFCNAND.bin"), std::vector<std::uint8_t>{});
+    } else {
+        ASSERT_EQ(pcFiles().remove(pcPath(u"NFCNAND.bin")), platform::kErrorSuccess);
+    }
     start();
     ASSERT_TRUE(dialog().valid());
     EXPECT_EQ(statusText(), text(kTextFilesMissing));
     EXPECT_FALSE(text(kTextFilesMissing).empty());
     EXPECT_TRUE(onlyOkVisible());
     EXPECT_EQ(inspector().text(control(platform::kIdOk)), text(kOkCaption));
-    // The missing file was not created empty, and nothing reached the handheld.
-    EXPECT_FALSE(pcFile(u"NFCNAND.bin"));
+    // A missing file was not created empty, and nothing reached the handheld.
+    EXPECT_EQ(pcFile(u"NFCNAND.bin").has_value(), empty);
     EXPECT_EQ(sim.cradleLink().connectionsMade(), 0u);
     click(platform::kIdOk);
     sim.runUntil([&] { return process->ended(); }, seconds(5));
     EXPECT_TRUE(process->ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(MissingOrEmpty, MissingOsImageTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Empty" : "Missing";
+                         });
+
+// Emptied after the start, the image is refused at its copy: the staging fails there, and the
+// lock screen ends on the failed status.
+TEST_F(DesktopEdgeTest, AnOsImageEmptiedAfterTheStartFailsItsCopy) {
+    replaceDeviceProgram(u"TalvikLock.exe");
+    ASSERT_TRUE(toConfirmation());
+    pcFiles().writeFile(pcPath(u"NFCNAND.bin"), std::vector<std::uint8_t>{});
+    ASSERT_TRUE(clickInstallUntil(kTextCopyFailed, seconds(120)));
+    EXPECT_TRUE(onlyOkVisible());
+    EXPECT_EQ(updateStatus(), 1000u);
+    EXPECT_FALSE(cardFile(u"NFCNAND.bin"));
 }
 
 TEST_F(DesktopEdgeTest, CancelEndsTheProgramAtTheConfirmation) {

@@ -206,11 +206,14 @@ TEST_F(DeviceLinkTest, CopiesInBlocksWithProgressAndStatusSteps) {
     }
 }
 
-// Sources that must exist and keep their size; a 32-bit count cannot carry 4 GiB.
-TEST_F(DeviceLinkTest, SourceThatIsMissingTooLargeOrShrinkingFailsTheCopy) {
+// Sources that must exist and keep their size; a 32-bit count cannot carry 4 GiB. A copy with
+// status steps (the OS image, whose end status tells the lock screen the update is on the card)
+// refuses an empty source as it refuses a missing one.
+TEST_F(DeviceLinkTest, SourceThatIsMissingEmptyTooLargeOrShrinkingFailsTheCopy) {
     struct Case {
         const char* name;
         bool present;
+        std::uint32_t size;
         std::uint32_t reportedHighHalf;
         std::uint32_t missingBytes;
         std::vector<std::uint32_t> statusValues;
@@ -218,18 +221,20 @@ TEST_F(DeviceLinkTest, SourceThatIsMissingTooLargeOrShrinkingFailsTheCopy) {
     };
     const Case cases[] = {
         // Not created on the PC, and no device file made.
-        {"missing", false, 0, 0, {}, {}},
+        {"missing", false, 0, 0, 0, {}, {}},
+        {"empty", true, 0, 0, 0, {}, {}},
         // 4 GiB + 2 blocks: refused before a byte moves.
-        {"4 GiB or more", true, 1, 0, {}, {}},
+        {"4 GiB or more", true, 2 * kBlockSize, 1, 0, {}, {}},
         // The file ends 1000 bytes before its size: the zero-byte read ends the copy.
-        {"shrank", true, 0, 1000, {1, 2, contracts::StatusFailed}, {kBlockSize, kBlockSize}},
+        {"shrank", true, 2 * kBlockSize, 0, 1000, {1, 2, contracts::StatusFailed},
+         {kBlockSize, kBlockSize}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         pcFiles().remove(std::u16string(kProgramFolder) + u"image.bin");
         cardFiles().remove(u"\\image.bin");
         if (c.present) {
-            putPcFile(u"image.bin", patternBytes(2 * kBlockSize));
+            putPcFile(u"image.bin", patternBytes(c.size));
         }
         LinkResult result = LinkResult::CopyDone;
         std::vector<std::uint32_t> statusValues, writeSizes;
@@ -246,7 +251,7 @@ TEST_F(DeviceLinkTest, SourceThatIsMissingTooLargeOrShrinkingFailsTheCopy) {
         EXPECT_EQ(statusValues, c.statusValues);
         EXPECT_EQ(writeSizes, c.writeSizes);
         EXPECT_EQ(pcFile(u"image.bin").has_value(), c.present);
-        if (!c.present) {
+        if (c.size == 0) {
             EXPECT_FALSE(cardFiles().exists(u"\\image.bin"));
         }
     }
