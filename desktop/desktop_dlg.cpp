@@ -99,28 +99,6 @@ bool CDesktopDlg::onInitDialog() {
     return true;
 }
 
-bool CDesktopDlg::onPaint() {
-    const platform::Hwnd self = hwnd();
-    if (!windows().isIconic(self)) {
-        return false;
-    }
-    platform::PaintStruct paint;
-    const platform::Hdc dc = windows().beginPaint(self, &paint);
-    windows().sendMessage(self, platform::kWmIconEraseBkgnd, dc.value, 0);
-    // Where the icon goes: centred in the client area. The platform draws a minimised window's
-    // icon itself from the one set at initialisation.
-    platform::Rect client;
-    windows().getClientRect(self, &client);
-    const int iconWidth = windows().getSystemMetrics(platform::kSmCxIcon);
-    const int iconHeight = windows().getSystemMetrics(platform::kSmCyIcon);
-    const int left = (client.width() - iconWidth + 1) / 2;
-    const int top = (client.height() - iconHeight + 1) / 2;
-    static_cast<void>(left);
-    static_cast<void>(top);
-    windows().endPaint(self, &paint);
-    return true;
-}
-
 platform::Hbrush CDesktopDlg::onCtlColor(platform::Hdc dc, platform::Hwnd /*control*/,
                                          std::uint32_t /*message*/) {
     gdi().setBkMode(dc, platform::kTransparent);

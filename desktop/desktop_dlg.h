@@ -47,7 +47,8 @@ public:
 
 protected:
     bool onInitDialog() override;
-    bool onPaint() override;
+    // No paint of its own: a minimised dialog has no client area on screen to draw its icon in;
+    // the platform shows the icon set at initialisation in the task bar.
     platform::Hicon onQueryDragIcon() override { return icon_; }
     platform::Hbrush onCtlColor(platform::Hdc dc, platform::Hwnd control,
                                 std::uint32_t message) override;
