@@ -133,6 +133,20 @@ TEST_F(ScenarioRunnerTest, ThePodIsChosenBeforeTheBoot) {
     EXPECT_TRUE(transcriptHas("FAILED: the pod is fitted before the handheld boots")) << out.str();
 }
 
+TEST_F(ScenarioRunnerTest, TheHandheldsReportListsTheMemoryCardAndItsFiles) {
+    writeInput("image.bin", std::string(1000, 'x'));
+    ASSERT_EQ(run("handheld file \"\\Storage Card\\Update\\NFCNAND.bin\" from image.bin\n"
+                  "report handheld\n"),
+              kScenarioPassed)
+        << out.str();
+    EXPECT_TRUE(transcriptHas("memory card: present, folder \\Storage Card, 2147483648 bytes"))
+        << out.str();
+    EXPECT_TRUE(transcriptHas("card files:\n"
+                              "                 Update\\\n"
+                              "                   NFCNAND.bin  (1000 bytes)\n"))
+        << out.str();
+}
+
 TEST_F(ScenarioRunnerTest, WaitingForADebugLineThatNeverComesFails) {
     EXPECT_EQ(run("run until debug \"never written\"\n"), kScenarioFailed);
     EXPECT_TRUE(
