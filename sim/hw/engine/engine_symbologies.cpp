@@ -101,6 +101,8 @@ constexpr Symbology kSymbologies[] = {
     {"UPC-E1 + 5", 0x90, kUpcE1, kSupplementals},
     {"Multipacket Format", 0x99},
     {"Macro Micro PDF", 0x9A, kMicroPdf},
+    // Newer than the host's table of code type names: the host shows it as unknown.
+    {"Han Xin", 0xB7},
 };
 
 bool parameterOn(std::uint16_t number, const EngineParameters& parameters) {
