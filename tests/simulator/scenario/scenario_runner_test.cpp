@@ -177,6 +177,25 @@ TEST_F(ScenarioRunnerTest, PresentsBarcodesTheEngineKnowsAndRefusesOthers) {
         << out.str();
 }
 
+// The engine decodes a code type the handheld's table does not name: the Test page shows it as
+// unknown.
+TEST_F(ScenarioRunnerTest, ACodeTypeCodewickDoesNotNameShowsAsUnknown) {
+    ASSERT_EQ(run("handheld boot\n"
+                  "run until idle\n"
+                  "present 0xB7 \"HX-1\"\n"
+                  "click 1051\n"
+                  "run 1s\n"
+                  "tab 1101 1\n"
+                  "run 1s\n"
+                  "click 1303\n"
+                  "run 5s\n"
+                  "expect text 1304 \"HX-1\\r\"\n"
+                  "expect text 1305 \"Unknown\"\n"
+                  "expect debug \"Unknown CodeType: 0x000000B7\"\n"),
+              kScenarioPassed)
+        << out.str();
+}
+
 TEST_F(ScenarioRunnerTest, RotatingTheHandheldTurnsCodewicksScreen) {
     // On a landscape screen the setup sheet asks for portrait first; back in portrait it opens.
     ASSERT_EQ(run("handheld boot\n"
