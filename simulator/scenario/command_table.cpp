@@ -96,6 +96,7 @@ constexpr ScenarioCommand kCommands[] = {
     {"tab <count> <count>", &tab},
     {"answer {ok|cancel|yes|no}", &answer},
     {"done", &done},
+    {"key {escape|enter|tab|space|backspace|delete}", &pressNamedKey},
     {"expect text <count> <text>", &expectText},
     {"expect checked <count>", &expectChecked},
     {"expect unchecked <count>", &expectUnchecked},

@@ -13,6 +13,7 @@
 #include "lock/lock_program.h"
 #include "sim/link/rapi_call.h"
 #include "sim/machines/program_image.h"
+#include "sim/ui/driver/operator.h"
 #include "tests/desktop/dialog_fixture.h"
 
 namespace desktop::testing {
@@ -486,6 +487,93 @@ TEST_F(DesktopEdgeTest, AnOsImageEmptiedAfterTheStartFailsItsCopy) {
     EXPECT_TRUE(onlyOkVisible());
     EXPECT_EQ(updateStatus(), 1000u);
     EXPECT_FALSE(cardFile(u"NFCNAND.bin"));
+}
+
+// Escape ends the dialog at any moment, as Cancel does, also while a worker runs and where
+// Cancel is hidden: in every state of the dialog.
+TEST(DesktopEscapeTest, EscapeEndsTheDialogInEveryState) {
+    struct Rig : DesktopEdgeTest {
+        void TestBody() override {}
+        using DesktopEdgeTest::onlyOkVisible;
+        using DialogFixture::click;
+        using DialogFixture::clickInstallUntil;
+        using DialogFixture::devices;
+        using DialogFixture::dialog;
+        using DialogFixture::process;
+        using DialogFixture::sim;
+        using DialogFixture::statusText;
+        using DialogFixture::text;
+        using DialogFixture::visible;
+        bool reach(void (*setUp)(Rig&), bool (*toState)(Rig&)) {
+            if (setUp != nullptr) {
+                setUp(*this);
+            }
+            start();
+            return dialog().valid() && toState(*this);
+        }
+    };
+    struct Case {
+        const char* name;
+        void (*setUp)(Rig&);
+        bool (*toState)(Rig&);
+    };
+    const Case cases[] = {
+        {"at the start", nullptr, [](Rig&) { return true; }},
+        {"while the handheld is queried", nullptr,
+         [](Rig& t) {
+             t.click(kInstallButtonId);
+             t.sim.runFor(millis(100));
+             return t.statusText() == t.text(kTextQuerying);
+         }},
+        {"no card found",
+         [](Rig& t) { t.devices().card.remove(); },
+         [](Rig& t) { return t.clickInstallUntil(kTextNoCard); }},
+        {"warned of an old boot loader",
+         [](Rig& t) {
+             t.devices().ioControls.setBootLoaderVersion(u"8.0");
+             t.devices().card.setTotalBytes(4294967296ull);
+         },
+         [](Rig& t) { return t.clickInstallUntil(kTextLargeCardOldBoot); }},
+        {"asking for confirmation", nullptr,
+         [](Rig& t) { return t.clickInstallUntil(kTextConfirm); }},
+        // A slow link, so the staging takes its time.
+        {"while the files are staged",
+         [](Rig& t) { t.sim.cradleLink().setBytesPerSecond(100'000); },
+         [](Rig& t) {
+             if (!t.clickInstallUntil(kTextConfirm)) {
+                 return false;
+             }
+             t.click(kInstallButtonId);
+             t.sim.runUntil([&] { return t.visible(kProgressBarId); }, seconds(10));
+             return t.statusText() == t.text(kTextInstalling) && !t.visible(platform::kIdCancel);
+         }},
+        {"staged", nullptr,
+         [](Rig& t) {
+             return t.clickInstallUntil(kTextConfirm) && t.clickInstallUntil(kTextStaged, seconds(120));
+         }},
+        {"listing the staged files", nullptr,
+         [](Rig& t) {
+             if (!t.clickInstallUntil(kTextConfirm) ||
+                 !t.clickInstallUntil(kTextStaged, seconds(120))) {
+                 return false;
+             }
+             t.click(kInstallButtonId);
+             t.sim.runFor(millis(10));
+             return t.onlyOkVisible();
+         }},
+        {"after a failure",
+         [](Rig& t) { t.sim.cradleLink().uncradle(); },
+         [](Rig& t) { return t.clickInstallUntil(kTextConnectFailed) && t.onlyOkVisible(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig t;
+        ASSERT_TRUE(t.reach(c.setUp, c.toState));
+        ASSERT_TRUE(sim::ui::Operator(t.sim.pc()).pressKey(platform::kVkEscape));
+        t.sim.runUntil([&] { return t.process->ended(); }, seconds(1));
+        EXPECT_TRUE(t.process->ended());
+        EXPECT_FALSE(t.dialog().valid());
+    }
 }
 
 TEST_F(DesktopEdgeTest, CancelEndsTheProgramAtTheConfirmation) {

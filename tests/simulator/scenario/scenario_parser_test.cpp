@@ -66,6 +66,7 @@ TEST_F(ScenarioParserTest, TakesGoodLinesWithTheirArguments) {
          {{R"(\Program Files\Codewick\LastUser.cfg)", 0}, {"saved user.cfg", 0}}},
         {"handheld exit codewick", "handheld exit codewick", {}},
         {"handheld rotate 90", "handheld rotate {0|90|180|270}", {{"90", 0}}},
+        {"key escape", "key {escape|enter|tab|space|backspace|delete}", {{"escape", 0}}},
         {"engine fault nak 2",
          "engine fault {nak|wrong-opcode|silent|bad-checksum|cut-short} <count>",
          {{"nak", 0}, {"2", 2}}},

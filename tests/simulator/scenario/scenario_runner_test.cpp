@@ -196,6 +196,21 @@ TEST_F(ScenarioRunnerTest, ACodeTypeCodewickDoesNotNameShowsAsUnknown) {
         << out.str();
 }
 
+// Keys reach the machine the screen commands act on: on the PC, the installer's dialog, which
+// Escape ends.
+TEST_F(ScenarioRunnerTest, EscapeOnThePcEndsTheInstaller) {
+    ASSERT_EQ(run("pc start desktop\n"
+                  "run 1s\n"
+                  "click 1001\n"
+                  "run 100ms\n"
+                  "key escape\n"
+                  "run 1s\n"
+                  "report pc\n"),
+              kScenarioPassed)
+        << out.str();
+    EXPECT_TRUE(transcriptHas("processes: 0 running, 1 started")) << out.str();
+}
+
 TEST_F(ScenarioRunnerTest, RotatingTheHandheldTurnsCodewicksScreen) {
     // On a landscape screen the setup sheet asks for portrait first; back in portrait it opens.
     ASSERT_EQ(run("handheld boot\n"

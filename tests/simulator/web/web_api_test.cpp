@@ -149,6 +149,25 @@ TEST_F(WebApiTest, CodeTypesAreTheEnginesAndOneCodewickDoesNotNameIsPresented) {
     EXPECT_TRUE(awaitEvent("typed", "HX-1", &seen)) << seen;
 }
 
+// The page's keys go to the machine whose screen has them: Escape on the PC ends the installer.
+TEST_F(WebApiTest, AKeyOnThePcReachesItsWindowWithTheFocus) {
+    // Each reading is one request; the paced simulation moves on between them.
+    const auto pcWindows = [&] {
+        return json::parse(client_->Get("/api/machines/pc/snapshot")->body)["windows"].size();
+    };
+    const auto readUntil = [&](bool windowsWanted) {
+        for (int i = 0; i < 2000 && (pcWindows() > 0) != windowsWanted; ++i) {
+        }
+        return (pcWindows() > 0) == windowsWanted;
+    };
+    ASSERT_EQ(post("/api/pc/desktop", "{}")->status, 200);
+    ASSERT_TRUE(readUntil(true));
+    auto key = post("/api/machines/pc/operator", R"({"action":"key","virtualKey":27})");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->status, 200) << key->body;
+    EXPECT_TRUE(readUntil(false));
+}
+
 TEST_F(WebApiTest, EventStreamTellsOfTheScreens) {
     std::string seen;
     EXPECT_TRUE(awaitEvent("screen", R"("machine":"handheld")", &seen)) << seen;
