@@ -6,11 +6,15 @@ LinkResult connectDevice(DeviceLink& link) {
     platform::Rapi& rapi = link.rapi();
     platform::rapi::RapiInit init;
     init.size = platform::rapi::kRapiInitSize;
-    const std::int32_t started = rapi.CeRapiInitEx(&init);
+    std::int32_t started = rapi.CeRapiInitEx(&init);
     if (started == platform::rapi::kAlreadyInitialized) {
-        // A repeated query: the connection of the first one is still up.
-        link.setStatus(LinkResult::Connected);
-        return link.status();
+        // A repeated query. The earlier connection may have died since (the handheld taken out
+        // of the cradle and put back); taken as up, it would fail the first copy. It is ended
+        // and made again, so the query goes on over a live link.
+        rapi.CeRapiUninit();
+        init = {};
+        init.size = platform::rapi::kRapiInitSize;
+        started = rapi.CeRapiInitEx(&init);
     }
     if (platform::rapi::failed(started)) {
         // No attempt could be started (no link library, a refused call): not a connection.

@@ -17,7 +17,10 @@ void closeFiles(DeviceLink& link) {
 }
 
 // Opens both files and takes the source's size into remainingBytes; false when any of it fails.
-bool openFiles(DeviceLink& link, const char16_t* pcPath, const char16_t* devicePath) {
+// With `mustHaveBytes` an empty source fails as a missing one does, before the device file is
+// made.
+bool openFiles(DeviceLink& link, const char16_t* pcPath, const char16_t* devicePath,
+               bool mustHaveBytes) {
     platform::Files& files = link.files();
     // An existing file only: a missing source created empty would be staged as an empty update.
     link.localFile = files.createFile(pcPath, platform::kGenericRead, platform::kFileShareRead,
@@ -26,20 +29,19 @@ bool openFiles(DeviceLink& link, const char16_t* pcPath, const char16_t* deviceP
         link.localFile = platform::kInvalidHandle;
         return false;
     }
-    link.deviceFile = link.rapi().CeCreateFile(
-        devicePath, platform::kGenericWrite, platform::kFileShareWrite, nullptr,
-        platform::kCreateAlways, platform::kFileAttributeNormal, platform::kNullHandle);
-    if (!link.deviceFile.valid()) {
-        closeFiles(link);
-        return false;
-    }
     std::uint32_t high = 0;
     const std::uint32_t low = files.getFileSize(link.localFile, &high);
     const bool sizeRead = low != platform::kInvalidFileSize ||
                           link.kernel().getLastError() == platform::kErrorSuccess;
     // The count of bytes left is 32-bit: a source of 4 GiB or more would be copied short.
-    if (!sizeRead || high != 0) {
-        link.rapi().CeCloseHandle(link.deviceFile);
+    if (!sizeRead || high != 0 || (mustHaveBytes && low == 0)) {
+        closeFiles(link);
+        return false;
+    }
+    link.deviceFile = link.rapi().CeCreateFile(
+        devicePath, platform::kGenericWrite, platform::kFileShareWrite, nullptr,
+        platform::kCreateAlways, platform::kFileAttributeNormal, platform::kNullHandle);
+    if (!link.deviceFile.valid()) {
         closeFiles(link);
         return false;
     }
@@ -71,7 +73,9 @@ LinkResult copyFileToDevice(DeviceLink& link, const char16_t* pcPath, const char
     if (link.status() != LinkResult::Connected) {
         return link.status();
     }
-    if (!openFiles(link, pcPath, devicePath)) {
+    // A copy with status steps is the OS image: its StatusComplete tells the lock screen that
+    // the update is on the card, which an empty image is not.
+    if (!openFiles(link, pcPath, devicePath, steps > 0)) {
         return LinkResult::CopyFailed;
     }
     std::uint32_t blocks = link.remainingBytes / kBlockSize;

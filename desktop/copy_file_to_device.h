@@ -14,7 +14,8 @@ namespace desktop {
 // when a block could not be read or written.
 //
 // CopyDone means every byte was written and the device file closed. The source must exist and
-// stay the size it had when the copy began; one of 4 GiB or more is refused. Anything else is
+// stay the size it had when the copy began; one of 4 GiB or more is refused, and with `steps` > 0
+// (the OS image) so is an empty one, before anything is written on the device. Anything else is
 // CopyFailed, and a partial or empty device file stays. When the link is not connected, its
 // status is returned and nothing is touched.
 LinkResult copyFileToDevice(DeviceLink& link, const char16_t* pcPath, const char16_t* devicePath,

@@ -99,28 +99,6 @@ bool CDesktopDlg::onInitDialog() {
     return true;
 }
 
-bool CDesktopDlg::onPaint() {
-    const platform::Hwnd self = hwnd();
-    if (!windows().isIconic(self)) {
-        return false;
-    }
-    platform::PaintStruct paint;
-    const platform::Hdc dc = windows().beginPaint(self, &paint);
-    windows().sendMessage(self, platform::kWmIconEraseBkgnd, dc.value, 0);
-    // Where the icon goes: centred in the client area. The platform draws a minimised window's
-    // icon itself from the one set at initialisation.
-    platform::Rect client;
-    windows().getClientRect(self, &client);
-    const int iconWidth = windows().getSystemMetrics(platform::kSmCxIcon);
-    const int iconHeight = windows().getSystemMetrics(platform::kSmCyIcon);
-    const int left = (client.width() - iconWidth + 1) / 2;
-    const int top = (client.height() - iconHeight + 1) / 2;
-    static_cast<void>(left);
-    static_cast<void>(top);
-    windows().endPaint(self, &paint);
-    return true;
-}
-
 platform::Hbrush CDesktopDlg::onCtlColor(platform::Hdc dc, platform::Hwnd /*control*/,
                                          std::uint32_t /*message*/) {
     gdi().setBkMode(dc, platform::kTransparent);
@@ -196,7 +174,7 @@ void CDesktopDlg::evaluateDeviceFacts() {
     statusText_.hide();
     std::uint32_t text = 0;
     if ((sdResult_ & contracts::SdNoCard) != 0) {
-        text = bootVersion_ < 9 ? kTextNoCardOldBoot : kTextNoCard;
+        text = noCardText();
         state_ = InstallState::Idle;
     } else {
         state_ = InstallState::Warned;
@@ -217,6 +195,24 @@ void CDesktopDlg::evaluateDeviceFacts() {
     statusText_.setText(text_);
     statusText_.show();
     installButton_.show();
+}
+
+std::uint32_t CDesktopDlg::noCardText() const {
+    return bootVersion_ < 9 ? kTextNoCardOldBoot : kTextNoCard;
+}
+
+void CDesktopDlg::noCardToStageOn() {
+    // The lock screen this run started waits for a status: it ends on the failed one and
+    // deletes it, so the next run starts clean.
+    writeUpdateStatus(*link_, contracts::StatusFailed);
+    lockStarted_ = false;
+    // Back to the template's places, and to Idle: a press of Install checks everything again.
+    swapButtons(okButton_, cancelButton_, installButton_);
+    progressBar_.control().hide();
+    state_ = InstallState::Idle;
+    setStatusText(noCardText());
+    installButton_.show();
+    cancelButton_.show();
 }
 
 void CDesktopDlg::showConfirmation() {
@@ -273,7 +269,9 @@ void CDesktopDlg::showFailure(bool writeFailedStatus, std::uint32_t textId) {
     okButton_.show();
     setStatusText(textId);
     failed_ = true;
-    if (writeFailedStatus) {
+    // Only a lock screen of this run is waiting for the status. Written before it started, the
+    // failed status would outlive this run and end the next run's lock screen at its first look.
+    if (writeFailedStatus && lockStarted_) {
         writeUpdateStatus(*link_, contracts::StatusFailed);
     }
 }

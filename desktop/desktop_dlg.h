@@ -37,7 +37,8 @@ public:
     static std::uint32_t installThread(void* dialog);
 
     // Ends the sequence: only OK remains, the text shows why, and with `writeFailedStatus` the
-    // device's update status becomes StatusFailed so a running lock screen ends.
+    // device's update status becomes StatusFailed so the lock screen this run started ends.
+    // Before that lock screen starts nothing is written: no status may outlive the run.
     void showFailure(bool writeFailedStatus, std::uint32_t textId);
 
     InstallState state() const { return state_; }
@@ -46,7 +47,8 @@ public:
 
 protected:
     bool onInitDialog() override;
-    bool onPaint() override;
+    // No paint of its own: a minimised dialog has no client area on screen to draw its icon in;
+    // the platform shows the icon set at initialisation in the task bar.
     platform::Hicon onQueryDragIcon() override { return icon_; }
     platform::Hbrush onCtlColor(platform::Hdc dc, platform::Hwnd control,
                                 std::uint32_t message) override;
@@ -55,6 +57,10 @@ protected:
 
 private:
     void evaluateDeviceFacts();
+    // Text 3002 or 3003 by the boot version.
+    std::uint32_t noCardText() const;
+    // The card's folder name turned out empty after the confirmation: no card after all.
+    void noCardToStageOn();
     void showConfirmation();
     // Moves each button into the rectangle another one had: `install` gets the rectangle of the
     // button named by `installFrom`, and so on.
@@ -98,6 +104,8 @@ private:
     bool workerRunning_ = false;
     // A failure was shown: nothing more can start.
     bool failed_ = false;
+    // This run started the lock screen on the device, which now waits for the update status.
+    bool lockStarted_ = false;
     // Every text shown, the staged-file list included.
     char16_t text_[kTextCapacity] = {};
 };

@@ -140,16 +140,31 @@ void CDesktopDlg::installUpdate() {
     setStatusText(kTextInstalling);
 
     DeviceLink& link = *link_;
+    // The lock screen ends on the first status it reads: a value an earlier run left behind
+    // (500 after a good one) would be taken for this run's, and could have the device flash an
+    // update that is not on the card yet. It starts only once no status is there.
+    if (clearUpdateStatus(link) != LinkResult::RegistryDone) {
+        showFailure(false, kTextDeviceFailed);
+        return;
+    }
     if (const std::uint32_t failure = copyAndStart(link, programFolder_, kLockFile)) {
         showFailure(false, failure);
         return;
     }
+    lockStarted_ = true;
 
     // Zeroed, and one character longer than the bytes read, so the name is always terminated.
     char16_t cardFolder[kCardFolderBytes / 2 + 1] = {};
     if (readDeviceString(link, kCardProfileKey, kCardFolderValue, cardFolder, kCardFolderBytes) !=
         LinkResult::RegistryDone) {
         showFailure(true, kTextDeviceFailed);
+        return;
+    }
+
+    // An empty name is the device's root, not a card: nothing is staged, and the user is told
+    // that no card was found, as at the query.
+    if (cardFolder[0] == u'\0') {
+        noCardToStageOn();
         return;
     }
 

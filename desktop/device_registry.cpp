@@ -100,6 +100,21 @@ LinkResult writeUpdateStatus(DeviceLink& link, std::uint32_t value) {
     return error == platform::kErrorSuccess ? LinkResult::RegistryDone : LinkResult::RegistryFailed;
 }
 
+LinkResult clearUpdateStatus(DeviceLink& link) {
+    platform::Rapi& rapi = link.rapi();
+    platform::RegKey key;
+    std::uint32_t error = rapi.CeRegOpenKeyEx(platform::kHKeyLocalMachine, contracts::kFactsKey,
+                                              0, 0, &key);
+    if (error == platform::kErrorSuccess) {
+        error = rapi.CeRegDeleteValue(key, contracts::kDesktopUpdateValue);
+        rapi.CeRegCloseKey(key);
+    }
+    // No key or no value: nothing is left to be taken for a status.
+    return error == platform::kErrorSuccess || error == platform::kErrorFileNotFound
+               ? LinkResult::RegistryDone
+               : LinkResult::RegistryFailed;
+}
+
 void clearDeviceFacts(DeviceLink& link) {
     platform::Rapi& rapi = link.rapi();
     for (const char16_t* name : kDeviceFacts) {

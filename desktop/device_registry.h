@@ -19,6 +19,9 @@ LinkResult readDeviceDword(DeviceLink& link, const char16_t* valueName, std::uin
 LinkResult readDeviceQword(DeviceLink& link, const char16_t* valueName, std::uint64_t* destination);
 // Sets "DesktopUpdate" to `value` as a double word. Callers ignore the result.
 LinkResult writeUpdateStatus(DeviceLink& link, std::uint32_t value);
+// Deletes "DesktopUpdate", so a lock screen started next finds no status of an earlier run.
+// RegistryDone also when there was none; RegistryFailed when it may still be there.
+LinkResult clearUpdateStatus(DeviceLink& link);
 // Deletes the six values TalvikInfoQuery leaves, so a new query cannot read an old answer.
 // Every failure is ignored.
 void clearDeviceFacts(DeviceLink& link);

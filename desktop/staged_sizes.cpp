@@ -36,7 +36,12 @@ bool sumStagedSizes(platform::System& system, const char16_t* programFolder,
         if (low == platform::kInvalidFileSize && error != platform::kErrorSuccess) {
             return false;
         }
-        sum += static_cast<std::uint64_t>(high) << 32 | low;
+        const std::uint64_t size = static_cast<std::uint64_t>(high) << 32 | low;
+        // An empty OS image is no update: the device would be told to flash nothing.
+        if (size == 0 && file == &kOsImageFile) {
+            return false;
+        }
+        sum += size;
     }
     *stagedBytes = sum;
     return true;

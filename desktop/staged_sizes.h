@@ -8,9 +8,9 @@
 
 namespace desktop {
 
-// Sets `*stagedBytes` to the sum and returns true. Both files must exist: a missing one, or one
-// whose size cannot be read, fails with `*stagedBytes` 0, and nothing is created in the program
-// folder.
+// Sets `*stagedBytes` to the sum and returns true. Both files must exist: a missing one, one
+// whose size cannot be read, or an empty OS image fails with `*stagedBytes` 0, and nothing is
+// created in the program folder.
 bool sumStagedSizes(platform::System& system, const char16_t* programFolder,
                     std::uint64_t* stagedBytes);
 

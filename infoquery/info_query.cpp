@@ -84,6 +84,12 @@ void InfoQuery::measureCard() {
         platform::debugPrintf(system_.debug(), u"ERROR getting folder name for SD Card\r\n");
         copyText(folder_, kDefaultFolder);
     }
+    // An empty name is the device's root: measured, it would report the built-in store as the
+    // card, and the update would be staged there. Without a folder the card cannot be used.
+    if (folder_[0] == u'\0') {
+        sdResult_ = contracts::SdNoCard;
+        return;
+    }
     std::uint64_t available = 0;
     if (!system_.storage().getDiskFreeSpaceEx(folder_, &available, &sdSize_, &sdFreeSpace_)) {
         sdResult_ |= contracts::SdNoFreeSpaceInfo;

@@ -3,6 +3,8 @@
 // measures the card, looks for a barcode pod, and leaves its six findings under
 // "Software\Veltra" for TalvikDesktop, "InfoDone" last. It has no window; progress and errors go
 // to the debug output only, and no failure stops it early: each is replaced by its default.
+// A card whose profile names an empty folder is reported as no card: its file system cannot be
+// reached, and the empty name would measure the device's own store instead.
 //
 // One InfoQuery is the running program's whole state, made once per run.
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "sim/fs/fs_name.h"
+#include "sim/hw/devices/handheld_devices.h"
 #include "sim/machines/process.h"
 
 namespace simulator {
@@ -43,6 +44,16 @@ void listKeys(sim::registry::RegistryStore& registry, sim::registry::RegistryRoo
     }
 }
 
+// The card's state and its own files; they are reached under its folder while it is in.
+void reportCard(sim::hw::MemoryCard& card, std::string& out) {
+    out += "  memory card: " + std::string(card.present() ? "present" : "absent") + ", folder \\" +
+           utf8(card.folder()) + ", " + std::to_string(card.totalBytes()) + " bytes, " +
+           std::to_string(card.freeBytes()) + " free" + (card.readOnly() ? ", read-only" : "") +
+           "\n";
+    out += "  card files:\n";
+    listFolder(card.files(), u"", 0, out);
+}
+
 }  // namespace
 
 std::string reportMachine(sim::machines::Machine& machine) {
@@ -53,6 +64,9 @@ std::string reportMachine(sim::machines::Machine& machine) {
     out += "  program-files folder: " + (folder ? utf8(*folder) : std::string("(none)")) + "\n";
     out += "  files:\n";
     listFolder(machine.files(), u"", 0, out);
+    if (sim::hw::HandheldDevices* devices = machine.devices()) {
+        reportCard(devices->card, out);
+    }
     out += "  registry, HKEY_LOCAL_MACHINE:\n";
     listKeys(machine.registry(), sim::registry::RegistryRoot::kLocalMachine, u"", 0, out);
     if (sim::hw::PodLines* pod = machine.podLines()) {

@@ -1,6 +1,7 @@
 #pragma once
-// A plain-text account of what a machine holds: its files, registry keys, hardware and
-// processes. The demo prints it; tests and people read it.
+// A plain-text account of what a machine holds: its files, the handheld's memory card and the
+// files on it, registry keys, hardware and processes. The demo prints it; tests and people read
+// it.
 #include <string>
 
 #include "sim/machines/machine.h"

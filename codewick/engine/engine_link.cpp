@@ -90,8 +90,8 @@ std::uint32_t EngineLink::PurgeInput() {
 LinkError EngineLink::SendPacket_3(std::span<const std::uint8_t> packet, bool waitAck) {
     retryCount_ = 0;
     lastLinkError_ = LinkError::Ok;
-    if (!wake_.EngineAwake()) {
-        wake_.WakeEngine();
+    if (!engineReady()) {
+        return endAtOnce(LinkError::RtsFailed);
     }
     LinkError result = LinkError::Ok;
     for (;;) {
@@ -126,8 +126,8 @@ LinkError EngineLink::SendPacket_3(std::span<const std::uint8_t> packet, bool wa
 LinkError EngineLink::SendScan(std::span<const std::uint8_t> packet) {
     retryCount_ = 0;
     lastLinkError_ = LinkError::Ok;
-    if (!wake_.EngineAwake()) {
-        wake_.WakeEngine();
+    if (!engineReady()) {
+        return endAtOnce(LinkError::RtsFailed);
     }
     platform::Serial& serial = system_.serial();
     LinkError result = LinkError::Ok;
@@ -226,20 +226,32 @@ void EngineLink::DropRts() {
 EngineLink::Reply EngineLink::readReply() {
     bool got = false;
     if (!readByte(&reply_[kLengthOffset], &got)) {
+        // Without its length there is nothing more to read: this failed call is the last.
         return Reply::ReadFailed;
     }
     if (!got) {
         return Reply::Missing;
     }
-    // L + 1 more bytes: at most 256, so the reply always fits its buffer.
+    // L + 1 more bytes, one read call each: at most 256, so the reply always fits its buffer. A
+    // failing call leaves its byte queued and the reading goes on; only the last call decides
+    // whether the reply could not be read at all.
     const std::size_t end = reply_[kLengthOffset] + std::size_t{2};
+    bool whole = true;
+    bool lastCallFailed = false;
     for (std::size_t i = 1; i < end; ++i) {
-        if (!readByte(&reply_[i], &got)) {
-            return Reply::ReadFailed;
-        }
-        if (!got) {
+        lastCallFailed = !readByte(&reply_[i], &got);
+        if (lastCallFailed) {
+            whole = false;
+        } else if (!got) {
             return Reply::Missing;
         }
+    }
+    if (lastCallFailed) {
+        return Reply::ReadFailed;
+    }
+    // A byte lost to a failed call: the reply is not the engine's whole answer.
+    if (!whole) {
+        return Reply::Missing;
     }
     switch (reply_[kOpcodeOffset]) {
         case CMD_ACK:
@@ -279,6 +291,15 @@ LinkError EngineLink::finishSend(LinkError result, const char16_t* failureFormat
     }
     lastLinkError_ = result;
     return result;
+}
+
+// An engine that slept through a wake cannot answer RTS: the send is refused as a failed
+// handshake would be, without the second of CTS checks that would delay the closing program.
+bool EngineLink::engineReady() {
+    if (!wake_.gaveUp() && !wake_.EngineAwake()) {
+        wake_.WakeEngine();
+    }
+    return !wake_.gaveUp();
 }
 
 LinkError EngineLink::endAtOnce(LinkError result) {

@@ -37,6 +37,9 @@ public:
     void setLastLinkError(LinkError error) { lastLinkError_ = error; }
     // Attempts already repeated in the current (or last) send.
     std::uint16_t retryCount() const { return retryCount_; }
+    // True once the engine did not wake: the program is closing, and every send ends at once
+    // with RtsFailed, writing nothing.
+    bool engineGivenUp() const { return wake_.gaveUp(); }
 
     // Raises RTS and waits for CTS: 10 ms, then up to `maxChecks` status reads 1 ms apart. RTS
     // stays raised, for the caller's write on success and until the next successful write after
@@ -70,7 +73,8 @@ private:
 
     // Reads a command reply one byte per read with the time-outs in force: the length byte L,
     // then L + 1 more. The first byte that does not come ends it (the reply is missing, and an
-    // absent length byte gives no L to go on); the first read call that fails ends it too.
+    // absent length byte gives no L to go on). A read call that fails does not end it: the
+    // reply is ReadFailed only when its last read call failed, and otherwise counts as missing.
     Reply readReply();
     // Reads one byte; false when the read call failed (logged), `got` false when none came.
     bool readByte(std::uint8_t* byte, bool* got);
@@ -80,6 +84,8 @@ private:
     LinkError finishSend(LinkError code, const char16_t* failureFormat);
     // Ends a send that may not be logged or purged any more.
     LinkError endAtOnce(LinkError code);
+    // Wakes the engine when it sleeps; false when it has been given up (now or before).
+    bool engineReady();
 
     platform::System& system_;
     EngineWake& wake_;

@@ -38,6 +38,7 @@ void EngineWake::WakeEngine() {
         }
         qx.QXSetGPIO(kWakeLine, kWakeLine);
         if (!awake) {
+            gaveUp_ = true;
             ui_.showMessage(kNotResponding);
             ui_.stopRunning();
             ui_.closeWedgeWindow();

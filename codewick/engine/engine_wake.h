@@ -5,6 +5,7 @@
 // that sleeps through that is taken as broken: the user is told and the program shuts down.
 //
 // Every exchange of the link begins with EngineAwake and, when it reports false, WakeEngine.
+// Once the engine has been given up, the link ends every exchange at once.
 #include "codewick/engine/pod_user_interface.h"
 #include "platform/system.h"
 
@@ -16,13 +17,18 @@ public:
 
     // True when the ready line is low.
     bool EngineAwake();
-    // Pulses the wake line, then holds it low while waiting for the ready line if needed. On
-    // return the caller carries on with its exchange, woken or not.
+    // Pulses the wake line, then holds it low while waiting for the ready line if needed. An
+    // engine that sleeps through it is given up: the user is told once and the program is asked
+    // to close.
     void WakeEngine();
+    // True once a wake has failed. From then on the link makes no exchange: every send would
+    // only wake the engine again, show the message again and hold up the shut-down.
+    bool gaveUp() const { return gaveUp_; }
 
 private:
     platform::System& system_;
     PodUserInterface& ui_;
+    bool gaveUp_ = false;
 };
 
 }  // namespace codewick::engine

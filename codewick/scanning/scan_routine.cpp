@@ -21,7 +21,10 @@ LinkError ScanRoutine::ScanCycle() {
         kernel.closeHandle(begin);
     }
     // The read decides how the scan went, whatever the start's own code.
-    link_.SendScan(engine::packets::START_DECODE);
+    const LinkError started = link_.SendScan(engine::packets::START_DECODE);
+    if (link_.engineGivenUp()) {
+        return abandon(started);
+    }
     const LinkError code =
         reader_.ReadDecodeResult(scanReadTimeoutMs(record_[settings::scanTime]), result_);
 
@@ -47,10 +50,25 @@ LinkError ScanRoutine::ScanCycle() {
         kernel.closeHandle(end);
     }
     if (code != LinkError::Ok) {
-        platform::debugPrintf(system_.debug(), u"ERROR: Scan error code %u\r\n",
-                              engine::code(code));
+        logFailure(code);
     }
     return code;
+}
+
+LinkError ScanRoutine::abandon(LinkError code) {
+    platform::Kernel& kernel = system_.kernel();
+    const platform::Handle end = kernel.createEvent(false, false, kEndScanEventName);
+    if (end.valid()) {
+        kernel.setEventData(end, kEndScanFailed);
+        kernel.setEvent(end);
+        kernel.closeHandle(end);
+    }
+    logFailure(code);
+    return code;
+}
+
+void ScanRoutine::logFailure(LinkError code) {
+    platform::debugPrintf(system_.debug(), u"ERROR: Scan error code %u\r\n", engine::code(code));
 }
 
 void ScanRoutine::goodRead() {

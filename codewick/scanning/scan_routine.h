@@ -57,6 +57,10 @@ public:
     const DecodedResult& result() const { return result_; }
 
 private:
+    // Ends a scan whose start found the engine given up (it did not wake; the program is
+    // closing): no read, no further send, no feedback, only "BarcodeEndScan" with the failure.
+    engine::LinkError abandon(engine::LinkError code);
+    void logFailure(engine::LinkError code);
     void goodRead();
     void failedRead();
     void showPicture(std::uint16_t dialogTemplate);

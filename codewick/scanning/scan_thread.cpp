@@ -57,6 +57,11 @@ std::uint32_t ScanThread::run() {
         const TriggerDecision decision =
             decideTrigger(state, held, record_[settings::triggerMode] != 0);
         perform(decision.action);
+        // An engine that did not wake has been given up and the program is closing: the
+        // thread ends now, so the shut-down does not wait for it.
+        if (commands_.link().engineGivenUp()) {
+            break;
+        }
         state = decision.next;
         timeout = decision.timeoutMs;
     }

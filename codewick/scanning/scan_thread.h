@@ -2,7 +2,8 @@
 // The scan thread: it sleeps until Pressling signals a press of the scan button, follows the
 // button through the button state register while it is held, and runs one scan per press as
 // the trigger mode says. It ends when "KillScanThread" is signalled, which it sees only between
-// scans: a scan in progress runs to its end first.
+// scans: a scan in progress runs to its end first. It also ends by itself after a scan or an aim
+// command that found the engine given up (it did not wake and the program is closing).
 //
 // A press signalled while a scan runs is dropped: the press event is reset before every wait.
 // The engine lock is taken, waiting as long as needed, around each scan and around the aim

@@ -116,10 +116,12 @@ void MainWindow::screenChanged(platform::Hwnd window) {
     if (landscape()) {
         layout_.applyLandscape(window,
                                system_.windows().getSystemMetrics(platform::kSmCxScreen));
-        fullScreen(window);
     } else {
         layout_.applyPortrait(window);
     }
+    // Either way the window is made to fill the screen as it now stands: left at its landscape
+    // size, the portrait layout would put the lower controls outside the window.
+    fullScreen(window);
 }
 
 void MainWindow::destroyed() {

@@ -45,7 +45,8 @@ std::uint32_t StartupThread::run() {
     parts_.engineLock.create(parts_.system.kernel());
     if (!engine::InitializeBarcodeCommunications(parts_.system, parts_.commands, parts_.applier,
                                                  parts_.ui)) {
-        fail(kCommunicationFailed);
+        // An engine that did not wake has told the user already, and the program is closing.
+        fail(parts_.commands.link().engineGivenUp() ? nullptr : kCommunicationFailed);
         return 0;
     }
     box.setStatusText(kLoadingText);
@@ -57,7 +58,9 @@ std::uint32_t StartupThread::run() {
 
 void StartupThread::fail(const char16_t* text) {
     parts_.box.hide();
-    parts_.ui.showMessage(text);
+    if (text != nullptr) {
+        parts_.ui.showMessage(text);
+    }
     parts_.runFlag = 0;
     parts_.box.close();
 }

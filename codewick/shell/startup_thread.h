@@ -54,7 +54,8 @@ public:
     std::uint32_t run();
 
 private:
-    // Hides the box, shows `text`, clears the run flag and closes the box.
+    // Hides the box, shows `text` (none when null: the user has been told), clears the run flag
+    // and closes the box.
     void fail(const char16_t* text);
     void warmUp();
 

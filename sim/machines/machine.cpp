@@ -7,6 +7,7 @@
 #include "sim/machines/program_image.h"
 #include "sim/machines/qxapi_library.h"
 #include "sim/machines/rapi_library.h"
+#include "sim/machines/window_keyboard_focus.h"
 
 namespace sim::machines {
 
@@ -43,6 +44,9 @@ Machine::Machine(kernel::Scheduler& scheduler, const ProgramTable& programs, std
             });
     } else {
         addLibrary(rapiLibraryImage());
+        // The PC's keys go to its windows, as a desktop's keyboard does.
+        windowKeys_ = std::make_unique<WindowKeyboardFocus>(*windows_);
+        keyboardInput_.setFocus(windowKeys_.get());
     }
 }
 

@@ -81,7 +81,7 @@ public:
     // machine without them.
     hw::KeyboardDriver* keys() { return keys_.get(); }
     // Injected key events: their log and the focus they go to (the notes application on the
-    // handheld unless a test or the window manager sets another; none on the PC).
+    // handheld unless a test sets another; on the PC the window with the keyboard focus).
     hw::KeyboardInput& keyboardInput() { return keyboardInput_; }
     hw::KeyLog& keyboardLog() { return keyboardInput_.log(); }
     // The handheld's notes application, whose text is what was typed; null on the PC.
@@ -137,6 +137,7 @@ private:
     std::unique_ptr<hw::HandheldDevices> handheldDevices_;
     hw::KeyboardInput keyboardInput_;
     std::unique_ptr<hw::NotesApp> notes_;
+    std::unique_ptr<hw::KeyboardFocus> windowKeys_;
     std::unique_ptr<hw::KeyboardDriver> keys_;
     link::CradleLink* cradleLink_ = nullptr;
     std::optional<std::u16string> programFilesFolder_{u"\\Program Files"};

@@ -170,6 +170,24 @@ bool MessageRouter::post(kernel::SimThread& self, platform::Hwnd target, std::ui
     return true;
 }
 
+bool MessageRouter::postKey(std::uint8_t virtualKey, std::uint8_t scanCode, bool up) {
+    WindowManager& windows = station_.windows();
+    Window* target = windows.find(windows.focus);
+    if (target == nullptr) {
+        target = windows.find(windows.foreground);
+    }
+    if (target == nullptr || !target->queue->alive()) {
+        return false;
+    }
+    // Repeat count 1 and the scan code; a release also carries the previous-state and
+    // transition bits.
+    constexpr std::uint32_t kReleaseBits = 3u << 30;
+    const std::uint32_t lParam = 1u | std::uint32_t{scanCode} << 16 | (up ? kReleaseBits : 0u);
+    target->queue->post({target->handle, up ? platform::kWmKeyUp : platform::kWmKeyDown,
+                         virtualKey, static_cast<platform::LParam>(lParam), now(), {}});
+    return true;
+}
+
 void MessageRouter::postQuit(kernel::SimThread& self, int exitCode) {
     if (!station_.scheduler().isDriver(self)) {
         station_.windows().queueFor(self).postQuit(exitCode);

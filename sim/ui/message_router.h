@@ -37,6 +37,11 @@ public:
     bool post(kernel::SimThread& self, platform::Hwnd target, std::uint32_t message,
               platform::WParam wParam, platform::LParam lParam);
     void postQuit(kernel::SimThread& self, int exitCode);
+    // A key from the machine's keyboard, as the platform delivers it: kWmKeyDown or kWmKeyUp
+    // posted to the window with the keyboard focus. With no focus window (the focused control
+    // was hidden, disabled or destroyed, which on the platform hands the focus to its parent),
+    // the active window takes the key. False when there is neither.
+    bool postKey(std::uint8_t virtualKey, std::uint8_t scanCode, bool up);
 
     // 1, 0 for the quit message, -1 on failure. `what` names the wait in deadlock reports.
     int getMessage(kernel::SimThread& self, platform::Msg* msg, platform::Hwnd filter,

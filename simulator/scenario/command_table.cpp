@@ -23,6 +23,7 @@ constexpr ScenarioCommand kCommands[] = {
     {"handheld boot", &handheldBoot},
     {"handheld start {codewick|pressling}", &handheldStart},
     {"handheld exit codewick", &handheldExit},
+    {"handheld rotate {0|90|180|270}", &handheldRotate},
     {"handheld kill {codewick|pressling}", &handheldKill},
 
     // Time.
@@ -95,6 +96,7 @@ constexpr ScenarioCommand kCommands[] = {
     {"tab <count> <count>", &tab},
     {"answer {ok|cancel|yes|no}", &answer},
     {"done", &done},
+    {"key {escape|enter|tab|space|backspace|delete}", &pressNamedKey},
     {"expect text <count> <text>", &expectText},
     {"expect checked <count>", &expectChecked},
     {"expect unchecked <count>", &expectUnchecked},

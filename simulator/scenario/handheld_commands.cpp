@@ -6,9 +6,11 @@
 #include "kit/factory_image.h"
 #include "kit/kit_programs.h"
 #include "platform/results.h"
+#include "platform/windows.h"
 #include "sim/hw/devices/pod_lines.h"
 #include "sim/machines/process.h"
 #include "sim/registry/registry_store.h"
+#include "sim/ui/driver/operator.h"
 #include "simulator/scenario/host_files.h"
 #include "simulator/scenario/machine_files.h"
 #include "simulator/scenario/machine_text.h"
@@ -46,6 +48,25 @@ const KitProgram& kitProgram(std::string_view word) {
 
 // The exit code a killed program is left with, as a task manager's end does.
 constexpr std::uint32_t kKilledExitCode = 1;
+
+// The ways the handheld can be turned, by the degrees a script names.
+struct Rotation {
+    std::string_view degrees;
+    std::uint32_t orientation;
+};
+
+constexpr Rotation kRotations[] = {
+    {"0", platform::kDmdo0},
+    {"90", platform::kDmdo90},
+    {"180", platform::kDmdo180},
+    {"270", platform::kDmdo270},
+};
+
+// Codewick's "Power Down Barcode\nand Exit" button on its main window.
+constexpr std::uint32_t kPowerDownAndExit = 1052;
+
+// How long a minimised Codewick, started again, may take to show its main window.
+constexpr sim::kernel::Micros kBringUpLimit = sim::kernel::seconds(5);
 
 std::string started(const sim::machines::Process& process) {
     return "started " + process.name() + " (process " + std::to_string(process.id()) + ")";
@@ -157,10 +178,38 @@ StepOutcome handheldStart(ScenarioContext& context, const ScenarioStep& step) {
 }
 
 StepOutcome handheldExit(ScenarioContext& context, const ScenarioStep& /*step*/) {
-    if (!kit::requestCodewickExit(context.handheld())) {
+    sim::machines::Machine& handheld = context.handheld();
+    if (handheld.running(kit::kCodewick.programId).empty()) {
         return StepOutcome::failed("no Codewick is running to ask");
     }
-    return StepOutcome::ok("asked Codewick to power down and exit");
+    sim::ui::Operator person(handheld);
+    if (!person.visible(kPowerDownAndExit)) {
+        // A person brings a minimised Codewick back by starting it again: the running one comes
+        // to the front with its main window.
+        handheld.startProcess(kit::kCodewick.imagePath, u"", nullptr);
+        context.simulation().runUntil([&] { return person.visible(kPowerDownAndExit); },
+                                      kBringUpLimit);
+    }
+    const sim::ui::OperatorResult pressed = person.click(kPowerDownAndExit);
+    if (!pressed) {
+        return StepOutcome::failed(pressed.error);
+    }
+    return StepOutcome::ok("pressed \"Power Down Barcode and Exit\"");
+}
+
+StepOutcome handheldRotate(ScenarioContext& context, const ScenarioStep& step) {
+    for (const Rotation& rotation : kRotations) {
+        if (rotation.degrees == step.arguments[0].text) {
+            const sim::ui::OperatorResult turned =
+                sim::ui::Operator(context.handheld()).rotate(rotation.orientation);
+            if (!turned) {
+                return StepOutcome::failed(turned.error);
+            }
+            return StepOutcome::ok("the screen stands at " + std::string(rotation.degrees) +
+                                   " degrees");
+        }
+    }
+    return StepOutcome::failed("no rotation of " + step.arguments[0].text + " degrees");
 }
 
 StepOutcome handheldKill(ScenarioContext& context, const ScenarioStep& step) {

@@ -1,6 +1,7 @@
 #pragma once
 // Commands on the handheld as a machine: its set-up before it is switched on (the barcode pod,
-// files, registry values), switching it on, and starting, closing and killing its programs.
+// files, registry values), switching it on, turning its screen, and starting, closing and killing
+// its programs.
 #include "simulator/scenario/scenario_command.h"
 
 namespace simulator {
@@ -19,8 +20,11 @@ StepOutcome handheldRegistryString(ScenarioContext& context, const ScenarioStep&
 StepOutcome handheldBoot(ScenarioContext& context, const ScenarioStep& step);
 // "handheld start codewick": starts a program of the kit from its image.
 StepOutcome handheldStart(ScenarioContext& context, const ScenarioStep& step);
-// "handheld exit codewick": closes Codewick as its "Power Down Barcode and Exit" button does.
+// "handheld exit codewick": presses Codewick's "Power Down Barcode and Exit" button through the
+// operator, bringing a minimised main window back first as a person would.
 StepOutcome handheldExit(ScenarioContext& context, const ScenarioStep& step);
+// "handheld rotate 0|90|180|270": turns the handheld's screen to that orientation.
+StepOutcome handheldRotate(ScenarioContext& context, const ScenarioStep& step);
 // "handheld kill codewick": ends the program at once, as a task manager would, leaving
 // whatever it was doing undone.
 StepOutcome handheldKill(ScenarioContext& context, const ScenarioStep& step);

@@ -1,8 +1,11 @@
 #include "simulator/scenario/screen_commands.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "kit/kit_programs.h"
+#include "platform/messages.h"
 #include "sim/ui/driver/operator.h"
 #include "simulator/scenario/machine_text.h"
 #include "simulator/scenario/scenario_context.h"
@@ -18,6 +21,21 @@ StepOutcome outcome(const sim::ui::OperatorResult& result, std::string done = {}
 sim::ui::Operator person(ScenarioContext& context) {
     return sim::ui::Operator(context.screenMachine());
 }
+
+// The Delete key's virtual key; the platform's headers name only the keys the programs use.
+constexpr std::uint8_t kVkDelete = 0x2E;
+
+// The keys a script names, by the word it uses.
+struct NamedKey {
+    std::string_view name;
+    std::uint8_t virtualKey;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"escape", platform::kVkEscape}, {"enter", platform::kVkReturn},
+    {"tab", platform::kVkTab},       {"space", platform::kVkSpace},
+    {"backspace", platform::kVkBack}, {"delete", kVkDelete},
+};
 
 std::uint32_t id(const ScenarioStep& step) {
     return static_cast<std::uint32_t>(step.arguments[0].number);
@@ -68,6 +86,15 @@ StepOutcome answer(ScenarioContext& context, const ScenarioStep& step) {
 
 StepOutcome done(ScenarioContext& context, const ScenarioStep& /*step*/) {
     return outcome(person(context).done());
+}
+
+StepOutcome pressNamedKey(ScenarioContext& context, const ScenarioStep& step) {
+    for (const NamedKey& key : kNamedKeys) {
+        if (key.name == step.arguments[0].text) {
+            return outcome(person(context).pressKey(key.virtualKey));
+        }
+    }
+    return StepOutcome::failed("no key \"" + step.arguments[0].text + "\"");
 }
 
 StepOutcome expectText(ScenarioContext& context, const ScenarioStep& step) {

@@ -1,7 +1,8 @@
 #pragma once
 // Commands that act on a machine's screen as a person does, through the operator: click a
 // control, choose a list item, press an up-down arrow, choose a tab, answer a message box, press
-// Done or X, read a control; save the screen; and start the PC's installer. They act on the
+// Done or X, press a key of the keyboard, read a control; save the screen; and start the PC's
+// installer. They act on the
 // handheld unless "on pc" said otherwise.
 #include "simulator/scenario/scenario_command.h"
 
@@ -16,6 +17,9 @@ StepOutcome arrow(ScenarioContext& context, const ScenarioStep& step);
 StepOutcome tab(ScenarioContext& context, const ScenarioStep& step);
 StepOutcome answer(ScenarioContext& context, const ScenarioStep& step);
 StepOutcome done(ScenarioContext& context, const ScenarioStep& step);
+// "key escape": one key of the machine's keyboard, down and up, to the window with the keyboard
+// focus (on the handheld, the notes application).
+StepOutcome pressNamedKey(ScenarioContext& context, const ScenarioStep& step);
 // "expect text 1102 "Settings Updated."", "expect checked 1613", "expect unchecked 1613".
 StepOutcome expectText(ScenarioContext& context, const ScenarioStep& step);
 StepOutcome expectChecked(ScenarioContext& context, const ScenarioStep& step);

@@ -4,11 +4,11 @@
 #include <span>
 #include <string_view>
 
-#include "kit/code_types.h"
 #include "kit/kit_programs.h"
 #include "platform/windows.h"
 #include "sim/hw/devices/pod_lines.h"
 #include "sim/hw/engine/engine_decode_transfer.h"
+#include "sim/hw/engine/engine_symbologies.h"
 #include "sim/hw/keys/hardware_keys.h"
 #include "sim/ui/driver/operator.h"
 
@@ -96,9 +96,10 @@ ApiReply postBarcode(Simulation& simulation, const ApiRequest& request) {
         !request.body.readString("data", sim::hw::kMaxBarcodeData, present, data, error)) {
         return bad(error);
     }
-    if (present &&
-        kit::codeTypeName(static_cast<std::uint8_t>(*codeType)) == nullptr) {
-        return bad("code type " + std::to_string(*codeType) + " is not in the code type table");
+    // The engine decides what it can decode; the handheld's application need not know the code
+    // type to be handed it (it shows one it has no name for as unknown).
+    if (present && sim::hw::findSymbology(static_cast<std::uint8_t>(*codeType)) == nullptr) {
+        return bad("code type " + std::to_string(*codeType) + " is not in the engine's table");
     }
     sim::hw::ScanEngine* engine = simulation.handheld().scanEngine();
     if (engine == nullptr) {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "kit/code_types.h"
 #include "platform/results.h"
+#include "sim/hw/engine/engine_symbologies.h"
 #include "sim/ui/driver/operator.h"
 #include "sim/ui/driver/screen_image.h"
 #include "sim/ui/gdi/png_codec.h"
@@ -129,8 +129,9 @@ ApiReply getDevices(Simulation& simulation, const ApiRequest& /*request*/) {
 
 ApiReply getCodeTypes(Simulation& /*simulation*/, const ApiRequest& /*request*/) {
     nlohmann::ordered_json types = nlohmann::ordered_json::array();
-    for (const auto& type : kit::codeTypeTable()) {
-        types.push_back({{"code", type.code}, {"name", utf8(type.name)}});
+    // What the engine can be shown: its own table, names and all.
+    for (const sim::hw::Symbology& type : sim::hw::symbologies()) {
+        types.push_back({{"code", type.codeType}, {"name", type.name}});
     }
     return ApiReply::json({{"codeTypes", types}});
 }

@@ -86,21 +86,46 @@ TEST_F(DeviceLinkTest, InitialisationThatIsRefusedIsNoConnection) {
     EXPECT_EQ(result, LinkResult::ConnectFailed);
 }
 
-TEST_F(DeviceLinkTest, RepeatedQueryStillConnectsWithoutWaiting) {
-    LinkResult first = LinkResult::NotConnected, second = LinkResult::NotConnected;
-    std::uint32_t secondWait = 1;
-    std::int32_t secondInit = 0;
-    runOnPc([&](PcProgram& pc) {
-        first = connectDevice(pc.link);
-        const std::uint32_t start = pc.system.kernel().tickCount();
-        second = connectDevice(pc.link);
-        secondWait = pc.system.kernel().tickCount() - start;
-        secondInit = pc.rapi.lastInitResult;
-    });
-    EXPECT_EQ(first, LinkResult::Connected);
-    EXPECT_EQ(second, LinkResult::Connected);
-    EXPECT_EQ(secondInit, platform::rapi::kAlreadyInitialized);
-    EXPECT_EQ(secondWait, 0u);
+// A repeated query ends the earlier connection and makes a new one: the earlier one may have
+// died with the cradle since, and only a new attempt finds out.
+TEST_F(DeviceLinkTest, RepeatedQueryMakesTheConnectionAgain) {
+    struct Case {
+        const char* name;
+        bool cradledForTheSecond;
+        LinkResult second;
+        std::uint32_t secondWaitMs;
+    };
+    const std::uint32_t delayMs =
+        static_cast<std::uint32_t>(cradle().connectDelay() / sim::kernel::kMicrosPerMilli);
+    const Case cases[] = {
+        {"cradled", true, LinkResult::Connected, delayMs},
+        {"out of the cradle", false, LinkResult::ConnectFailed, kConnectTimeoutMs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cradle().cradle();
+        LinkResult first = LinkResult::NotConnected, second = LinkResult::NotConnected;
+        std::uint32_t secondWait = 0;
+        std::int32_t secondInit = -1;
+        std::uint32_t uninits = 0;
+        runOnPc([&](PcProgram& pc) {
+            first = connectDevice(pc.link);
+            if (!c.cradledForTheSecond) {
+                cradle().uncradle();
+            }
+            const std::uint32_t start = pc.system.kernel().tickCount();
+            second = connectDevice(pc.link);
+            secondWait = pc.system.kernel().tickCount() - start;
+            secondInit = pc.rapi.lastInitResult;
+            uninits = pc.rapi.uninits;
+        });
+        EXPECT_EQ(first, LinkResult::Connected);
+        EXPECT_EQ(second, c.second);
+        // The second attempt is a new one, not "already initialised".
+        EXPECT_EQ(secondInit, platform::rapi::kSOk);
+        EXPECT_EQ(secondWait, c.secondWaitMs);
+        EXPECT_EQ(uninits, c.cradledForTheSecond ? 1u : 2u);
+    }
 }
 
 TEST_F(DeviceLinkTest, WithoutAConnectionCopyAndStartGiveTheLinkStatus) {
@@ -181,11 +206,14 @@ TEST_F(DeviceLinkTest, CopiesInBlocksWithProgressAndStatusSteps) {
     }
 }
 
-// Sources that must exist and keep their size; a 32-bit count cannot carry 4 GiB.
-TEST_F(DeviceLinkTest, SourceThatIsMissingTooLargeOrShrinkingFailsTheCopy) {
+// Sources that must exist and keep their size; a 32-bit count cannot carry 4 GiB. A copy with
+// status steps (the OS image, whose end status tells the lock screen the update is on the card)
+// refuses an empty source as it refuses a missing one.
+TEST_F(DeviceLinkTest, SourceThatIsMissingEmptyTooLargeOrShrinkingFailsTheCopy) {
     struct Case {
         const char* name;
         bool present;
+        std::uint32_t size;
         std::uint32_t reportedHighHalf;
         std::uint32_t missingBytes;
         std::vector<std::uint32_t> statusValues;
@@ -193,18 +221,20 @@ TEST_F(DeviceLinkTest, SourceThatIsMissingTooLargeOrShrinkingFailsTheCopy) {
     };
     const Case cases[] = {
         // Not created on the PC, and no device file made.
-        {"missing", false, 0, 0, {}, {}},
+        {"missing", false, 0, 0, 0, {}, {}},
+        {"empty", true, 0, 0, 0, {}, {}},
         // 4 GiB + 2 blocks: refused before a byte moves.
-        {"4 GiB or more", true, 1, 0, {}, {}},
+        {"4 GiB or more", true, 2 * kBlockSize, 1, 0, {}, {}},
         // The file ends 1000 bytes before its size: the zero-byte read ends the copy.
-        {"shrank", true, 0, 1000, {1, 2, contracts::StatusFailed}, {kBlockSize, kBlockSize}},
+        {"shrank", true, 2 * kBlockSize, 0, 1000, {1, 2, contracts::StatusFailed},
+         {kBlockSize, kBlockSize}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         pcFiles().remove(std::u16string(kProgramFolder) + u"image.bin");
         cardFiles().remove(u"\\image.bin");
         if (c.present) {
-            putPcFile(u"image.bin", patternBytes(2 * kBlockSize));
+            putPcFile(u"image.bin", patternBytes(c.size));
         }
         LinkResult result = LinkResult::CopyDone;
         std::vector<std::uint32_t> statusValues, writeSizes;
@@ -221,7 +251,7 @@ TEST_F(DeviceLinkTest, SourceThatIsMissingTooLargeOrShrinkingFailsTheCopy) {
         EXPECT_EQ(statusValues, c.statusValues);
         EXPECT_EQ(writeSizes, c.writeSizes);
         EXPECT_EQ(pcFile(u"image.bin").has_value(), c.present);
-        if (!c.present) {
+        if (c.size == 0) {
             EXPECT_FALSE(cardFiles().exists(u"\\image.bin"));
         }
     }

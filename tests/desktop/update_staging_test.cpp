@@ -212,17 +212,20 @@ TEST_F(StagingTest, StagedSizeCountsTheOsImageAndInstructionsOnly) {
     struct Case {
         const char* name;
         const char16_t* missing;
+        bool emptyImage;
         bool ok;
         std::uint64_t bytes;
     };
     const Case cases[] = {
-        {"both there", nullptr, true, 3 * kBlockSize + 10 + kBaseInstructions.size()},
-        {"no OS image", u"NFCNAND.bin", false, 0},
-        {"no instructions", u"QXUpdate.txt", false, 0},
+        {"both there", nullptr, false, true, 3 * kBlockSize + 10 + kBaseInstructions.size()},
+        {"no OS image", u"NFCNAND.bin", false, false, 0},
+        // An empty OS image is no update: as if it were missing.
+        {"empty OS image", nullptr, true, false, 0},
+        {"no instructions", u"QXUpdate.txt", false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        putPcFile(u"NFCNAND.bin", osImage);
+        putPcFile(u"NFCNAND.bin", c.emptyImage ? std::vector<std::uint8_t>{} : osImage);
         putPcFile(u"QXUpdate.txt", kBaseInstructions);
         if (c.missing != nullptr) {
             pcFiles().remove(std::u16string(kProgramFolder) + c.missing);

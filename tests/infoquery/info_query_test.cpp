@@ -176,6 +176,15 @@ TEST(InfoQueryTest, LeavesTheSixFactsForEverySituation) {
          [](Simulation& sim) { deleteProfileValue(sim, contracts::kCardFolderValue); },
          {10, contracts::SdNoFreeSpaceInfo, 0, 0, 1, 1},
          {kStarted, kCardSize, u"ERROR getting folder name for SD Card\r\n", kPodFound, kExiting}},
+        // An empty folder name would measure the device's own store: there is no card to use.
+        {"empty folder value",
+         [](Simulation& sim) {
+             sim.handheld().registry().setString(RegistryRoot::kLocalMachine,
+                                                 contracts::kCardProfileKey,
+                                                 contracts::kCardFolderValue, u"");
+         },
+         {10, contracts::SdNoCard, 0, 0, 1, 1},
+         {kStarted, kCardSize, kPodFound, kExiting}},
         {"boot version 12",
          [](Simulation& sim) { setBoot(sim, u"12.07.3"); },
          {12, 0, kCardBytes, kCardFree, 1, 1},

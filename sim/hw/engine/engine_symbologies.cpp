@@ -82,6 +82,8 @@ constexpr Symbology kSymbologies[] = {
     {"UPC-E1 + 5", 0x90, PRM_UPCE1_ENABLE, PRM_SUPPS_MODE},
     {"Multipacket Format", 0x99},
     {"Macro Micro PDF", 0x9A, PRM_MICROPDF_ENABLE},
+    // Newer than the host's table of code type names: the host shows it as unknown.
+    {"Han Xin", 0xB7},
 };
 
 bool parameterOn(std::uint16_t number, const EngineParameters& parameters) {

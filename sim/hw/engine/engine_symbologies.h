@@ -2,7 +2,9 @@
 // The symbologies the simulated scan engine decodes: each one's name, the code type it reports
 // in OP_DECODE_REPORT, and the parameters whose values in effect must be non-zero for the
 // engine to decode it (a composite or a supplemented code needs its base code too). A symbology
-// without an enabling parameter is always decoded: the handheld has no setting for it.
+// without an enabling parameter is always decoded: the handheld has no setting for it. The
+// engine knows one code type the handheld's own table of names does not, as a newer engine than
+// the application would.
 #include <cstdint>
 #include <span>
 #include <string_view>

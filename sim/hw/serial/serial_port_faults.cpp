@@ -10,6 +10,14 @@ void SerialPortFaults::failNext(SerialCall call, std::uint32_t times, std::uint3
     rule.error = error;
 }
 
+void SerialPortFaults::failAfter(SerialCall call, std::uint32_t passing, std::uint32_t times,
+                                 std::uint32_t error) {
+    Rule& rule = rules_[static_cast<std::size_t>(call)];
+    rule.passing = passing;
+    rule.remaining += times;
+    rule.error = error;
+}
+
 void SerialPortFaults::failAlways(SerialCall call, std::uint32_t error) {
     Rule& rule = rules_[static_cast<std::size_t>(call)];
     rule.always = true;
@@ -36,6 +44,10 @@ std::uint32_t SerialPortFaults::take(SerialCall call) {
         return rule.error;
     }
     if (rule.remaining > 0) {
+        if (rule.passing > 0) {
+            --rule.passing;
+            return platform::kErrorSuccess;
+        }
         --rule.remaining;
         return rule.error;
     }

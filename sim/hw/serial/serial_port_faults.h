@@ -1,6 +1,7 @@
 #pragma once
 // The faults a test can put on the handheld's serial port: a call that fails (the next N times,
-// or always) with an error code, and writes that put only part of their bytes on the wire.
+// the N times after some that pass, or always) with an error code, and writes that put only part
+// of their bytes on the wire.
 //
 // Every call of the port has its own rule, so a test can make the port refuse to open, refuse
 // its settings, lose its modem status, or fail a read or a write, each in isolation. A failing
@@ -36,6 +37,10 @@ public:
     // The next `times` calls fail with `error` (after any already pending for that call).
     void failNext(SerialCall call, std::uint32_t times,
                   std::uint32_t error = platform::kErrorGenFailure);
+    // The next `passing` calls succeed, then `times` fail with `error`: one call in the middle
+    // of a sequence can be made to fail.
+    void failAfter(SerialCall call, std::uint32_t passing, std::uint32_t times,
+                   std::uint32_t error = platform::kErrorGenFailure);
     // Every call fails with `error` until cleared.
     void failAlways(SerialCall call, std::uint32_t error = platform::kErrorGenFailure);
     // The next `times` writes put at most `bytes` of their bytes on the wire.
@@ -51,6 +56,7 @@ public:
 
 private:
     struct Rule {
+        std::uint32_t passing = 0;  // calls that succeed before the failing ones
         std::uint32_t remaining = 0;
         bool always = false;
         std::uint32_t error = platform::kErrorSuccess;

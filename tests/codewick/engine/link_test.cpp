@@ -116,6 +116,10 @@ Fault engineAnswersOtherPackets(std::uint32_t times) {
 Fault portFails(SerialCall call, std::uint32_t times) {
     return [call, times](EngineRig& r) { r.port.faults().failNext(call, times); };
 }
+// The port's read calls pass `passing` times, then one fails.
+Fault portFailsAfter(SerialCall call, std::uint32_t passing) {
+    return [call, passing](EngineRig& r) { r.port.faults().failAfter(call, passing, 1); };
+}
 Fault portAlwaysFails(SerialCall call) {
     return [call](EngineRig& r) { r.port.faults().failAlways(call); };
 }
@@ -247,6 +251,13 @@ TEST(LinkSendTest, SendScanRetriesRejectionsAndSilenceButNeverAFailedWrite) {
         // The purge after the handshake finds nothing queued, so the reply's read is the first.
         {"reply unreadable", portFails(SerialCall::Read, 1), LinkError::ReplyReadFailed, 0, 1,
          one, {kReadFailed}},
+        // Only a failure of the reply's last read call ends the send with 24. An earlier one
+        // leaves its byte queued: the reply is short of a byte, does not count, and the purge
+        // before the next attempt takes the byte left over.
+        {"reply's third read fails", portFailsAfter(SerialCall::Read, 2), LinkError::Ok, 1, 2,
+         2 * one + millis(50), {kReadFailed}},
+        {"reply's last read fails", portFailsAfter(SerialCall::Read, 5),
+         LinkError::ReplyReadFailed, 0, 1, one, {kReadFailed}},
     };
     // clang-format on
     for (const SendCase& c : cases) {
@@ -286,6 +297,10 @@ TEST(LinkSendTest, SendPacket3CountsFailedWritesShortWritesAndRejectionsAgainstT
          3 * shortened + millis(100), noAck},
         {"reply unreadable", portFails(SerialCall::Read, 1), LinkError::ReplyReadFailed, 0, 1,
          one, {kReadFailed}},
+        {"reply's third read fails", portFailsAfter(SerialCall::Read, 2), LinkError::Ok, 1, 2,
+         2 * one + millis(50), {kReadFailed}},
+        {"reply's last read fails", portFailsAfter(SerialCall::Read, 5),
+         LinkError::ReplyReadFailed, 0, 1, one, {kReadFailed}},
     };
     // clang-format on
     for (const SendCase& c : cases) {
@@ -504,24 +519,39 @@ TEST(LinkTest, ASendWakesASleepingEngineFirst) {
     EXPECT_TRUE(rig.ui.events.empty());
 }
 
-TEST(LinkTest, AnEngineThatWillNotWakeClosesTheProgramAndTheSendCarriesOn) {
+TEST(LinkTest, AnEngineThatWillNotWakeClosesTheProgramAndNothingMoreIsSent) {
     EngineRig rig;
     rig.engine.faults().neverWake = true;
     Micros start = 0;
-    Outcome outcome;
+    Outcome first, packet, scan;
+    bool givenUp = false;
     runWithOpenPod(rig, &start, [&](platform::System& system, EngineLink& link) {
         system.kernel().sleep(5100);
-        outcome = measure(rig, link, [&] { return link.SendPacket_3(packets::AIM_ON, true); });
+        first = measure(rig, link, [&] { return link.SendPacket_3(packets::AIM_ON, true); });
+        givenUp = link.engineGivenUp();
+        rig.lines.clearLog();
+        packet = measure(rig, link, [&] { return link.SendPacket_3(packets::AIM_OFF, true); });
+        scan = measure(rig, link, [&] { return link.SendScan(packets::START_DECODE); });
     });
+    // One message: the later sends do not try to wake the engine again.
     EXPECT_EQ(rig.ui.events,
               (Texts{u"message: The Barcode module is not responding.  Please reboot and try "
                      u"again.  If this continues, call your service center.",
                      u"stop running", u"close wedge window"}));
-    // The wake gives up after 1 + 8 + 2000 ms and waits 8 ms; the sleeping engine then never
-    // answers RTS.
-    EXPECT_EQ(outcome.result, LinkError::RtsFailed);
-    EXPECT_EQ(outcome.took, millis(2017) + millis(1009));
-    EXPECT_EQ(rig.debugTexts(), Texts{u"ERROR: RequestToSend error code 18\r\n"});
+    EXPECT_TRUE(givenUp);
+    // The wake gives up after 1 + 8 + 2000 ms and waits 8 ms; the send then ends as a failed
+    // handshake, without raising RTS for a second of checks the sleeping engine never answers.
+    EXPECT_EQ(first.result, LinkError::RtsFailed);
+    EXPECT_EQ(first.kept, LinkError::RtsFailed);
+    EXPECT_EQ(first.took, millis(2017));
+    for (const Outcome& o : {packet, scan}) {
+        EXPECT_EQ(o.result, LinkError::RtsFailed);
+        EXPECT_EQ(o.took, 0u);
+    }
+    EXPECT_TRUE(rig.lines.logLines().empty());
+    EXPECT_EQ(rig.line.trace().size(), 0u);
+    EXPECT_FALSE(rig.port.end().rts());
+    EXPECT_TRUE(rig.debugTexts().empty());
 }
 
 TEST(LinkTest, PurgeInputDiscardsWhatIsQueuedOneByteAtATime) {

@@ -285,6 +285,30 @@ TEST_F(CodeOptionPagesTest, GroupTitlesAndScrollBarsAreAsThePagesDrawThem) {
     }
 }
 
+TEST_F(CodeOptionPagesTest, EverySetLengthLabelIsRightAligned) {
+    constexpr std::uint32_t kAlignment = 0x0003;
+    // The labels of each page, in the order of the tabs.
+    const std::size_t labels[] = {1, 3, 0, 0, 1, 1, 2, 1};
+    openOptions();
+    const auto tabs = op.control(IDC_CODE_OPTIONS_TABS);
+    ASSERT_TRUE(tabs.has_value());
+    ASSERT_EQ(tabs->children.size(), std::size(labels));
+    for (std::size_t page = 0; page < std::size(labels); ++page) {
+        SCOPED_TRACE(page);
+        std::size_t found = 0;
+        const auto pageState = op.window(tabs->children[page]);
+        ASSERT_TRUE(pageState.has_value());
+        for (const platform::Hwnd child : pageState->children) {
+            const auto state = op.window(child);
+            if (state->kind == "static" && state->text == u"Set Length") {
+                ++found;
+                EXPECT_EQ(state->style & kAlignment, platform::kSsRight);
+            }
+        }
+        EXPECT_EQ(found, labels[page]);
+    }
+}
+
 // --- Lengths at and within their limits ---
 
 struct LengthCase {

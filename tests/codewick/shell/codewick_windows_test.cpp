@@ -16,6 +16,8 @@
 #include "kit/kit_simulation.h"
 #include "platform/shell.h"
 #include "sim/fs/memory_file_system.h"
+#include "sim/hw/engine/scan_engine.h"
+#include "sim/hw/serial/serial_line.h"
 #include "sim/machines/process.h"
 #include "sim/registry/registry_store.h"
 #include "sim/ui/driver/operator.h"
@@ -180,6 +182,67 @@ TEST(CodewickWindowsFailureTest, AFailedStartUpShowsWhyAndNoMainWindow) {
     }
 }
 
+// An engine that stops waking: the one message, then the program ends within a second of its
+// answer, whether the wake fails at start-up, for a scan or for a setting change. Nothing more
+// goes to the engine once the wake has failed.
+TEST(CodewickWindowsNeverWakeTest, OneMessageThenTheProgramEndsWithinASecond) {
+    constexpr char16_t kNotResponding[] =
+        u"The Barcode module is not responding.  Please reboot and try again.  If this "
+        u"continues, call your service center.";
+    struct Case {
+        const char* name;
+        bool atStartUp;
+        // What the user does once the engine is asleep; null for nothing.
+        void (*act)(CodewickWindowsTest&);
+    };
+    const Case cases[] = {
+        {"at start-up", true, nullptr},
+        {"during a scan", false, [](CodewickWindowsTest& t) { t.scan("0123456789012"); }},
+        {"during a setting change",
+         false,
+         [](CodewickWindowsTest& t) {
+             ASSERT_TRUE(t.op.click(1051));
+             t.sim.runUntil([&] { return t.op.control(1101).has_value(); }, seconds(5));
+             ASSERT_TRUE(t.op.tab(1101, 4));
+             t.sim.runFor(millis(100));
+             ASSERT_TRUE(t.op.click(1613));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Rig : CodewickWindowsTest {
+            void TestBody() override {}
+        } t;
+        sim::hw::ScanEngine& engine = *t.handheld().scanEngine();
+        // The engine falls asleep during the warm-up, before the first send of the start-up.
+        if (c.atStartUp) {
+            engine.faults().neverWake = true;
+            t.codewick = t.start();
+        } else {
+            t.startAndShow();
+            engine.faults().neverWake = true;
+            // Long enough without traffic for the engine to fall asleep.
+            t.sim.runFor(engine.options().idleTime + millis(500));
+            ASSERT_TRUE(engine.asleep());
+            c.act(t);
+        }
+        const std::size_t sends = t.handheld().serialLine()->trace().size();
+        t.sim.runUntil([&] { return t.op.openMessageBox() != nullptr; }, seconds(60));
+        ASSERT_NE(t.op.openMessageBox(), nullptr);
+        EXPECT_EQ(t.op.openMessageBox()->text, kNotResponding);
+        ASSERT_TRUE(t.op.answer("ok"));
+        const Micros answered = t.now();
+        t.sim.runUntil([&] { return t.codewick->ended(); }, seconds(600));
+        ASSERT_TRUE(t.codewick->ended());
+        EXPECT_LT(t.now() - answered, seconds(1));
+        EXPECT_EQ(t.op.inspector().messageBoxes().size(), 1u);
+        EXPECT_EQ(t.handheld().serialLine()->trace().size(), sends);
+        const auto debug = t.debugTexts();
+        EXPECT_EQ(std::find(debug.begin(), debug.end(), u"ERROR: ScanThread did not end\r\n"),
+                  debug.end());
+    }
+}
+
 TEST_F(CodewickWindowsTest, WithLastUserCfgDeletedTheMessageNamesItsPath) {
     files().remove(kLastUserPath);
     codewick = start();
@@ -233,21 +296,35 @@ TEST_F(CodewickWindowsTest, StartMinimizedDecidesHowTheMainWindowStarts) {
 
 TEST_F(CodewickWindowsTest, LandscapeSetsTheButtonsSideBySideAndPortraitRestoresTheTemplate) {
     startAndShow();
+    const platform::Rect window = op.window(mainWindow())->rect;
     std::vector<platform::Rect> portrait;
     for (const std::uint32_t id : kControls) {
         portrait.push_back(op.rect(id));
     }
+    // Within the window from top to bottom (the border of the window's frame is the shell's
+    // matter, not the layout's).
+    const auto within = [](const platform::Rect& inner, const platform::Rect& outer) {
+        return inner.top >= outer.top && inner.bottom <= outer.bottom;
+    };
     ASSERT_TRUE(op.rotate(platform::kDmdo90));
     sim.runUntilIdle(seconds(5));
     EXPECT_EQ(op.rect(1051).top, op.rect(1052).top);
     EXPECT_LT(op.rect(1051).right, op.rect(1052).left);
     EXPECT_EQ(op.rect(1051).width(), portrait[4].width());
+    // The window fills the landscape screen as it filled the portrait one.
+    EXPECT_EQ(op.window(mainWindow())->rect, (platform::Rect{window.left, window.top, 640, 480}));
+
+    // Back in portrait: the window fills the portrait screen again and every control stands
+    // where the template put it, inside the window.
     ASSERT_TRUE(op.rotate(platform::kDmdo0));
     sim.runUntilIdle(seconds(5));
+    EXPECT_EQ(op.window(mainWindow())->rect, window);
     for (std::size_t i = 0; i < std::size(kControls); ++i) {
         SCOPED_TRACE(kControls[i]);
         EXPECT_EQ(op.rect(kControls[i]), portrait[i]);
+        EXPECT_TRUE(within(op.rect(kControls[i]), window));
     }
+    EXPECT_TRUE(within(window, platform::Rect{0, 0, 480, 640}));
 }
 
 TEST_F(CodewickWindowsTest, XOnlyMinimisesAndScanningGoesOn) {

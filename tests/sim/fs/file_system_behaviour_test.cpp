@@ -55,7 +55,7 @@ protected:
         return found;
     }
 
-    test_support::TempFolder temp_;
+    talvik::testing::TempFolder temp_{"fs"};
     int made_ = 0;
     std::unique_ptr<FileSystem> fs_ = makeFileSystem();
 };

@@ -1,42 +1,17 @@
 #pragma once
 // Small helpers shared by the file system tests.
-#include <stdlib.h>
-
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "platform/files.h"
 #include "platform/results.h"
 #include "sim/fs/file_system.h"
+#include "tests/support/temp_folder.h"
 
 namespace sim::fs::test_support {
-
-// A fresh folder under /tmp, removed with everything in it when the test ends.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = "/tmp/talvik-fs-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline constexpr std::uint32_t kReadWrite = platform::kGenericRead | platform::kGenericWrite;
 inline constexpr std::uint32_t kShareAll = platform::kFileShareRead | platform::kFileShareWrite;

@@ -74,7 +74,7 @@ protected:
         return state;
     }
 
-    test_support::TempFolder temp_;
+    talvik::testing::TempFolder temp_{"fs"};
     stdfs::path root_ = temp_.path() / "root";
     stdfs::path outside_ = temp_.path() / "outside";
     HostFolderFileSystem fs_{root_};
@@ -248,7 +248,7 @@ TEST_F(HostFolderFileSystemTest, ReplaceBetweenTwoHostLinksOfOneFileDropsTheSour
 }
 
 TEST(HostFolderFileSystemRootTest, MissingRootFailsUntilItExists) {
-    test_support::TempFolder temp;
+    talvik::testing::TempFolder temp{"fs"};
     const stdfs::path root = temp.path() / "later";
     HostFolderFileSystem fs(root);
     std::unique_ptr<OpenFile> file;

@@ -11,6 +11,7 @@
 
 #include "platform/registry.h"
 #include "platform/results.h"
+#include "tests/support/temp_folder.h"
 
 namespace sim::registry {
 namespace {
@@ -449,16 +450,8 @@ TEST(RegistryStoreTest, LoadRefusesTextLargerThanAnyRegistryFile) {
 
 class RegistryStoreFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::path(testing::TempDir()) /
-                  ("registry_store_test_" +
-                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path folder_;
+    talvik::testing::TempFolder temp_{"registry"};
+    std::filesystem::path folder_ = temp_.path();
 };
 
 TEST_F(RegistryStoreFileTest, SaveThenLoadGivesTheSameRegistry) {

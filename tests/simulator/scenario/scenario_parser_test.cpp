@@ -65,6 +65,8 @@ TEST_F(ScenarioParserTest, TakesGoodLinesWithTheirArguments) {
          "save file <path> <host-file>",
          {{R"(\Program Files\Codewick\LastUser.cfg)", 0}, {"saved user.cfg", 0}}},
         {"handheld exit codewick", "handheld exit codewick", {}},
+        {"handheld rotate 90", "handheld rotate {0|90|180|270}", {{"90", 0}}},
+        {"key escape", "key {escape|enter|tab|space|backspace|delete}", {{"escape", 0}}},
         {"engine fault nak 2",
          "engine fault {nak|wrong-opcode|silent|bad-checksum|cut-short} <count>",
          {{"nak", 0}, {"2", 2}}},
@@ -133,7 +135,8 @@ TEST_F(ScenarioParserTest, RefusesMalformedLinesSayingWhatWasExpected) {
         {"handheld boot now", "unexpected \"now\" after the command"},
         {"handheld",
          "expected \"pod\", \"file\", \"delete\", \"registry\", \"boot\", \"start\", "
-         "\"exit\" or \"kill\" at the end of the line"},
+         "\"exit\", \"rotate\" or \"kill\" at the end of the line"},
+        {"handheld rotate 45", "expected \"0\", \"90\", \"180\" or \"270\", found \"45\""},
         {"frobnicate 3",
          "unknown command \"frobnicate\"; commands begin with handheld, run, present"},
         {R"("quoted" first)", "unknown command \"quoted\""},

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace simulator {
 namespace {
 
@@ -18,13 +20,7 @@ namespace fs = std::filesystem;
 
 class ScenarioRunnerTest : public ::testing::Test {
 protected:
-    ScenarioRunnerTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() / ("talvik-scenario-" + std::string(info->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "out");
-    }
-    ~ScenarioRunnerTest() override { fs::remove_all(folder); }
+    ScenarioRunnerTest() { fs::create_directories(folder / "out"); }
 
     int run(std::string_view script) {
         out.str("");
@@ -48,7 +44,8 @@ protected:
         return out.str().find(text) != std::string::npos;
     }
 
-    fs::path folder;
+    talvik::testing::TempFolder temp{"scenario"};
+    fs::path folder = temp.path();
     std::ostringstream out;
     std::ostringstream errors;
 };
@@ -136,6 +133,20 @@ TEST_F(ScenarioRunnerTest, ThePodIsChosenBeforeTheBoot) {
     EXPECT_TRUE(transcriptHas("FAILED: the pod is fitted before the handheld boots")) << out.str();
 }
 
+TEST_F(ScenarioRunnerTest, TheHandheldsReportListsTheMemoryCardAndItsFiles) {
+    writeInput("image.bin", std::string(1000, 'x'));
+    ASSERT_EQ(run("handheld file \"\\Storage Card\\Update\\NFCNAND.bin\" from image.bin\n"
+                  "report handheld\n"),
+              kScenarioPassed)
+        << out.str();
+    EXPECT_TRUE(transcriptHas("memory card: present, folder \\Storage Card, 2147483648 bytes"))
+        << out.str();
+    EXPECT_TRUE(transcriptHas("card files:\n"
+                              "                 Update\\\n"
+                              "                   NFCNAND.bin  (1000 bytes)\n"))
+        << out.str();
+}
+
 TEST_F(ScenarioRunnerTest, WaitingForADebugLineThatNeverComesFails) {
     EXPECT_EQ(run("run until debug \"never written\"\n"), kScenarioFailed);
     EXPECT_TRUE(
@@ -164,6 +175,88 @@ TEST_F(ScenarioRunnerTest, PresentsBarcodesTheEngineKnowsAndRefusesOthers) {
     EXPECT_EQ(run("present 0x0D \"ABC\"\n"), kScenarioFailed);
     EXPECT_TRUE(transcriptHas("FAILED: the engine takes no barcode of code type 0x0D"))
         << out.str();
+}
+
+// The engine decodes a code type the handheld's table does not name: the Test page shows it as
+// unknown.
+TEST_F(ScenarioRunnerTest, ACodeTypeCodewickDoesNotNameShowsAsUnknown) {
+    ASSERT_EQ(run("handheld boot\n"
+                  "run until idle\n"
+                  "present 0xB7 \"HX-1\"\n"
+                  "click 1051\n"
+                  "run 1s\n"
+                  "tab 1101 1\n"
+                  "run 1s\n"
+                  "click 1303\n"
+                  "run 5s\n"
+                  "expect text 1304 \"HX-1\\r\"\n"
+                  "expect text 1305 \"Unknown\"\n"
+                  "expect debug \"Unknown CodeType: 0x000000B7\"\n"),
+              kScenarioPassed)
+        << out.str();
+}
+
+// Keys reach the machine the screen commands act on: on the PC, the installer's dialog, which
+// Escape ends.
+TEST_F(ScenarioRunnerTest, EscapeOnThePcEndsTheInstaller) {
+    ASSERT_EQ(run("pc start desktop\n"
+                  "run 1s\n"
+                  "click 1001\n"
+                  "run 100ms\n"
+                  "key escape\n"
+                  "run 1s\n"
+                  "report pc\n"),
+              kScenarioPassed)
+        << out.str();
+    EXPECT_TRUE(transcriptHas("processes: 0 running, 1 started")) << out.str();
+}
+
+TEST_F(ScenarioRunnerTest, RotatingTheHandheldTurnsCodewicksScreen) {
+    // On a landscape screen the setup sheet asks for portrait first; back in portrait it opens.
+    ASSERT_EQ(run("handheld boot\n"
+                  "run until idle\n"
+                  "handheld rotate 90\n"
+                  "run 1s\n"
+                  "click 1051\n"
+                  "run 1s\n"
+                  "expect message \"Barcode Setup must be veiwed in Portrait mode.  Rotate Screen?\"\n"
+                  "answer cancel\n"
+                  "handheld rotate 0\n"
+                  "run 1s\n"
+                  "click 1051\n"
+                  "run 1s\n"
+                  "expect text 1102 \"\"\n"),
+              kScenarioPassed)
+        << out.str();
+    EXPECT_TRUE(transcriptHas("the screen stands at 90 degrees")) << out.str();
+}
+
+// "handheld exit codewick" presses the main window's button as a person does: it brings a
+// minimised Codewick back first, and it cannot press through a message box in front.
+TEST_F(ScenarioRunnerTest, ExitPressesPowerDownAndExitAsAPersonDoes) {
+    ASSERT_EQ(run("handheld registry HKLM\\Software\\Veltra\\Codewick StartMinimized dword 1\n"
+                  "handheld boot\n"
+                  "run until idle\n"
+                  "handheld exit codewick\n"
+                  "run until idle\n"
+                  "expect not running codewick\n"
+                  "expect debug \"Main Dlg Destroy\"\n"),
+              kScenarioPassed)
+        << out.str();
+    EXPECT_TRUE(transcriptHas("pressed \"Power Down Barcode and Exit\"")) << out.str();
+
+    EXPECT_EQ(run("handheld boot\n"
+                  "run until idle\n"
+                  "handheld rotate 90\n"
+                  "run 1s\n"
+                  "click 1051\n"
+                  "run 1s\n"
+                  "handheld exit codewick\n"),
+              kScenarioFailed)
+        << out.str();
+    EXPECT_TRUE(transcriptHas("FAILED: control 1052")) << out.str();
+    EXPECT_EQ(run("handheld exit codewick\n"), kScenarioFailed);
+    EXPECT_TRUE(transcriptHas("FAILED: no Codewick is running to ask")) << out.str();
 }
 
 }  // namespace

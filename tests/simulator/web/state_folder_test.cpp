@@ -10,6 +10,7 @@
 #include "kit/kit_simulation.h"
 #include "platform/results.h"
 #include "simulator/scenario/machine_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -17,16 +18,9 @@ using simulator::web::StateFolder;
 
 class StateFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ =
-            std::filesystem::temp_directory_path() /
-            ("talvik-state-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
-
-    std::filesystem::path root_;
+    talvik::testing::TempFolder temp_{"state"};
+    // Not made yet: the first save makes it.
+    std::filesystem::path root_ = temp_ / "state";
 };
 
 TEST_F(StateFolderTest, NextRunFindsRegistryAndFiles) {

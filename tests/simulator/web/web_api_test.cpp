@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -10,8 +11,10 @@
 #include <string>
 #include <thread>
 
+#include "codewick/scanning/code_types.h"
 #include "kit/factory_image.h"
 #include "kit/kit_simulation.h"
+#include "sim/hw/engine/engine_symbologies.h"
 #include "sim/ui/driver/base64.h"
 #include "sim/ui/gdi/png_codec.h"
 #include "sim/ui/gdi/surface.h"
@@ -125,6 +128,44 @@ TEST_F(WebApiTest, PresentedBarcodeAndScanKeyTypeTheText) {
     const json notes = json::parse(client_->Get("/api/handheld/notes")->body);
     EXPECT_NE(notes["text"].get<std::string>().find("TALVIK-0042"), std::string::npos);
     EXPECT_NE(client_->Get("/api/handheld/wire")->body.find("E>"), std::string::npos);
+}
+
+// What can be presented is the engine's table, not the handheld's: a code type Codewick has no
+// name for reaches it all the same.
+TEST_F(WebApiTest, CodeTypesAreTheEnginesAndOneCodewickDoesNotNameIsPresented) {
+    const json types = json::parse(client_->Get("/api/code-types")->body)["codeTypes"];
+    ASSERT_EQ(types.size(), sim::hw::symbologies().size());
+    const auto hanXin = std::find_if(types.begin(), types.end(),
+                                     [](const json& type) { return type["code"] == 0xB7; });
+    ASSERT_NE(hanXin, types.end());
+    EXPECT_EQ((*hanXin)["name"], "Han Xin");
+    ASSERT_EQ(codewick::scanning::codeTypeName(0xB7), nullptr);
+
+    auto presented = post("/api/handheld/barcode", R"({"codeType":183,"data":"HX-1"})");
+    ASSERT_TRUE(presented);
+    EXPECT_EQ(presented->status, 200) << presented->body;
+    ASSERT_EQ(post("/api/handheld/keys/0/press", "{}")->status, 200);
+    std::string seen;
+    EXPECT_TRUE(awaitEvent("typed", "HX-1", &seen)) << seen;
+}
+
+// The page's keys go to the machine whose screen has them: Escape on the PC ends the installer.
+TEST_F(WebApiTest, AKeyOnThePcReachesItsWindowWithTheFocus) {
+    // Each reading is one request; the paced simulation moves on between them.
+    const auto pcWindows = [&] {
+        return json::parse(client_->Get("/api/machines/pc/snapshot")->body)["windows"].size();
+    };
+    const auto readUntil = [&](bool windowsWanted) {
+        for (int i = 0; i < 2000 && (pcWindows() > 0) != windowsWanted; ++i) {
+        }
+        return (pcWindows() > 0) == windowsWanted;
+    };
+    ASSERT_EQ(post("/api/pc/desktop", "{}")->status, 200);
+    ASSERT_TRUE(readUntil(true));
+    auto key = post("/api/machines/pc/operator", R"({"action":"key","virtualKey":27})");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->status, 200) << key->body;
+    EXPECT_TRUE(readUntil(false));
 }
 
 TEST_F(WebApiTest, EventStreamTellsOfTheScreens) {

@@ -2,13 +2,14 @@
 // and the reason, and leaves no output behind for the build to compile.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "tests/support/temp_folder.h"
 
 namespace tools::rc {
 namespace {
@@ -36,20 +37,13 @@ ToolRun runTool(const std::string& arguments) {
 
 class ResToCppTest : public ::testing::Test {
 protected:
-    ResToCppTest() { std::filesystem::create_directories(folder_); }
-    ~ResToCppTest() override { std::filesystem::remove_all(folder_); }
-
     std::string write(const std::string& name, const std::string& bytes) {
         const std::string path = (folder_ / name).string();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
 
-    // One folder per test and process, since tests run side by side.
-    std::filesystem::path folder_ =
-        std::filesystem::temp_directory_path() /
-        ("res_to_cpp_test_" + std::to_string(getpid()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    talvik::testing::TempFolder folder_{"res-to-cpp"};
 };
 
 TEST_F(ResToCppTest, DamagedFileStopsWithNameAndReason) {

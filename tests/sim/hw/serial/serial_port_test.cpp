@@ -484,6 +484,22 @@ TEST(SerialPortTest, FaultsFailTheirCallsAndChangeNothing) {
     }
 }
 
+TEST(SerialPortTest, AFaultAfterPassingCallsFailsOnlyTheCallsItNames) {
+    SerialTestHandheld handheld;
+    std::vector<bool> results;
+    handheld.run([&](platform::System& system) {
+        platform::Handle port = SerialTestHandheld::openPort(system);
+        // The third and fourth status reads fail; the ones around them pass.
+        handheld.port().faults().failAfter(SerialCall::GetCommModemStatus, 2, 2);
+        for (int i = 0; i < 6; ++i) {
+            std::uint32_t status = 0;
+            results.push_back(system.serial().getCommModemStatus(port, &status));
+        }
+        system.kernel().closeHandle(port);
+    });
+    EXPECT_EQ(results, (std::vector<bool>{true, true, false, false, true, true}));
+}
+
 TEST(SerialPortTest, ShortWritePutsOnlyPartOfTheBytesOnTheWire) {
     SerialTestHandheld handheld;
     handheld.port().faults().shortenWrites(3);

@@ -4,23 +4,21 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
 
 #include "sim/ui/driver/base64.h"
 #include "sim/ui/gdi/png_codec.h"
 #include "sim/ui/driver/screen_image.h"
 #include "sim/ui/driver/screen_snapshot.h"
 #include "tests/sim/ui/driver/operator_rig.h"
+#include "tests/support/temp_folder.h"
 
 namespace sim::ui::testing {
 namespace {
 
 class SnapshotTest : public OperatorRig {
 protected:
-    ~SnapshotTest() override { std::filesystem::remove_all(folder_); }
 
     std::string file(const std::string& name) {
-        std::filesystem::create_directories(folder_);
         return (folder_ / name).string();
     }
     static std::string read(const std::string& path) {
@@ -54,10 +52,7 @@ protected:
     }
 
 private:
-    std::filesystem::path folder_ =
-        std::filesystem::temp_directory_path() /
-        ("talvik-snapshot-" + std::to_string(::getpid()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    talvik::testing::TempFolder folder_{"snapshot"};
 };
 
 TEST_F(SnapshotTest, HoldsEveryControlOfTheDrivenDialogWithItsState) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "sim/ui/gdi/png_codec.h"
 #include "sim/ui/gdi/surface.h"
+#include "tests/support/temp_folder.h"
 
 namespace sim::ui::gdi {
 namespace {
@@ -42,9 +42,8 @@ TEST(SurfacePng, RoundTripInMemoryKeepsEveryPixel) {
 
 TEST(SurfacePng, RoundTripThroughAFile) {
     const Surface original = pattern();
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("surface_png_test_" + std::to_string(getpid()) + ".png"))
-                                 .string();
+    const talvik::testing::TempFolder folder("png");
+    const std::string path = (folder / "surface.png").string();
     std::string error;
     ASSERT_TRUE(PngCodec::writeFile(original, path, error)) << error;
     Surface back;
