@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "host/text/hex.h"
 #include "platform/registry.h"
 #include "platform/results.h"
 #include "sim/registry/registry_names.h"
@@ -15,19 +16,6 @@ namespace {
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t';
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // A word fit to quote in a message: printable ASCII, and not too long to read.
@@ -53,7 +41,7 @@ bool parseHexNumber(std::string_view word, int digits, std::uint64_t* value) {
     }
     *value = 0;
     for (const char c : word.substr(2)) {
-        const int digit = hexValue(c);
+        const int digit = host::text::hexDigitValue(c);
         if (digit < 0) {
             return false;
         }
@@ -307,8 +295,8 @@ bool RegistryTextReader::readData(std::size_t first, std::uint32_t* type,
         }
         data->reserve(hex.size() / 2);
         for (std::size_t i = 0; i < hex.size(); i += 2) {
-            const int high = hexValue(hex[i]);
-            const int low = hexValue(hex[i + 1]);
+            const int high = host::text::hexDigitValue(hex[i]);
+            const int low = host::text::hexDigitValue(hex[i + 1]);
             if (high < 0 || low < 0) {
                 return fail("'" + shown(hex.substr(i, 2)) + "' is not a hex byte");
             }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/text/utf.h"
 #include "kit/factory_image.h"
 #include "kit/kit_programs.h"
 #include "platform/results.h"
@@ -171,8 +172,8 @@ StepOutcome handheldStart(ScenarioContext& context, const ScenarioStep& step) {
     std::uint32_t error = platform::kErrorSuccess;
     const auto process = context.handheld().startProcess(program.imagePath, u"", &error);
     if (process == nullptr) {
-        return StepOutcome::failed("cannot start " + utf8(program.imagePath) + " (error " +
-                                   std::to_string(error) + ")");
+        return StepOutcome::failed("cannot start " + host::text::utf8(program.imagePath) +
+                                   " (error " + std::to_string(error) + ")");
     }
     return StepOutcome::ok(started(*process));
 }

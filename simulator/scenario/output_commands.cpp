@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "host/text/c_escapes.h"
+#include "host/text/utf.h"
 #include "sim/machines/process.h"
 #include "simulator/machine_report.h"
-#include "simulator/scenario/escapes.h"
 #include "simulator/scenario/host_files.h"
 #include "simulator/scenario/machine_files.h"
 #include "simulator/scenario/machine_text.h"
@@ -83,7 +84,8 @@ StepOutcome saveFile(ScenarioContext& context, const ScenarioStep& step) {
 
 StepOutcome showTyped(ScenarioContext& context, const ScenarioStep& /*step*/) {
     const sim::hw::NotesApp* notes = context.handheld().notes();
-    return StepOutcome::ok("typed " + quoteText(notes != nullptr ? notes->typedText() : ""));
+    return StepOutcome::ok("typed " +
+                           host::text::quoteText(notes != nullptr ? notes->typedText() : ""));
 }
 
 StepOutcome showWire(ScenarioContext& context, const ScenarioStep& /*step*/) {
@@ -106,7 +108,7 @@ StepOutcome showMessages(ScenarioContext& context, const ScenarioStep& /*step*/)
     std::string text;
     for (const auto& record : context.handheld().windows().messageBoxes().records()) {
         text += std::to_string(record.time / 1000) + " " + record.process + ": " +
-                quoteText(utf8(record.text)) +
+                host::text::quoteText(host::text::utf8(record.text)) +
                 (record.answered ? " answered " + std::to_string(record.answer) : " open") + "\n";
     }
     return shown(std::move(text), "no message boxes");

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "simulator/scenario/argument_reader.h"
-#include "simulator/scenario/escapes.h"
 #include "simulator/scenario/line_cursor.h"
+#include "simulator/scenario/shown_token.h"
 
 namespace simulator {
 

@@ -2,12 +2,11 @@
 
 #include <array>
 
-#include "sim/fs/fs_name.h"
+#include "host/text/utf.h"
 #include "sim/hw/keys/us_key_layout.h"
 #include "sim/machines/machine.h"
 #include "sim/ui/driver/control_finder.h"
 #include "sim/ui/driver/screen_image.h"
-#include "sim/ui/driver/utf8_text.h"
 
 namespace sim::ui {
 
@@ -50,7 +49,7 @@ std::u16string shownText(const WindowState& s) {
 }
 
 std::string quote(std::u16string_view text) {
-    return "\"" + utf8Text(text) + "\"";
+    return "\"" + host::text::utf8(text) + "\"";
 }
 
 }  // namespace
@@ -234,11 +233,11 @@ OperatorResult Operator::expectText(std::uint32_t id, std::u16string_view text) 
 }
 
 OperatorResult Operator::expectText(std::uint32_t id, std::string_view utf8) const {
-    std::u16string text;
-    if (!fs::fromUtf8(utf8, &text)) {
+    const auto text = host::text::exactUtf16(utf8);
+    if (!text) {
         return {"the expected text is not UTF-8"};
     }
-    return expectText(id, std::u16string_view(text));
+    return expectText(id, std::u16string_view(*text));
 }
 
 OperatorResult Operator::expectChecked(std::uint32_t id, bool checked) const {

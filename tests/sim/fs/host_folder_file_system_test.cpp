@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "host/text/utf.h"
 #include "platform/files.h"
 #include "platform/results.h"
-#include "sim/fs/fs_name.h"
 #include "tests/sim/fs/fs_test_support.h"
 
 namespace sim::fs {
@@ -45,9 +45,7 @@ std::set<std::string> hostNames(const stdfs::path& folder) {
 }
 
 std::u16string wide(const std::string& text) {
-    std::u16string converted;
-    fromUtf8(text, &converted);
-    return converted;
+    return host::text::utf16(text);
 }
 
 // A root folder beside an "outside" folder the root must never reach.
@@ -104,9 +102,7 @@ TEST_F(HostFolderFileSystemTest, NoPathReachesOutsideTheRoot) {
         {u"\\\\?\\C:\\x", kErrorInvalidName},
     };
     for (const Case& c : cases) {
-        std::string label;
-        toUtf8(c.path, &label);
-        SCOPED_TRACE(label);
+        SCOPED_TRACE(host::text::utf8(c.path));
         for (const std::uint32_t disposition : {kOpenExisting, kCreateAlways, kOpenAlways}) {
             std::unique_ptr<OpenFile> file;
             EXPECT_EQ(fs_.open(c.path, kReadWrite, 0, disposition, &file, nullptr), c.error)
