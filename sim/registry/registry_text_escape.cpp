@@ -54,80 +54,75 @@ void appendQuoted(std::string& out, std::u16string_view text) {
     out += '"';
 }
 
-bool readQuoted(std::string_view line, std::size_t* pos, std::u16string* text, std::string* error) {
-    text->clear();
+host::Result<std::u16string> readQuoted(std::string_view line, std::size_t* pos) {
+    std::u16string text;
     std::size_t at = *pos + 1;  // past the opening quote
     while (true) {
         if (at >= line.size()) {
-            *error = "unterminated quoted string";
-            return false;
+            return host::fail("unterminated quoted string");
         }
         const char c = line[at];
         if (c == '"') {
             *pos = at + 1;
-            return true;
+            return text;
         }
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {
-            *error = "control character inside a quoted string (write it as \\uXXXX)";
-            return false;
+            return host::fail("control character inside a quoted string (write it as \\uXXXX)");
         }
         if (byte >= 0x80) {
             const host::text::CodePoint point = host::text::firstCodePoint(line.substr(at));
             if (!point.wellFormed) {
-                *error = "invalid UTF-8 inside a quoted string";
-                return false;
+                return host::fail("invalid UTF-8 inside a quoted string");
             }
-            host::text::appendUtf16(*text, point.value);
+            host::text::appendUtf16(text, point.value);
             at += point.length;
             continue;
         }
         if (c != '\\') {
-            *text += static_cast<char16_t>(c);
+            text += static_cast<char16_t>(c);
             ++at;
             continue;
         }
         if (at + 1 >= line.size()) {
-            *error = "unterminated quoted string";
-            return false;
+            return host::fail("unterminated quoted string");
         }
         const char escaped = line[at + 1];
         at += 2;
         switch (escaped) {
             case '\\':
-                *text += u'\\';
+                text += u'\\';
                 break;
             case '"':
-                *text += u'"';
+                text += u'"';
                 break;
             case 'n':
-                *text += u'\n';
+                text += u'\n';
                 break;
             case 'r':
-                *text += u'\r';
+                text += u'\r';
                 break;
             case 't':
-                *text += u'\t';
+                text += u'\t';
                 break;
             case 'u': {
                 std::uint32_t unit = 0;
                 for (int i = 0; i < 4; ++i) {
                     const int digit = at < line.size() ? host::text::hexDigitValue(line[at]) : -1;
                     if (digit < 0) {
-                        *error = "\\u must be followed by four hex digits";
-                        return false;
+                        return host::fail("\\u must be followed by four hex digits");
                     }
                     unit = (unit << 4) | static_cast<std::uint32_t>(digit);
                     ++at;
                 }
-                *text += static_cast<char16_t>(unit);
+                text += static_cast<char16_t>(unit);
                 break;
             }
             default:
-                *error = escaped > ' ' && escaped < 0x7F
-                             ? std::string("unknown escape \\") + escaped + " in a quoted string"
-                             : std::string("unknown escape in a quoted string");
-                return false;
+                return host::fail(escaped > ' ' && escaped < 0x7F
+                                      ? std::string("unknown escape \\") + escaped +
+                                            " in a quoted string"
+                                      : std::string("unknown escape in a quoted string"));
         }
     }
 }

@@ -73,13 +73,8 @@ bool RegistryTextReader::fail(std::string message) {
     return false;
 }
 
-bool RegistryTextReader::read(std::string_view text, std::string* error) {
-    const auto refuse = [&] {
-        if (error != nullptr) {
-            *error = error_;
-        }
-        return false;
-    };
+host::Result<void> RegistryTextReader::read(std::string_view text) {
+    const auto refuse = [&] { return host::fail(error_); };
     if (text.size() > kMaxRegistryTextSize) {
         lineNumber_ = 1;
         fail("text of " + std::to_string(text.size()) + " bytes is larger than the " +
@@ -110,7 +105,7 @@ bool RegistryTextReader::read(std::string_view text, std::string* error) {
         fail("the file ends before its 'end' line (cut short?)");
         return refuse();
     }
-    return true;
+    return {};
 }
 
 bool RegistryTextReader::readLine(std::string_view line) {
@@ -163,10 +158,11 @@ bool RegistryTextReader::tokenize(std::string_view line) {
         Token& token = tokens_.emplace_back();
         if (line[at] == '"') {
             token.quoted = true;
-            std::string message;
-            if (!readQuoted(line, &at, &token.text, &message)) {
-                return fail(message);
+            auto text = readQuoted(line, &at);
+            if (!text) {
+                return fail(text.error());
             }
+            token.text = std::move(*text);
             if (at < line.size() && !isSpace(line[at])) {
                 return fail("a quoted string must be followed by a space or the line's end");
             }

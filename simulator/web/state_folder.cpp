@@ -92,7 +92,8 @@ bool StateFolder::holdsState() const {
 
 bool StateFolder::load(sim::machines::Machine& handheld, std::string& error) const {
     const std::filesystem::path saved = root_ / kSaved;
-    if (!handheld.registry().loadFile(saved / kRegistryFile, &error)) {
+    if (auto loaded = handheld.registry().loadFile(saved / kRegistryFile); !loaded) {
+        error = loaded.error();
         return false;
     }
     sim::fs::HostFolderFileSystem host(saved / kFilesFolder);
@@ -110,7 +111,8 @@ bool StateFolder::save(sim::machines::Machine& handheld, std::string& error) con
         error = "cannot create " + saving.string() + ": " + failure.message();
         return false;
     }
-    if (!handheld.registry().saveFile(saving / kRegistryFile, &error)) {
+    if (auto written = handheld.registry().saveFile(saving / kRegistryFile); !written) {
+        error = written.error();
         return false;
     }
     sim::fs::HostFolderFileSystem host(saving / kFilesFolder);
