@@ -159,8 +159,10 @@ TEST_F(OperatorTest, FindsControlsInTheWindowInFrontAndPrefersTheOneOnScreen) {
     start([&](platform::System& system) {
         recorder2.system = &system;
         auto& w = system.windows();
-        w.createDialogIndirectParam({}, backTemplate, {}, &Recorder::dialogProc, &recorder2, 0);
-        w.createDialogIndirectParam({}, frontTemplate, {}, &Recorder::dialogProc, &recorder2, 0);
+        w.createDialogIndirectParam({}, backTemplate, {},
+                                    platform::onContext<&Recorder::dialogProc>, &recorder2, 0);
+        w.createDialogIndirectParam({}, frontTemplate, {},
+                                    platform::onContext<&Recorder::dialogProc>, &recorder2, 0);
         return static_cast<std::uint32_t>(pump(w));
     });
     settle();
