@@ -422,7 +422,8 @@ std::uint32_t HostFolderFileSystem::removeDirectory(std::u16string_view path) {
     return kErrorSuccess;
 }
 
-std::uint32_t HostFolderFileSystem::attributes(std::u16string_view path, std::uint32_t* error) {
+std::uint32_t HostFolderFileSystem::attributes(std::u16string_view path,
+                                               std::uint32_t* attributes) {
     FsPath parsed;
     UniqueFd folder;
     std::string folderKey;
@@ -438,10 +439,8 @@ std::uint32_t HostFolderFileSystem::attributes(std::u16string_view path, std::ui
     } else if (result == kErrorSuccess && entry.type == HostType::kRefused) {
         result = platform::kErrorAccessDenied;
     }
-    if (error != nullptr) {
-        *error = result;
-    }
-    return result == kErrorSuccess ? attributesOf(entry) : platform::kInvalidFileAttributes;
+    *attributes = result == kErrorSuccess ? attributesOf(entry) : platform::kInvalidFileAttributes;
+    return result;
 }
 
 std::uint32_t HostFolderFileSystem::list(std::u16string_view folderPath,

@@ -199,10 +199,9 @@ StepOutcome expectFileSame(ScenarioContext& context, const ScenarioStep& step) {
 }
 
 StepOutcome expectNoFile(ScenarioContext& context, const ScenarioStep& step) {
-    std::uint32_t error = 0;
-    const std::uint32_t attributes =
-        context.handheld().mountedFiles().attributes(step.arguments[0].wide, &error);
-    if (attributes != platform::kInvalidFileAttributes) {
+    std::uint32_t attributes = platform::kInvalidFileAttributes;
+    if (context.handheld().mountedFiles().attributes(step.arguments[0].wide, &attributes) ==
+        platform::kErrorSuccess) {
         return StepOutcome::failed("expected no " + step.arguments[0].text + ", found one");
     }
     return StepOutcome::ok();
