@@ -116,12 +116,11 @@ StepOutcome expectTyped(ScenarioContext& context, const ScenarioStep& step) {
 }
 
 StepOutcome expectTypedFile(ScenarioContext& context, const ScenarioStep& step) {
-    std::string wanted;
-    std::string error;
-    if (!readHostFile(context.input(step.arguments[0].text), &wanted, &error)) {
-        return StepOutcome::failed(error);
+    const auto wanted = readHostFile(context.input(step.arguments[0].text));
+    if (!wanted) {
+        return StepOutcome::failed(wanted.error());
     }
-    return compareTyped(context, wanted);
+    return compareTyped(context, *wanted);
 }
 
 StepOutcome expectKeyEvents(ScenarioContext& context, const ScenarioStep& step) {
@@ -171,11 +170,11 @@ StepOutcome expectFileBytes(ScenarioContext& context, const ScenarioStep& step) 
 }
 
 StepOutcome expectFileSame(ScenarioContext& context, const ScenarioStep& step) {
-    std::string wanted;
-    std::string error;
-    if (!readHostFile(context.input(step.arguments[1].text), &wanted, &error)) {
-        return StepOutcome::failed(error);
+    const auto host = readHostFile(context.input(step.arguments[1].text));
+    if (!host) {
+        return StepOutcome::failed(host.error());
     }
+    const std::string& wanted = *host;
     std::string bytes;
     const std::uint32_t read =
         readMachineFile(context.handheld().mountedFiles(), step.arguments[0].wide, &bytes);

@@ -111,18 +111,17 @@ StepOutcome handheldPod(ScenarioContext& context, const ScenarioStep& step) {
 }
 
 StepOutcome handheldFile(ScenarioContext& context, const ScenarioStep& step) {
-    std::string bytes;
-    std::string error;
-    if (!readHostFile(context.input(step.arguments[1].text), &bytes, &error)) {
-        return StepOutcome::failed(error);
+    const auto bytes = readHostFile(context.input(step.arguments[1].text));
+    if (!bytes) {
+        return StepOutcome::failed(bytes.error());
     }
     const std::uint32_t written =
-        writeMachineFile(context.handheld().mountedFiles(), step.arguments[0].wide, bytes);
+        writeMachineFile(context.handheld().mountedFiles(), step.arguments[0].wide, *bytes);
     if (written != platform::kErrorSuccess) {
         return StepOutcome::failed("cannot write " + step.arguments[0].text +
                                    " on the handheld (error " + std::to_string(written) + ")");
     }
-    return StepOutcome::ok(std::to_string(bytes.size()) + " bytes");
+    return StepOutcome::ok(std::to_string(bytes->size()) + " bytes");
 }
 
 StepOutcome handheldDelete(ScenarioContext& context, const ScenarioStep& step) {

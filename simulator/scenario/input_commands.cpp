@@ -126,12 +126,11 @@ StepOutcome presentBarcode(ScenarioContext& context, const ScenarioStep& step) {
 }
 
 StepOutcome presentBarcodeFile(ScenarioContext& context, const ScenarioStep& step) {
-    std::string data;
-    std::string error;
-    if (!readHostFile(context.input(step.arguments[1].text), &data, &error)) {
-        return StepOutcome::failed(error);
+    const auto data = readHostFile(context.input(step.arguments[1].text));
+    if (!data) {
+        return StepOutcome::failed(data.error());
     }
-    return present(context, static_cast<std::uint8_t>(step.arguments[0].number), data);
+    return present(context, static_cast<std::uint8_t>(step.arguments[0].number), *data);
 }
 
 StepOutcome presentNothing(ScenarioContext& context, const ScenarioStep& /*step*/) {

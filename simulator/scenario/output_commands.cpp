@@ -34,9 +34,8 @@ std::string registryText(ScenarioContext& context) {
 
 StepOutcome save(ScenarioContext& context, const ScenarioStep& step, std::string_view text) {
     const std::string& name = step.arguments.back().text;
-    std::string error;
-    if (!writeHostFile(context.output(name), text, &error)) {
-        return StepOutcome::failed(error);
+    if (const auto written = writeHostFile(context.output(name), text); !written) {
+        return StepOutcome::failed(written.error());
     }
     return StepOutcome::ok("saved " + std::to_string(text.size()) + " bytes to " +
                            context.output(name).string());
