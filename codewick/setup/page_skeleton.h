@@ -33,14 +33,15 @@ protected:
         : system_(system), refresh_(refresh), slot_(slot) {}
 
     platform::System& system() const { return system_; }
-    // The page's window; the null window while the page does not exist.
-    platform::Hwnd page() const { return page_; }
 
+    // What a page gives, each called with the page's window.
     // Once, when the page is made, before the record is first shown.
     virtual void addItems(platform::Hwnd /*page*/) {}
+    // Sets every control from the settings record.
     virtual void show(platform::Hwnd page) = 0;
     // True for a command the page handled.
     virtual bool command(platform::Hwnd page, int id) = 0;
+    // A notification from one of the page's controls (an up-down arrow).
     virtual void notify(platform::Hwnd /*page*/, const platform::NmHdr* /*header*/) {}
 
 private:
