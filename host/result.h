@@ -12,9 +12,9 @@
 //
 // Result<void> is a success or a failure with its text; `return {};` is the success. A failure
 // is made with host::fail(text) and passed on with `return result.failure();`. A result must be
-// looked at ([[nodiscard]]). The type never crosses the platform layer: what programs see stays
-// the platform's integer codes, and an absence that is no failure (a registry value not set)
-// stays a std::optional.
+// looked at ([[nodiscard]]); a caller to whom an outcome does not matter says so with ignore(). The
+// type never crosses the platform layer: what programs see stays the platform's integer codes, and
+// an absence that is no failure (a registry value not set) stays a std::optional.
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -77,6 +77,9 @@ public:
 
     const std::string& error() const { return error_; }
     Failure failure() const { return Failure{error_}; }
+    // Says, where [[nodiscard]] would object, that the outcome does not matter to the caller:
+    // a chaos run's random tap may well find its control hidden.
+    void ignore() const {}
 
 private:
     bool failed_ = false;

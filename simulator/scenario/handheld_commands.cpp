@@ -192,7 +192,7 @@ StepOutcome handheldExit(ScenarioContext& context, const ScenarioStep& /*step*/)
     }
     const sim::ui::OperatorResult pressed = person.click(kPowerDownAndExit);
     if (!pressed) {
-        return StepOutcome::failed(pressed.error);
+        return StepOutcome::failed(pressed.error());
     }
     return StepOutcome::ok("pressed \"Power Down Barcode and Exit\"");
 }
@@ -203,7 +203,7 @@ StepOutcome handheldRotate(ScenarioContext& context, const ScenarioStep& step) {
             const sim::ui::OperatorResult turned =
                 sim::ui::Operator(context.handheld()).rotate(rotation.orientation);
             if (!turned) {
-                return StepOutcome::failed(turned.error);
+                return StepOutcome::failed(turned.error());
             }
             return StepOutcome::ok("the screen stands at " + std::string(rotation.degrees) +
                                    " degrees");

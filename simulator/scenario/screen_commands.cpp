@@ -16,7 +16,7 @@ namespace simulator {
 namespace {
 
 StepOutcome outcome(const sim::ui::OperatorResult& result, std::string done = {}) {
-    return result ? StepOutcome::ok(std::move(done)) : StepOutcome::failed(result.error);
+    return result ? StepOutcome::ok(std::move(done)) : StepOutcome::failed(result.error());
 }
 
 sim::ui::Operator person(ScenarioContext& context) {

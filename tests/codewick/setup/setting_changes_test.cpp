@@ -154,7 +154,7 @@ public:
     }
     void act(const std::function<sim::ui::OperatorResult()>& action) {
         const auto result = action();
-        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_TRUE(result.ok()) << result.error();
         sim.runFor(millis(100));
     }
 };
