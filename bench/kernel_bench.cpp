@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/context_procedure.h"
 #include "sim/kernel/kernel_process.h"
 #include "sim/kernel/kernel_service.h"
 #include "sim/kernel/object_namespace.h"
@@ -26,8 +27,7 @@ struct PingPong {
     std::int64_t rounds;
 };
 
-std::uint32_t pingPong(void* argument) {
-    auto& p = *static_cast<PingPong*>(argument);
+std::uint32_t pingPong(PingPong& p) {
     for (std::int64_t i = 0; i < p.rounds; ++i) {
         p.world->kernel.setEvent(p.theirs);
         p.world->kernel.waitForSingleObject(p.mine, platform::kInfinite);
@@ -46,8 +46,8 @@ void BM_HandOvers(benchmark::State& state) {
         platform::Handle b = world.kernel.createEvent(false, false, nullptr);
         PingPong first{&world, a, b, rounds};
         PingPong second{&world, b, a, rounds};
-        world.scheduler.createThread(nullptr, "ping", &pingPong, &first);
-        world.scheduler.createThread(nullptr, "pong", &pingPong, &second);
+        world.scheduler.createThread(nullptr, "ping", platform::onContext<&pingPong>, &first);
+        world.scheduler.createThread(nullptr, "pong", platform::onContext<&pingPong>, &second);
         world.scheduler.runUntilIdle(seconds(1));
         handOvers += world.scheduler.handOvers();
     }
@@ -61,8 +61,7 @@ struct Sleeper {
     bool* stop;
 };
 
-std::uint32_t sleepLoop(void* argument) {
-    auto& s = *static_cast<Sleeper*>(argument);
+std::uint32_t sleepLoop(Sleeper& s) {
     while (!*s.stop) {
         s.world->kernel.sleep(1);
     }
@@ -77,7 +76,8 @@ void BM_TimerHeavyLoad(benchmark::State& state) {
         bool stop = false;
         Sleeper sleeper{&world, &stop};
         for (int i = 0; i < 4; ++i) {
-            world.scheduler.createThread(nullptr, "sleeper", &sleepLoop, &sleeper);
+            world.scheduler.createThread(nullptr, "sleeper", platform::onContext<&sleepLoop>,
+                                         &sleeper);
         }
         world.scheduler.runFor(seconds(2));
         simulated += 2.0;

@@ -5,6 +5,7 @@
 #include "desktop/device_registry.h"
 #include "desktop/staged_file_list.h"
 #include "desktop/staged_sizes.h"
+#include "platform/context_procedure.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
 
@@ -146,7 +147,7 @@ void CDesktopDlg::onInstall() {
             state_ = InstallState::Checking;
             installButton_.hide();
             setStatusText(kTextQuerying);
-            startWorker(&CDesktopDlg::queryDeviceThread);
+            startWorker(platform::onContext<&CDesktopDlg::queryDeviceThread>);
             break;
         case InstallState::Checking:
             if (infoReady_ != 0) {
@@ -157,7 +158,7 @@ void CDesktopDlg::onInstall() {
             showConfirmation();
             break;
         case InstallState::Confirming:
-            startWorker(&CDesktopDlg::installThread);
+            startWorker(platform::onContext<&CDesktopDlg::installThread>);
             break;
         case InstallState::Staged:
             cancelButton_.hide();

@@ -32,9 +32,9 @@ public:
     // facts have arrived.
     void onInstall();
 
-    // Worker bodies; each takes the dialog and returns 0.
-    static std::uint32_t queryDeviceThread(void* dialog);
-    static std::uint32_t installThread(void* dialog);
+    // Worker bodies, run as thread procedures on this dialog; each returns 0.
+    std::uint32_t queryDeviceThread();
+    std::uint32_t installThread();
 
     // Ends the sequence: only OK remains, the text shows why, and with `writeFailedStatus` the
     // device's update status becomes StatusFailed so the lock screen this run started ends.

@@ -44,21 +44,19 @@ std::uint32_t copyAndStart(DeviceLink& link, const char16_t* programFolder,
 
 }  // namespace
 
-std::uint32_t CDesktopDlg::queryDeviceThread(void* dialog) {
-    auto& self = *static_cast<CDesktopDlg*>(dialog);
-    self.queryDevice();
-    self.workerRunning_ = false;
-    if (self.infoReady_ != 0) {
+std::uint32_t CDesktopDlg::queryDeviceThread() {
+    queryDevice();
+    workerRunning_ = false;
+    if (infoReady_ != 0) {
         // The facts are in: judge them on this thread (the state is still Checking).
-        self.onInstall();
+        onInstall();
     }
     return 0;
 }
 
-std::uint32_t CDesktopDlg::installThread(void* dialog) {
-    auto& self = *static_cast<CDesktopDlg*>(dialog);
-    self.installUpdate();
-    self.workerRunning_ = false;
+std::uint32_t CDesktopDlg::installThread() {
+    installUpdate();
+    workerRunning_ = false;
     return 0;
 }
 

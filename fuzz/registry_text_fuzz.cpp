@@ -9,15 +9,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     sim::registry::RegistryStore store;
-    std::string error;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (store.loadText(text, &error)) {
+    if (const auto loaded = store.loadText(text); loaded) {
         const std::string saved = store.saveText();
         sim::registry::RegistryStore again;
-        if (!again.loadText(saved, &error) || again.saveText() != saved) {
+        if (!again.loadText(saved).ok() || again.saveText() != saved) {
             std::abort();
         }
-    } else if (error.empty()) {
+    } else if (loaded.error().empty()) {
         std::abort();  // a refusal always says why
     }
     return 0;

@@ -9,14 +9,13 @@
 #include "tools/rc/module_builder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    tools::rc::ResModule module;
-    std::string error;
-    if (tools::rc::ModuleBuilder::fromBytes(std::span(data, size), module, error)) {
-        const std::string source = tools::rc::CppEmitter::emit(module, "fuzz::kTable", "fuzz.res");
+    const auto module = tools::rc::ModuleBuilder::fromBytes(std::span(data, size));
+    if (module) {
+        const std::string source = tools::rc::CppEmitter::emit(*module, "fuzz::kTable", "fuzz.res");
         if (source.find("const platform::ResourceTable kTable{") == std::string::npos) {
             std::abort();
         }
-    } else if (error.empty()) {
+    } else if (module.error().empty()) {
         std::abort();  // a refusal always says why
     }
     return 0;

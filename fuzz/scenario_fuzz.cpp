@@ -19,11 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     for (const simulator::ScenarioStep& step : script.steps) {
-        std::optional<simulator::ScenarioStep> again;
-        std::string error;
-        if (step.command == nullptr || !parser.parseLine(step.source, step.line, &again, &error) ||
-            !again || again->command != step.command ||
-            again->arguments.size() != step.arguments.size()) {
+        if (step.command == nullptr) {
+            std::abort();
+        }
+        const auto reparsed = parser.parseLine(step.source, step.line);
+        if (!reparsed || !reparsed->has_value()) {
+            std::abort();
+        }
+        const simulator::ScenarioStep* again = &**reparsed;
+        if (again->command != step.command || again->arguments.size() != step.arguments.size()) {
             std::abort();
         }
         for (std::size_t i = 0; i < step.arguments.size(); ++i) {

@@ -3,13 +3,15 @@
 #include "contracts/update_status.h"
 #include "lock/power_request.h"
 #include "lock/update_status_value.h"
+#include "platform/context_procedure.h"
 #include "platform/debug.h"
 
 namespace lock {
 
 std::uint32_t TalvikLock::run() {
     platform::Kernel& kernel = system_.kernel();
-    const platform::Handle thread = kernel.createThread(&progressThreadStart, this, nullptr);
+    const platform::Handle thread =
+        kernel.createThread(platform::onContext<&TalvikLock::progressThread>, this, nullptr);
     // Without a progress thread nothing was locked, and waiting for it would never end.
     if (thread.valid()) {
         kernel.setThreadPriority(thread, platform::kThreadPriorityAboveNormal);
@@ -29,12 +31,7 @@ std::uint32_t TalvikLock::run() {
     return 0;
 }
 
-std::uint32_t TalvikLock::progressThreadStart(void* self) {
-    static_cast<TalvikLock*>(self)->progressThread();
-    return 0;
-}
-
-void TalvikLock::progressThread() {
+std::uint32_t TalvikLock::progressThread() {
     platform::debugPrintf(system_.debug(), u"Progress Thread starting\r\n");
     if (screen_.open()) {
         hold_.hold();
@@ -46,6 +43,7 @@ void TalvikLock::progressThread() {
         screen_.close();
     }
     progressDone_ = 1;
+    return 0;
 }
 
 void TalvikLock::pollStatus() {

@@ -38,8 +38,7 @@ public:
     std::uint32_t run();
 
 private:
-    static std::uint32_t progressThreadStart(void* self);
-    void progressThread();
+    std::uint32_t progressThread();
     // Polls and redraws until the status ends the update or the main thread asks to stop.
     void pollStatus();
     void finish();

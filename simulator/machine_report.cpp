@@ -2,21 +2,13 @@
 
 #include <cstdio>
 
-#include "sim/fs/fs_name.h"
+#include "host/text/utf.h"
 #include "sim/hw/devices/handheld_devices.h"
 #include "sim/machines/process.h"
 
 namespace simulator {
 
 namespace {
-
-std::string utf8(std::u16string_view text) {
-    std::string out;
-    if (!sim::fs::toUtf8(text, &out)) {
-        out = "?";
-    }
-    return out;
-}
 
 void listFolder(sim::fs::FileSystem& files, const std::u16string& folder, int depth,
                 std::string& out) {
@@ -26,7 +18,7 @@ void listFolder(sim::fs::FileSystem& files, const std::u16string& folder, int de
     }
     for (const auto& entry : entries) {
         out += std::string(static_cast<std::size_t>(2 * depth + 4), ' ');
-        out += utf8(entry.name);
+        out += host::text::utf8(entry.name);
         if (entry.directory) {
             out += "\\\n";
             listFolder(files, folder + u"\\" + entry.name, depth + 1, out);
@@ -39,7 +31,8 @@ void listFolder(sim::fs::FileSystem& files, const std::u16string& folder, int de
 void listKeys(sim::registry::RegistryStore& registry, sim::registry::RegistryRoot root,
               const std::u16string& path, int depth, std::string& out) {
     for (const auto& name : registry.subkeyNames(root, path)) {
-        out += std::string(static_cast<std::size_t>(2 * depth + 4), ' ') + utf8(name) + "\n";
+        out += std::string(static_cast<std::size_t>(2 * depth + 4), ' ') + host::text::utf8(name) +
+               "\n";
         listKeys(registry, root, path.empty() ? name : path + u"\\" + name, depth + 1, out);
     }
 }
@@ -47,7 +40,7 @@ void listKeys(sim::registry::RegistryStore& registry, sim::registry::RegistryRoo
 // The card's state and its own files; they are reached under its folder while it is in.
 void reportCard(sim::hw::MemoryCard& card, std::string& out) {
     out += "  memory card: " + std::string(card.present() ? "present" : "absent") + ", folder \\" +
-           utf8(card.folder()) + ", " + std::to_string(card.totalBytes()) + " bytes, " +
+           host::text::utf8(card.folder()) + ", " + std::to_string(card.totalBytes()) + " bytes, " +
            std::to_string(card.freeBytes()) + " free" + (card.readOnly() ? ", read-only" : "") +
            "\n";
     out += "  card files:\n";
@@ -61,7 +54,9 @@ std::string reportMachine(sim::machines::Machine& machine) {
                       (machine.kind() == sim::machines::MachineKind::Handheld ? "handheld" : "PC") +
                       ")\n";
     const auto& folder = machine.programFilesFolder();
-    out += "  program-files folder: " + (folder ? utf8(*folder) : std::string("(none)")) + "\n";
+    out +=
+        "  program-files folder: " + (folder ? host::text::utf8(*folder) : std::string("(none)")) +
+        "\n";
     out += "  files:\n";
     listFolder(machine.files(), u"", 0, out);
     if (sim::hw::HandheldDevices* devices = machine.devices()) {

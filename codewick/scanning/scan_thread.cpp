@@ -18,10 +18,6 @@ constexpr std::uint32_t kPressIndex = 1;
 
 }  // namespace
 
-std::uint32_t ScanThread::ScanThreadProc(void* scanThread) {
-    return static_cast<ScanThread*>(scanThread)->run();
-}
-
 std::uint32_t ScanThread::run() {
     platform::Kernel& kernel = system_.kernel();
     const platform::Handle press = kernel.createEvent(false, false, kPresslingEventName);

@@ -42,9 +42,8 @@ public:
     ScanThread(const ScanThread&) = delete;
     ScanThread& operator=(const ScanThread&) = delete;
 
-    // The thread procedure; `scanThread` is the ScanThread.
-    static std::uint32_t ScanThreadProc(void* scanThread);
-    // Runs until "KillScanThread"; returns 0.
+    // Runs until "KillScanThread", as the thread's procedure
+    // (platform::onContext<&ScanThread::run>); returns 0.
     std::uint32_t run();
 
     // Times a wait of the thread ended, for any reason.

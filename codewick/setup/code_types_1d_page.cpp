@@ -78,8 +78,8 @@ bool CodeTypes1DPage::command(platform::Hwnd page, int id) {
             return true;
         }
         case IDC_CODE_OPTIONS_BUTTON:
-            if (parts_.openOptions.open != nullptr) {
-                parts_.openOptions.open(parts_.openOptions.context, page);
+            if (parts_.openOptions.procedure != nullptr) {
+                parts_.openOptions.procedure(parts_.openOptions.context, page);
             }
             return true;
         default:

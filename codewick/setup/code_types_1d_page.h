@@ -14,15 +14,13 @@
 #include "codewick/setup/page_rules.h"
 #include "codewick/setup/setting_changes.h"
 #include "codewick/setup/status_line.h"
+#include "platform/context_procedure.h"
 #include "platform/system.h"
 
 namespace codewick::setup {
 
 // What "Options" calls, with the page as the new sheet's owner.
-struct SheetOpener {
-    void (*open)(void* context, platform::Hwnd owner) = nullptr;
-    void* context = nullptr;
-};
+using SheetOpener = platform::WithContext<void (*)(void* context, platform::Hwnd owner)>;
 
 struct CodeTypes1DPageParts {
     settings::SettingsRecord& record;

@@ -2,7 +2,6 @@
 
 #include "codewick/resources/resource.h"
 #include "codewick/settings/settings_fields.h"
-#include "codewick/setup/place_page.h"
 #include "platform/controls.h"
 #include "platform/messages.h"
 
@@ -66,31 +65,8 @@ int characterIndex(std::uint8_t code) {
 
 }  // namespace
 
-std::intptr_t DataFormatPage::DataFormatPageProc(void* context, platform::Hwnd page,
-                                                 std::uint32_t message, platform::WParam wParam,
-                                                 platform::LParam) {
-    auto& self = *static_cast<DataFormatPage*>(context);
-    switch (message) {
-        case platform::kWmInitDialog:
-            self.initialise(page);
-            return 1;
-        case platform::kWmDestroy:
-            // The sheet is gone: a refresh has no controls to set until the page is made again.
-            self.page_ = platform::kNullHwnd;
-            return 0;
-        case platform::kWmCommand:
-            // Every notification code counts: a command that changes nothing ends at the
-            // comparison with the stored layout or the cache.
-            return self.command(platform::loWord(wParam)) ? 1 : 0;
-        default:
-            return 0;
-    }
-}
-
-void DataFormatPage::initialise(platform::Hwnd page) {
-    placePage(system_.windows(), page);
-    page_ = page;
-    platform::Windows& windows = system_.windows();
+void DataFormatPage::addItems(platform::Hwnd page) {
+    platform::Windows& windows = system().windows();
     for (const char16_t* layout : kLayouts) {
         windows.sendDlgItemMessage(page, IDC_DATA_FORMAT_LAYOUT, platform::kCbAddString, 0,
                                    reinterpret_cast<platform::LParam>(layout));
@@ -102,84 +78,75 @@ void DataFormatPage::initialise(platform::Hwnd page) {
                                        reinterpret_cast<platform::LParam>(character.text));
         }
     }
-    parts_.refresh.set(RefreshedPage::DataFormat, &DataFormatPage::refreshFrom, this);
-    refresh();
 }
 
-void DataFormatPage::refreshFrom(void* context) {
-    static_cast<DataFormatPage*>(context)->refresh();
-}
-
-void DataFormatPage::refresh() {
-    if (!page_.valid()) {
-        return;
-    }
+void DataFormatPage::show(platform::Hwnd page) {
     // A layout beyond the eight selects nothing.
-    select(IDC_DATA_FORMAT_LAYOUT, parts_.record[settings::dataFormat]);
+    select(page, IDC_DATA_FORMAT_LAYOUT, parts_.record[settings::dataFormat]);
     for (const Chooser& chooser : kChoosers) {
         // A character the lists do not offer leaves the list as it was.
         const int index = characterIndex(parts_.record[chooser.field]);
         if (index >= 0) {
-            select(chooser.list, index);
+            select(page, chooser.list, index);
         }
     }
-    applyEnablingRule();
+    applyEnablingRule(page);
     for (std::size_t i = 0; i < kChoosers.size(); ++i) {
-        cache_[i] = selection(kChoosers[i].list);
+        cache_[i] = selection(page, kChoosers[i].list);
     }
 }
 
-bool DataFormatPage::command(int id) {
+bool DataFormatPage::command(platform::Hwnd page, int id) {
     if (id == IDC_DATA_FORMAT_LAYOUT) {
-        layoutChanged();
+        layoutChanged(page);
         return true;
     }
     for (std::size_t i = 0; i < kChoosers.size(); ++i) {
         if (id == kChoosers[i].list) {
-            characterChanged(i);
+            characterChanged(page, i);
             return true;
         }
     }
     return false;
 }
 
-void DataFormatPage::applyEnablingRule() {
+void DataFormatPage::applyEnablingRule(platform::Hwnd page) {
     const std::uint8_t layout = parts_.record[settings::dataFormat];
     // A layout from a damaged or foreign file leaves the choosers as they are.
     if (layout > kLastLayout) {
         return;
     }
-    platform::Windows& windows = system_.windows();
+    platform::Windows& windows = system().windows();
     for (const Chooser& chooser : kChoosers) {
         const bool used = (layout & chooser.layoutBit) != 0;
-        windows.enableWindow(windows.getDlgItem(page_, chooser.label), used);
-        windows.showWindow(windows.getDlgItem(page_, chooser.list),
+        windows.enableWindow(windows.getDlgItem(page, chooser.label), used);
+        windows.showWindow(windows.getDlgItem(page, chooser.list),
                            used ? platform::kSwShow : platform::kSwHide);
     }
 }
 
-void DataFormatPage::layoutChanged() {
-    const int n = selection(IDC_DATA_FORMAT_LAYOUT);
+void DataFormatPage::layoutChanged(platform::Hwnd page) {
+    const int n = selection(page, IDC_DATA_FORMAT_LAYOUT);
     const std::uint8_t old = parts_.record[settings::dataFormat];
     if (n == old || n < 0 || n > kLastLayout) {
         return;
     }
     parts_.record[settings::dataFormat] = static_cast<std::uint8_t>(n);
     // The choosers follow the layout before the engine hears of it.
-    applyEnablingRule();
+    applyEnablingRule(page);
     const std::uint32_t result = parts_.applier.changeSetting(
         settings::fieldInfo(settings::dataFormat).parameter, static_cast<std::uint8_t>(n),
         parts_.statusLine.target(), true);
     if (result == settings::kBusy) {
         parts_.record[settings::dataFormat] = old;
-        select(IDC_DATA_FORMAT_LAYOUT, old);
-        applyEnablingRule();
+        select(page, IDC_DATA_FORMAT_LAYOUT, old);
+        applyEnablingRule(page);
     }
 }
 
-void DataFormatPage::characterChanged(std::size_t i) {
+void DataFormatPage::characterChanged(platform::Hwnd page, std::size_t i) {
     const Chooser& chooser = kChoosers[i];
-    const int n = selection(chooser.list);
+    const int n = selection(page, chooser.list);
     if (n == cache_[i] || n < 0 || n > kLastCharacter) {
         return;
     }
@@ -193,19 +160,19 @@ void DataFormatPage::characterChanged(std::size_t i) {
     if (result == settings::kBusy) {
         cache_[i] = oldCache;
         parts_.record[chooser.field] = oldCharacter;
-        select(chooser.list, oldCache);
+        select(page, chooser.list, oldCache);
     }
 }
 
-int DataFormatPage::selection(int list) const {
+int DataFormatPage::selection(platform::Hwnd page, int list) const {
     return static_cast<int>(
-        system_.windows().sendDlgItemMessage(page_, list, platform::kCbGetCurSel, 0, 0));
+        system().windows().sendDlgItemMessage(page, list, platform::kCbGetCurSel, 0, 0));
 }
 
-void DataFormatPage::select(int list, int index) {
+void DataFormatPage::select(platform::Hwnd page, int list, int index) {
     // An index outside the list, -1 among them, clears the selection.
-    system_.windows().sendDlgItemMessage(page_, list, platform::kCbSetCurSel,
-                                         static_cast<platform::WParam>(index), 0);
+    system().windows().sendDlgItemMessage(page, list, platform::kCbSetCurSel,
+                                          static_cast<platform::WParam>(index), 0);
 }
 
 }  // namespace codewick::setup

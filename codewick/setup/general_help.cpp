@@ -1,6 +1,7 @@
 #include "codewick/setup/general_help.h"
 
 #include "codewick/resources/resource.h"
+#include "platform/context_procedure.h"
 #include "platform/controls.h"
 #include "platform/shell.h"
 
@@ -8,8 +9,9 @@ namespace codewick::setup {
 
 void GeneralHelp::open(platform::Hwnd owner) {
     platform::Windows& windows = system_.windows();
-    const platform::Hwnd dialog = windows.createDialogParam(platform::kOwnModule, IDD_GENERAL_HELP,
-                                                            owner, &GeneralHelpProc, this, 0);
+    const platform::Hwnd dialog =
+        windows.createDialogParam(platform::kOwnModule, IDD_GENERAL_HELP, owner,
+                                  platform::onContext<&GeneralHelp::GeneralHelpProc>, this, 0);
     if (!dialog.valid()) {
         return;
     }
@@ -21,27 +23,25 @@ void GeneralHelp::open(platform::Hwnd owner) {
     windows.updateWindow(dialog);
 }
 
-std::intptr_t GeneralHelp::GeneralHelpProc(void* context, platform::Hwnd dialog,
-                                           std::uint32_t message, platform::WParam wParam,
-                                           platform::LParam) {
-    auto& self = *static_cast<GeneralHelp*>(context);
+std::intptr_t GeneralHelp::GeneralHelpProc(platform::Hwnd dialog, std::uint32_t message,
+                                           platform::WParam wParam, platform::LParam) {
     switch (message) {
         case platform::kWmInitDialog:
-            self.initialise(dialog);
+            initialise(dialog);
             return 1;
         case platform::kWmCommand:
             if (platform::loWord(wParam) == platform::kIdOk) {
-                self.system_.windows().sendMessage(dialog, platform::kWmClose, 0, 0);
+                system_.windows().sendMessage(dialog, platform::kWmClose, 0, 0);
                 return 1;
             }
             return 0;
         case platform::kWmClose:
             // A dialog's default handling would turn the close into a cancel command; the help
             // has none, so it goes away here.
-            self.system_.windows().destroyWindow(dialog);
+            system_.windows().destroyWindow(dialog);
             return 1;
         case platform::kWmDestroy:
-            self.destroyed(dialog);
+            destroyed(dialog);
             return 0;
         default:
             return 0;

@@ -18,9 +18,8 @@ public:
     // Opens a help dialog owned by `owner`, without its caption.
     void open(platform::Hwnd owner);
 
-    static std::intptr_t GeneralHelpProc(void* context, platform::Hwnd dialog,
-                                         std::uint32_t message, platform::WParam wParam,
-                                         platform::LParam lParam);
+    std::intptr_t GeneralHelpProc(platform::Hwnd dialog, std::uint32_t message,
+                                  platform::WParam wParam, platform::LParam lParam);
 
 private:
     void initialise(platform::Hwnd dialog);

@@ -1,7 +1,6 @@
 #include "codewick/setup/general_page.h"
 
 #include "codewick/resources/resource.h"
-#include "codewick/setup/place_page.h"
 #include "codewick/setup/text_buffer.h"
 #include "platform/controls.h"
 
@@ -43,116 +42,85 @@ constexpr int kScanTimeMax = 99;
 
 }  // namespace
 
-std::intptr_t GeneralPage::GeneralPageProc(void* context, platform::Hwnd page,
-                                           std::uint32_t message, platform::WParam wParam,
-                                           platform::LParam lParam) {
-    auto& self = *static_cast<GeneralPage*>(context);
-    switch (message) {
-        case platform::kWmInitDialog:
-            self.initialise(page);
-            return 1;
-        case platform::kWmDestroy:
-            // The sheet is gone: a refresh has no controls to set until the page is made again.
-            self.page_ = platform::kNullHwnd;
-            return 0;
-        case platform::kWmCommand:
-            return self.command(platform::loWord(wParam)) ? 1 : 0;
-        case platform::kWmNotify: {
-            const auto* header = reinterpret_cast<const platform::NmHdr*>(lParam);
-            if (header != nullptr && header->code == platform::kUdnDeltaPos &&
-                static_cast<int>(header->idFrom) == IDC_GENERAL_SCAN_SPIN) {
-                self.scanTimeArrow(reinterpret_cast<const platform::NmUpDown*>(lParam)->iDelta);
-            }
-            return 0;
-        }
-        default:
-            return 0;
-    }
-}
-
-void GeneralPage::initialise(platform::Hwnd page) {
-    placePage(system_.windows(), page);
-    page_ = page;
+void GeneralPage::addItems(platform::Hwnd page) {
     for (const ListBinding& list : kLists) {
         for (std::uint32_t item = 1; item <= list.items; ++item) {
             TextBuffer text;
             text.appendNumber(item);
-            system_.windows().sendDlgItemMessage(page, list.combo, platform::kCbAddString, 0,
-                                                 reinterpret_cast<platform::LParam>(text.text()));
+            system().windows().sendDlgItemMessage(page, list.combo, platform::kCbAddString, 0,
+                                                  reinterpret_cast<platform::LParam>(text.text()));
         }
     }
-    parts_.refresh.set(RefreshedPage::General, &GeneralPage::refreshFrom, this);
-    refresh();
 }
 
-void GeneralPage::refreshFrom(void* context) {
-    static_cast<GeneralPage*>(context)->refresh();
-}
-
-void GeneralPage::refresh() {
-    if (!page_.valid()) {
-        return;
+void GeneralPage::notify(platform::Hwnd page, const platform::NmHdr* header) {
+    if (header != nullptr && header->code == platform::kUdnDeltaPos &&
+        static_cast<int>(header->idFrom) == IDC_GENERAL_SCAN_SPIN) {
+        scanTimeArrow(page, reinterpret_cast<const platform::NmUpDown*>(header)->iDelta);
     }
-    platform::Windows& windows = system_.windows();
+}
+
+void GeneralPage::show(platform::Hwnd page) {
+    platform::Windows& windows = system().windows();
     const settings::SettingsRecord& record = parts_.record;
-    showScanTime();
+    showScanTime(page);
     for (const BoxBinding& box : kBoxes) {
         windows.checkDlgButton(
-            page_, box.box,
+            page, box.box,
             record[box.field] != 0 ? platform::kBstChecked : platform::kBstUnchecked);
     }
     for (std::size_t i = 0; i < kLists.size(); ++i) {
         const ListBinding& list = kLists[i];
         // A value outside the list (0 among them) selects nothing.
         const int index = record[list.field] - 1;
-        windows.sendDlgItemMessage(page_, list.combo, platform::kCbSetCurSel,
+        windows.sendDlgItemMessage(page, list.combo, platform::kCbSetCurSel,
                                    static_cast<platform::WParam>(index), 0);
         const auto shown =
-            windows.sendDlgItemMessage(page_, list.combo, platform::kCbGetCurSel, 0, 0);
+            windows.sendDlgItemMessage(page, list.combo, platform::kCbGetCurSel, 0, 0);
         listCache_[i] = shown < 0 ? kNoSelection : static_cast<std::uint8_t>(shown);
     }
 }
 
-bool GeneralPage::command(int id) {
+bool GeneralPage::command(platform::Hwnd page, int id) {
     for (const BoxBinding& box : kBoxes) {
         if (id == box.box) {
-            parts_.changes.checkBox(page_, box.box, box.field, box.parameter, box.onValue);
+            parts_.changes.checkBox(page, box.box, box.field, box.parameter, box.onValue);
             return true;
         }
     }
     for (std::size_t i = 0; i < kLists.size(); ++i) {
         if (id == kLists[i].combo) {
-            listChanged(i);
+            listChanged(page, i);
             return true;
         }
     }
     if (id == IDC_GENERAL_HELP) {
-        help_.open(page_);
+        help_.open(page);
         return true;
     }
     return false;
 }
 
-void GeneralPage::scanTimeArrow(int delta) {
-    parts_.changes.spin(page_, IDC_GENERAL_SCAN_TIME, settings::scanTime, kScanTimeParameter,
+void GeneralPage::scanTimeArrow(platform::Hwnd page, int delta) {
+    parts_.changes.spin(page, IDC_GENERAL_SCAN_TIME, settings::scanTime, kScanTimeParameter,
                         kScanTimeMin, kScanTimeMax, delta);
     // The field shows seconds with one decimal rather than the plain tenths.
-    showScanTime();
+    showScanTime(page);
 }
 
-void GeneralPage::showScanTime() {
+void GeneralPage::showScanTime(platform::Hwnd page) {
     const std::uint8_t tenths = parts_.record[settings::scanTime];
     TextBuffer text;
     text.appendNumber(tenths / 10u).append(u".").appendNumber(tenths % 10u);
-    system_.windows().setDlgItemText(page_, IDC_GENERAL_SCAN_TIME, text.text());
+    system().windows().setDlgItemText(page, IDC_GENERAL_SCAN_TIME, text.text());
 }
 
-void GeneralPage::listChanged(std::size_t i) {
+void GeneralPage::listChanged(platform::Hwnd page, std::size_t i) {
     const ListBinding& list = kLists[i];
-    platform::Windows& windows = system_.windows();
+    platform::Windows& windows = system().windows();
     // Only the low byte counts, so "no selection" is far beyond the last item.
     const auto n = static_cast<std::uint8_t>(
-        windows.sendDlgItemMessage(page_, list.combo, platform::kCbGetCurSel, 0, 0));
+        windows.sendDlgItemMessage(page, list.combo, platform::kCbGetCurSel, 0, 0));
     if (n == listCache_[i] || n >= list.items) {
         return;
     }
@@ -166,7 +134,7 @@ void GeneralPage::listChanged(std::size_t i) {
         listCache_[i] = oldCache;
         parts_.record[list.field] = oldValue;
         windows.sendDlgItemMessage(
-            page_, list.combo, platform::kCbSetCurSel,
+            page, list.combo, platform::kCbSetCurSel,
             static_cast<platform::WParam>(oldCache == kNoSelection ? -1 : oldCache), 0);
     }
 }

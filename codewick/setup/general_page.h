@@ -4,8 +4,9 @@
 // stored and sent to the engine at once; a busy engine puts the byte and the control back.
 //
 // The two lists show a value one above their index, so each keeps the index it last showed
-// and a choice is sent only when it differs. The page keeps its window when initialised and
-// registers its refresh routine, which sets every control from the record after a profile load.
+// and a choice is sent only when it differs. Its life is every settings page's
+// (page_skeleton.h): its refresh routine sets every control from the record after a profile
+// load and reloads the list caches.
 #include <array>
 #include <cstdint>
 
@@ -13,6 +14,7 @@
 #include "codewick/settings/settings_record.h"
 #include "codewick/setup/general_help.h"
 #include "codewick/setup/page_refresh.h"
+#include "codewick/setup/page_skeleton.h"
 #include "codewick/setup/setting_changes.h"
 #include "codewick/setup/status_line.h"
 #include "platform/system.h"
@@ -27,36 +29,28 @@ struct GeneralPageParts {
     const StatusLine& statusLine;
 };
 
-class GeneralPage {
+class GeneralPage final : public PageSkeleton {
 public:
     GeneralPage(platform::System& system, const GeneralPageParts& parts)
-        : system_(system), parts_(parts), help_(system) {}
-    GeneralPage(const GeneralPage&) = delete;
-    GeneralPage& operator=(const GeneralPage&) = delete;
-
-    static std::intptr_t GeneralPageProc(void* context, platform::Hwnd page, std::uint32_t message,
-                                         platform::WParam wParam, platform::LParam lParam);
-
-    // Sets every control from the settings record and reloads the list caches; nothing while
-    // the page does not exist.
-    void refresh();
+        : PageSkeleton(system, parts.refresh, RefreshedPage::General),
+          parts_(parts),
+          help_(system) {}
 
 private:
     // "No selection" in a list cache.
     static constexpr std::uint8_t kNoSelection = 0xFF;
     static constexpr std::size_t kListCount = 2;
 
-    static void refreshFrom(void* context);
-    void initialise(platform::Hwnd page);
-    bool command(int id);
-    void scanTimeArrow(int delta);
-    void showScanTime();
-    void listChanged(std::size_t list);
+    void addItems(platform::Hwnd page) override;
+    void show(platform::Hwnd page) override;
+    bool command(platform::Hwnd page, int id) override;
+    void notify(platform::Hwnd page, const platform::NmHdr* header) override;
+    void scanTimeArrow(platform::Hwnd page, int delta);
+    void showScanTime(platform::Hwnd page);
+    void listChanged(platform::Hwnd page, std::size_t list);
 
-    platform::System& system_;
     GeneralPageParts parts_;
     GeneralHelp help_;
-    platform::Hwnd page_ = platform::kNullHwnd;
     // Brightness and read level: the index each list showed last.
     std::array<std::uint8_t, kListCount> listCache_{kNoSelection, kNoSelection};
 };

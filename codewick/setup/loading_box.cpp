@@ -2,6 +2,7 @@
 
 #include "codewick/resources/resource.h"
 #include "codewick/setup/progress_bar_apply.h"
+#include "platform/context_procedure.h"
 #include "platform/controls.h"
 
 namespace codewick::setup {
@@ -15,7 +16,8 @@ constexpr char16_t kLoadingText[] = u"Loading parameters...";
 
 std::intptr_t LoadingBox::show(platform::Hwnd owner) {
     const std::intptr_t result = system_.windows().dialogBoxParam(
-        platform::kOwnModule, static_cast<std::uint16_t>(IDD_POWER_ON), owner, &BoxProc, this, 0);
+        platform::kOwnModule, static_cast<std::uint16_t>(IDD_POWER_ON), owner,
+        platform::onContext<&LoadingBox::BoxProc>, this, 0);
     if (worker_.valid()) {
         // The worker's last act was closing the box; wait for its end so nothing of it
         // outlives this call.
@@ -26,15 +28,14 @@ std::intptr_t LoadingBox::show(platform::Hwnd owner) {
     return result;
 }
 
-std::intptr_t LoadingBox::BoxProc(void* context, platform::Hwnd box, std::uint32_t message,
-                                  platform::WParam, platform::LParam) {
-    auto& self = *static_cast<LoadingBox*>(context);
+std::intptr_t LoadingBox::BoxProc(platform::Hwnd box, std::uint32_t message, platform::WParam,
+                                  platform::LParam) {
     switch (message) {
         case platform::kWmInitDialog:
-            self.initialise(box);
+            initialise(box);
             return 1;
         case platform::kWmClose:
-            self.system_.windows().endDialog(box, 0);
+            system_.windows().endDialog(box, 0);
             return 1;
         case platform::kWmDestroy:
             return 1;
@@ -52,7 +53,8 @@ void LoadingBox::initialise(platform::Hwnd box) {
     windows.setWindowPos(box, platform::kHwndTopmost, x, y, 0, 0, platform::kSwpNoSize);
     box_ = box;
     progressBar_ = windows.getDlgItem(box, IDC_POWER_PROGRESS);
-    worker_ = system_.kernel().createThread(&WorkerProc, this, nullptr);
+    worker_ =
+        system_.kernel().createThread(platform::onContext<&LoadingBox::WorkerProc>, this, nullptr);
     if (!worker_.valid()) {
         // Without a worker the settings still reach the engine: here, then the box closes.
         applyWithProgress();
@@ -60,10 +62,9 @@ void LoadingBox::initialise(platform::Hwnd box) {
     }
 }
 
-std::uint32_t LoadingBox::WorkerProc(void* context) {
-    auto& self = *static_cast<LoadingBox*>(context);
-    self.applyWithProgress();
-    self.system_.windows().sendMessage(self.box_, platform::kWmClose, 0, 0);
+std::uint32_t LoadingBox::WorkerProc() {
+    applyWithProgress();
+    system_.windows().sendMessage(box_, platform::kWmClose, 0, 0);
     return 0;
 }
 

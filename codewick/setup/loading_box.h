@@ -20,9 +20,9 @@ public:
     std::intptr_t show(platform::Hwnd owner);
 
 private:
-    static std::intptr_t BoxProc(void* context, platform::Hwnd box, std::uint32_t message,
-                                 platform::WParam wParam, platform::LParam lParam);
-    static std::uint32_t WorkerProc(void* context);
+    std::intptr_t BoxProc(platform::Hwnd box, std::uint32_t message, platform::WParam wParam,
+                          platform::LParam lParam);
+    std::uint32_t WorkerProc();
     void initialise(platform::Hwnd box);
     void applyWithProgress();
 

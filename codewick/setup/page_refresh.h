@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/context_procedure.h"
+
 namespace codewick::setup {
 
 enum class RefreshedPage : std::size_t {
@@ -20,26 +22,23 @@ inline constexpr std::size_t kRefreshedPageCount = 6;
 
 class PageRefresh {
 public:
-    using Routine = void (*)(void* context);
+    using Routine = platform::WithContext<void (*)(void* context)>;
 
-    void set(RefreshedPage page, Routine routine, void* context) {
-        entries_[static_cast<std::size_t>(page)] = {routine, context};
+    // platform::bind<&Page::refresh>(page) makes the routine.
+    void set(RefreshedPage page, Routine routine) {
+        entries_[static_cast<std::size_t>(page)] = routine;
     }
     // Every registered routine, in the order of the pages above.
     void refreshAll() const {
-        for (const Entry& entry : entries_) {
-            if (entry.routine != nullptr) {
-                entry.routine(entry.context);
+        for (const Routine& entry : entries_) {
+            if (entry.procedure != nullptr) {
+                entry.procedure(entry.context);
             }
         }
     }
 
 private:
-    struct Entry {
-        Routine routine = nullptr;
-        void* context = nullptr;
-    };
-    std::array<Entry, kRefreshedPageCount> entries_{};
+    std::array<Routine, kRefreshedPageCount> entries_{};
 };
 
 }  // namespace codewick::setup

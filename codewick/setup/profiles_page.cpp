@@ -39,12 +39,10 @@ TextBuffer profileText(int entry, const char16_t* profileLead, const char16_t* d
 
 }  // namespace
 
-std::intptr_t ProfilesPage::ProfilesPageProc(void* context, platform::Hwnd page,
-                                             std::uint32_t message, platform::WParam wParam,
-                                             platform::LParam) {
-    auto& self = *static_cast<ProfilesPage*>(context);
+std::intptr_t ProfilesPage::ProfilesPageProc(platform::Hwnd page, std::uint32_t message,
+                                             platform::WParam wParam, platform::LParam) {
     if (message == platform::kWmInitDialog) {
-        self.initialise(page);
+        initialise(page);
         return 1;
     }
     if (message != platform::kWmCommand) {
@@ -52,13 +50,13 @@ std::intptr_t ProfilesPage::ProfilesPageProc(void* context, platform::Hwnd page,
     }
     switch (platform::loWord(wParam)) {
         case IDC_PROFILE_LIST:
-            self.selectionChanged(page);
+            selectionChanged(page);
             return 1;
         case IDC_PROFILE_SAVE:
-            self.save(page);
+            save(page);
             return 1;
         case IDC_PROFILE_LOAD:
-            self.load(page);
+            load(page);
             return 1;
         default:
             return 0;

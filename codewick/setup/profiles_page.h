@@ -37,8 +37,8 @@ public:
     ProfilesPage(const ProfilesPage&) = delete;
     ProfilesPage& operator=(const ProfilesPage&) = delete;
 
-    static std::intptr_t ProfilesPageProc(void* context, platform::Hwnd page, std::uint32_t message,
-                                          platform::WParam wParam, platform::LParam lParam);
+    std::intptr_t ProfilesPageProc(platform::Hwnd page, std::uint32_t message,
+                                   platform::WParam wParam, platform::LParam lParam);
 
 private:
     void initialise(platform::Hwnd page);

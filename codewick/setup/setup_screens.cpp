@@ -25,9 +25,8 @@ SetupScreens::SetupScreens(platform::System& system, shell::CodewickApp& app,
       codeTypes2DPage_(system, {app.record(), changes_, refresh_}),
       profilesPage_(system, {app.record(), app.files(), loadingBox_, refresh_,
                              app.scanButtonMapping(), feedback, statusLine_}),
-      codeTypes1DPage_(
-          system,
-          {app.record(), changes_, app.applier(), refresh_, statusLine_, {&openOptionsFrom, this}}),
+      codeTypes1DPage_(system, {app.record(), changes_, app.applier(), refresh_, statusLine_,
+                                platform::bind<&SetupScreens::openCodeOptionsSheet>(this)}),
       compositePostalPage_(system, {app.record(), changes_, refresh_}),
       setupSheet_(system, setupSheetLayout(), *this, statusLine_, app.scanRedirect()),
       codeOptionsSheet_(system, codeOptionsSheetLayout(), *this, statusLine_, app.scanRedirect()) {}
@@ -56,19 +55,19 @@ void SetupScreens::openCodeOptionsSheet(platform::Hwnd page) {
 PageHandler SetupScreens::pageHandler(PageKind kind) {
     switch (kind) {
         case PageKind::User:
-            return {&UserPage::UserPageProc, &userPage_};
+            return userPage_.handler();
         case PageKind::Test:
-            return {&TestPage::TestPageProc, &testPage_};
+            return platform::bind<&TestPage::TestPageProc>(&testPage_);
         case PageKind::General:
-            return {&GeneralPage::GeneralPageProc, &generalPage_};
+            return generalPage_.handler();
         case PageKind::Profiles:
-            return {&ProfilesPage::ProfilesPageProc, &profilesPage_};
+            return platform::bind<&ProfilesPage::ProfilesPageProc>(&profilesPage_);
         case PageKind::CodeTypes1D:
             return codeTypes1DPage_.handler();
         case PageKind::CompositePostal:
             return compositePostalPage_.handler();
         case PageKind::DataFormat:
-            return {&DataFormatPage::DataFormatPageProc, &dataFormatPage_};
+            return dataFormatPage_.handler();
         case PageKind::CodeTypes2D:
             return codeTypes2DPage_.handler();
         case PageKind::Code39:
@@ -82,10 +81,6 @@ PageHandler SetupScreens::pageHandler(PageKind kind) {
             return codeOptionPages_.handler(kind);
     }
     return {};
-}
-
-void SetupScreens::openOptionsFrom(void* context, platform::Hwnd page) {
-    static_cast<SetupScreens*>(context)->openCodeOptionsSheet(page);
 }
 
 }  // namespace codewick::setup

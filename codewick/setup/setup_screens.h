@@ -44,7 +44,6 @@ public:
 
 private:
     PageHandler pageHandler(PageKind kind) override;
-    static void openOptionsFrom(void* context, platform::Hwnd page);
 
     platform::System& system_;
     StatusLine statusLine_;

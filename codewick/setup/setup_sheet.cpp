@@ -1,5 +1,6 @@
 #include "codewick/setup/setup_sheet.h"
 
+#include "platform/context_procedure.h"
 #include "platform/controls.h"
 #include "platform/shell.h"
 
@@ -17,8 +18,9 @@ platform::LParam packTabSize(int x, int y) {
 
 Hwnd SetupSheet::open(Hwnd owner) {
     platform::Windows& windows = system_.windows();
-    const Hwnd sheet = windows.createDialogParam(platform::kOwnModule, layout_.templateId, owner,
-                                                 &SheetProc, this, 0);
+    const Hwnd sheet =
+        windows.createDialogParam(platform::kOwnModule, layout_.templateId, owner,
+                                  platform::onContext<&SetupSheet::SheetProc>, this, 0);
     if (!sheet.valid()) {
         return sheet;
     }
@@ -31,43 +33,42 @@ Hwnd SetupSheet::open(Hwnd owner) {
     return sheet;
 }
 
-std::intptr_t SetupSheet::SheetProc(void* context, Hwnd sheet, std::uint32_t message,
-                                    platform::WParam wParam, platform::LParam lParam) {
-    auto& self = *static_cast<SetupSheet*>(context);
+std::intptr_t SetupSheet::SheetProc(Hwnd sheet, std::uint32_t message, platform::WParam wParam,
+                                    platform::LParam lParam) {
     switch (message) {
         case platform::kWmInitDialog:
-            self.initialise(sheet);
+            initialise(sheet);
             return 1;
         case platform::kWmNotify: {
             // Any sender's selection change: the sheet has one tab control.
             const auto* header = reinterpret_cast<const platform::NmHdr*>(lParam);
             if (header != nullptr && header->code == platform::kTcnSelChange) {
-                self.showSelectedPage();
+                showSelectedPage();
             }
             return 0;
         }
         case platform::kWmGesture:
-            self.showSelectedPage();
+            showSelectedPage();
             return 0;
         case platform::kWmCommand:
             if (platform::loWord(wParam) == platform::kIdOk) {
-                self.system_.windows().sendMessage(sheet, platform::kWmClose, 0, 0);
+                system_.windows().sendMessage(sheet, platform::kWmClose, 0, 0);
                 return 1;
             }
             return 0;
         case platform::kWmClose:
             // A dialog's default handling would turn the close into a cancel command; the
             // sheet has none, so it goes away here, with the tab control and its pages.
-            self.system_.windows().destroyWindow(sheet);
+            system_.windows().destroyWindow(sheet);
             return 1;
         case platform::kWmActivate:
             // Leaving the sheet gives the scan button back to the focused application.
-            if (!self.layout_.isCodeOptions && platform::loWord(wParam) == platform::kWaInactive) {
-                self.redirect_.clearTestScanWindow();
+            if (!layout_.isCodeOptions && platform::loWord(wParam) == platform::kWaInactive) {
+                redirect_.clearTestScanWindow();
             }
             return 0;
         case platform::kWmDestroy:
-            self.destroyed();
+            destroyed();
             return 0;
         default:
             return 0;

@@ -43,8 +43,8 @@ public:
     // template cannot be made into a dialog.
     platform::Hwnd open(platform::Hwnd owner);
 
-    static std::intptr_t SheetProc(void* context, platform::Hwnd sheet, std::uint32_t message,
-                                   platform::WParam wParam, platform::LParam lParam);
+    std::intptr_t SheetProc(platform::Hwnd sheet, std::uint32_t message, platform::WParam wParam,
+                            platform::LParam lParam);
 
     // Readings for the pages and the tests.
     platform::Hwnd window() const { return window_; }

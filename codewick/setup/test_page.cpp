@@ -24,13 +24,12 @@ constexpr std::uint32_t testReadTimeoutMs(std::uint8_t scanTimeTenths) {
 
 }  // namespace
 
-std::intptr_t TestPage::TestPageProc(void* context, platform::Hwnd page, std::uint32_t message,
+std::intptr_t TestPage::TestPageProc(platform::Hwnd page, std::uint32_t message,
                                      platform::WParam wParam, platform::LParam lParam) {
-    auto& self = *static_cast<TestPage*>(context);
-    scanning::ScanRedirect& redirect = self.parts_.redirect;
+    scanning::ScanRedirect& redirect = parts_.redirect;
     switch (message) {
         case platform::kWmInitDialog:
-            placePage(self.system_.windows(), page);
+            placePage(system_.windows(), page);
             return 1;
         case platform::kWmPaint:
             redirect.setTestScanWindow(page);
@@ -49,7 +48,7 @@ std::intptr_t TestPage::TestPageProc(void* context, platform::Hwnd page, std::ui
             return 0;
         case platform::kWmCommand:
             if (platform::loWord(wParam) == IDC_TEST_SCAN) {
-                self.testScan(page);
+                testScan(page);
                 return 1;
             }
             return 0;

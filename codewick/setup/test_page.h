@@ -42,8 +42,8 @@ public:
     TestPage(const TestPage&) = delete;
     TestPage& operator=(const TestPage&) = delete;
 
-    static std::intptr_t TestPageProc(void* context, platform::Hwnd page, std::uint32_t message,
-                                      platform::WParam wParam, platform::LParam lParam);
+    std::intptr_t TestPageProc(platform::Hwnd page, std::uint32_t message, platform::WParam wParam,
+                               platform::LParam lParam);
 
 private:
     void testScan(platform::Hwnd page);

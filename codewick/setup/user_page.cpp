@@ -3,7 +3,6 @@
 #include <array>
 
 #include "codewick/resources/resource.h"
-#include "codewick/setup/place_page.h"
 #include "platform/controls.h"
 
 namespace codewick::setup {
@@ -44,69 +43,36 @@ constexpr std::uint8_t kTriggerAim = 1;
 
 }  // namespace
 
-std::intptr_t UserPage::UserPageProc(void* context, platform::Hwnd page, std::uint32_t message,
-                                     platform::WParam wParam, platform::LParam) {
-    auto& self = *static_cast<UserPage*>(context);
-    if (message == platform::kWmInitDialog) {
-        self.initialise(page);
-        return 1;
-    }
-    if (message == platform::kWmDestroy) {
-        // The sheet is gone: a refresh has no controls to set until the page is made again.
-        self.page_ = platform::kNullHwnd;
-        return 0;
-    }
-    if (message == platform::kWmCommand) {
-        // Every notification code counts, as the icons report only clicks anyway.
-        return self.command(platform::loWord(wParam)) ? 1 : 0;
-    }
-    return 0;
-}
-
-void UserPage::initialise(platform::Hwnd page) {
-    placePage(system_.windows(), page);
-    page_ = page;
-    parts_.refresh.set(RefreshedPage::User, &UserPage::refreshFrom, this);
-    refresh();
-}
-
-void UserPage::refreshFrom(void* context) {
-    static_cast<UserPage*>(context)->refresh();
-}
-
-void UserPage::refresh() {
-    if (!page_.valid()) {
-        return;
-    }
-    platform::Windows& windows = system_.windows();
+void UserPage::show(platform::Hwnd page) {
+    platform::Windows& windows = system().windows();
     const settings::SettingsRecord& record = parts_.record;
     // A key beyond the four (a damaged or foreign file) selects no radio button at all.
     const std::uint8_t key = record[settings::scanButton];
     if (key < shell::kScanButtonCount) {
-        windows.checkRadioButton(page_, kKeys.front().radio, kKeys.back().radio, kKeys[key].radio);
+        windows.checkRadioButton(page, kKeys.front().radio, kKeys.back().radio, kKeys[key].radio);
     }
     const std::uint8_t trigger = record[settings::triggerMode];
     if (trigger == kTriggerScan || trigger == kTriggerAim) {
         windows.checkRadioButton(
-            page_, IDC_USER_TRIGGER_SCAN, IDC_USER_TRIGGER_AIM,
+            page, IDC_USER_TRIGGER_SCAN, IDC_USER_TRIGGER_AIM,
             trigger == kTriggerScan ? IDC_USER_TRIGGER_SCAN : IDC_USER_TRIGGER_AIM);
     }
     for (const BoxField& box : kBoxes) {
-        windows.checkDlgButton(page_, box.box, record[box.field]);
+        windows.checkDlgButton(page, box.box, record[box.field]);
     }
 }
 
-bool UserPage::command(int id) {
+bool UserPage::command(platform::Hwnd page, int id) {
     for (std::uint32_t key = 0; key < kKeys.size(); ++key) {
         if (id == kKeys[key].icon || id == kKeys[key].radio) {
-            pickKey(key);
+            pickKey(page, key);
             return true;
         }
     }
     for (const BoxField& box : kBoxes) {
         if (id == box.box) {
             const bool checked =
-                system_.windows().isDlgButtonChecked(page_, box.box) == platform::kBstChecked;
+                system().windows().isDlgButtonChecked(page, box.box) == platform::kBstChecked;
             store(box.field, checked ? 1 : 0);
             return true;
         }
@@ -118,11 +84,11 @@ bool UserPage::command(int id) {
     return false;
 }
 
-void UserPage::pickKey(std::uint32_t key) {
+void UserPage::pickKey(platform::Hwnd page, std::uint32_t key) {
     showStatus(kUpdatingText);
     // An icon click checks its radio button too.
-    system_.windows().checkRadioButton(page_, kKeys.front().radio, kKeys.back().radio,
-                                       kKeys[key].radio);
+    system().windows().checkRadioButton(page, kKeys.front().radio, kKeys.back().radio,
+                                        kKeys[key].radio);
     parts_.record[settings::scanButton] = static_cast<std::uint8_t>(key);
     parts_.mapping.selectScanButton(key);
     parts_.files.writeSettingsFile(parts_.files.path(settings::SettingsFile::LastUser),

@@ -1,5 +1,7 @@
 #include "codewick/shell/codewick_app.h"
 
+#include "platform/context_procedure.h"
+
 namespace codewick::shell {
 
 CodewickApp::CodewickApp(platform::System& system, const CodewickUserInterface& ui)
@@ -53,7 +55,7 @@ bool CodewickApp::startUp() {
     files_.buildPaths();
     platform::Kernel& kernel = system_.kernel();
     const platform::Handle thread =
-        kernel.createThread(&StartupThread::StartupThreadProc, &startup_, nullptr);
+        kernel.createThread(platform::onContext<&StartupThread::run>, &startup_, nullptr);
     if (!thread.valid()) {
         runFlag_ = 0;
         return false;
@@ -68,8 +70,8 @@ void CodewickApp::startScanThread() {
         return;
     }
     // The handle is kept: the shut-down waits for the thread to end.
-    scanThreadHandle_ =
-        system_.kernel().createThread(&scanning::ScanThread::ScanThreadProc, &scanThread_, nullptr);
+    scanThreadHandle_ = system_.kernel().createThread(
+        platform::onContext<&scanning::ScanThread::run>, &scanThread_, nullptr);
 }
 
 void CodewickApp::requestExit() {

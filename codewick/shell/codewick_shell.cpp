@@ -2,6 +2,7 @@
 
 #include "codewick/resources/resource.h"
 #include "codewick/shell/start_minimized.h"
+#include "platform/context_procedure.h"
 
 namespace codewick::shell {
 
@@ -15,7 +16,7 @@ CodewickShell::CodewickShell(platform::System& system)
       setup_(system, app_, texts_),
       wedge_(system, app_),
       main_(system, app_, setup_) {
-    box_.setStartupThread(&StartupThread::StartupThreadProc, &app_.startupThread());
+    box_.setStartupThread(platform::onContext<&StartupThread::run>, &app_.startupThread());
 }
 
 CodewickUserInterface CodewickShell::userInterface(CodewickShell& shell) {
@@ -45,8 +46,7 @@ bool CodewickShell::initInstance(int showCommand) {
     platform::Windows& windows = system_.windows();
     system_.shell().shInitExtraControls();
     system_.resources().loadString(platform::kOwnModule, IDS_TITLE, title_, kNameCapacity);
-    system_.resources().loadString(platform::kOwnModule, IDS_CLASS_NAME, className_,
-                                   kNameCapacity);
+    system_.resources().loadString(platform::kOwnModule, IDS_CLASS_NAME, className_, kNameCapacity);
 
     const platform::Hwnd running = windows.findWindow(className_, title_);
     if (running.valid()) {

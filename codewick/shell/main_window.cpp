@@ -3,6 +3,7 @@
 #include "codewick/resources/resource.h"
 #include "codewick/setup/setup_entry.h"
 #include "codewick/shell/codewick_app.h"
+#include "platform/context_procedure.h"
 #include "platform/debug.h"
 
 namespace codewick::shell {
@@ -12,7 +13,7 @@ namespace {
 struct FontUse {
     std::int32_t height;  // character height in pixels
     std::int32_t weight;
-    int controls[2];      // 0: none
+    int controls[2];  // 0: none
 };
 
 constexpr FontUse kFonts[] = {
@@ -38,27 +39,26 @@ platform::LogFont logFont(const FontUse& use) {
 
 platform::Hwnd MainWindow::create(platform::Hwnd wedge) {
     return system_.windows().createDialogParam(platform::kOwnModule, IDD_MAIN, wedge,
-                                               &MainDlgProc, this, 0);
+                                               platform::onContext<&MainWindow::MainDlgProc>, this,
+                                               0);
 }
 
-std::intptr_t MainWindow::MainDlgProc(void* context, platform::Hwnd window,
-                                      std::uint32_t message, platform::WParam wParam,
-                                      platform::LParam) {
-    auto& self = *static_cast<MainWindow*>(context);
+std::intptr_t MainWindow::MainDlgProc(platform::Hwnd window, std::uint32_t message,
+                                      platform::WParam wParam, platform::LParam) {
     switch (message) {
         case platform::kWmInitDialog:
-            self.initialise(window);
+            initialise(window);
             return 1;
         case platform::kWmCommand:
-            self.command(window, platform::loWord(wParam));
+            command(window, platform::loWord(wParam));
             return 1;
         case platform::kWmSettingChange:
             if (wParam == platform::kSettingChangeReset) {
-                self.screenChanged(window);
+                screenChanged(window);
             }
             return 0;
         case platform::kWmDestroy:
-            self.destroyed();
+            destroyed();
             return 1;
         default:
             return 0;
@@ -104,8 +104,8 @@ void MainWindow::command(platform::Hwnd window, int id) {
             setup::openSetupSheet(setup_, window);
             break;
         case IDC_MAIN_EXIT:
-            windows.sendMessage(windows.getWindow(window, platform::kGwOwner),
-                                platform::kWmClose, 0, 0);
+            windows.sendMessage(windows.getWindow(window, platform::kGwOwner), platform::kWmClose,
+                                0, 0);
             break;
         default:
             break;

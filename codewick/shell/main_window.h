@@ -27,8 +27,8 @@ public:
     platform::Hwnd handle() const { return window_; }
 
 private:
-    static std::intptr_t MainDlgProc(void* context, platform::Hwnd window, std::uint32_t message,
-                                     platform::WParam wParam, platform::LParam lParam);
+    std::intptr_t MainDlgProc(platform::Hwnd window, std::uint32_t message, platform::WParam wParam,
+                              platform::LParam lParam);
     void initialise(platform::Hwnd window);
     void command(platform::Hwnd window, int id);
     void screenChanged(platform::Hwnd window);

@@ -1,10 +1,13 @@
 #include "codewick/shell/picture_windows.h"
 
+#include "platform/context_procedure.h"
+
 namespace codewick::shell {
 
 void PictureWindows::showPicture(std::uint16_t dialogTemplate) {
-    picture_ = windows_.createDialogParam(platform::kOwnModule, dialogTemplate, platform::kNullHwnd,
-                                          &PictureProc, this, 0);
+    picture_ =
+        windows_.createDialogParam(platform::kOwnModule, dialogTemplate, platform::kNullHwnd,
+                                   platform::onContext<&PictureWindows::PictureProc>, this, 0);
     if (!picture_.valid()) {
         return;
     }
@@ -21,13 +24,12 @@ void PictureWindows::destroyPicture() {
     }
 }
 
-std::intptr_t PictureWindows::PictureProc(void* context, platform::Hwnd picture,
-                                          std::uint32_t message, platform::WParam,
-                                          platform::LParam) {
+std::intptr_t PictureWindows::PictureProc(platform::Hwnd picture, std::uint32_t message,
+                                          platform::WParam, platform::LParam) {
     if (message != platform::kWmInitDialog) {
         return 0;
     }
-    platform::Windows& windows = static_cast<PictureWindows*>(context)->windows_;
+    platform::Windows& windows = windows_;
     const int x = (windows.getSystemMetrics(platform::kSmCxScreen) - kPictureWidth) / 2;
     const int y = (windows.getSystemMetrics(platform::kSmCyScreen) - kPictureHeight) / 2;
     windows.setWindowPos(picture, platform::kHwndTopmost, x, y, kPictureWidth, kPictureHeight, 0);

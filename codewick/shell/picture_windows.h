@@ -21,8 +21,8 @@ public:
     void destroyPicture() override;
 
 private:
-    static std::intptr_t PictureProc(void* context, platform::Hwnd picture, std::uint32_t message,
-                                     platform::WParam wParam, platform::LParam lParam);
+    std::intptr_t PictureProc(platform::Hwnd picture, std::uint32_t message,
+                              platform::WParam wParam, platform::LParam lParam);
 
     platform::Windows& windows_;
     platform::Hwnd picture_;

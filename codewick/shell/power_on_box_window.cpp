@@ -1,24 +1,24 @@
 #include "codewick/shell/power_on_box_window.h"
 
 #include "codewick/resources/resource.h"
+#include "platform/context_procedure.h"
 #include "platform/controls.h"
 
 namespace codewick::shell {
 
 void PowerOnBoxWindow::run(platform::Hwnd owner) {
-    windows_.dialogBoxParam(platform::kOwnModule, IDD_POWER_ON, owner, &PowerOnBoxProc, this, 0);
+    windows_.dialogBoxParam(platform::kOwnModule, IDD_POWER_ON, owner,
+                            platform::onContext<&PowerOnBoxWindow::PowerOnBoxProc>, this, 0);
 }
 
-std::intptr_t PowerOnBoxWindow::PowerOnBoxProc(void* context, platform::Hwnd box,
-                                               std::uint32_t message, platform::WParam,
-                                               platform::LParam) {
-    auto& self = *static_cast<PowerOnBoxWindow*>(context);
+std::intptr_t PowerOnBoxWindow::PowerOnBoxProc(platform::Hwnd box, std::uint32_t message,
+                                               platform::WParam, platform::LParam) {
     switch (message) {
         case platform::kWmInitDialog:
-            self.initialise(box);
+            initialise(box);
             return 1;
         case platform::kWmClose:
-            self.windows_.endDialog(box, 0);
+            windows_.endDialog(box, 0);
             return 1;
         case platform::kWmDestroy:
             return 1;
@@ -49,9 +49,9 @@ void PowerOnBoxWindow::setStatusText(const char16_t* text) {
 }
 
 void PowerOnBoxWindow::setProgressRange(int low, int high) {
-    windows_.sendMessage(bar_, platform::kPbmSetRange, 0,
-                         platform::makeLParam(static_cast<std::uint16_t>(low),
-                                              static_cast<std::uint16_t>(high)));
+    windows_.sendMessage(
+        bar_, platform::kPbmSetRange, 0,
+        platform::makeLParam(static_cast<std::uint16_t>(low), static_cast<std::uint16_t>(high)));
 }
 
 void PowerOnBoxWindow::setProgressStep(int step) {

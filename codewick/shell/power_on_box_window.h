@@ -33,8 +33,8 @@ public:
     void close() override;
 
 private:
-    static std::intptr_t PowerOnBoxProc(void* context, platform::Hwnd box, std::uint32_t message,
-                                        platform::WParam wParam, platform::LParam lParam);
+    std::intptr_t PowerOnBoxProc(platform::Hwnd box, std::uint32_t message, platform::WParam wParam,
+                                 platform::LParam lParam);
     void initialise(platform::Hwnd box);
 
     platform::Kernel& kernel_;

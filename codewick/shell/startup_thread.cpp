@@ -16,10 +16,6 @@ constexpr std::size_t kMessageCapacity = 128;
 
 }  // namespace
 
-std::uint32_t StartupThread::StartupThreadProc(void* startupThread) {
-    return static_cast<StartupThread*>(startupThread)->run();
-}
-
 std::uint32_t StartupThread::run() {
     PowerOnBox& box = parts_.box;
     box.setStatusText(kPoweringOnText);

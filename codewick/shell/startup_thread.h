@@ -48,9 +48,8 @@ class StartupThread {
 public:
     explicit StartupThread(const StartupParts& parts) : parts_(parts) {}
 
-    // The thread procedure; `startupThread` is the StartupThread.
-    static std::uint32_t StartupThreadProc(void* startupThread);
-    // Runs the start-up; returns 0 (the outcome is the run flag).
+    // Runs the start-up, as the thread's procedure (platform::onContext<&StartupThread::run>);
+    // returns 0 (the outcome is the run flag).
     std::uint32_t run();
 
 private:

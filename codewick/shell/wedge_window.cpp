@@ -2,13 +2,14 @@
 
 #include "codewick/resources/resource.h"
 #include "codewick/shell/codewick_app.h"
+#include "platform/context_procedure.h"
 
 namespace codewick::shell {
 
 std::uint16_t WedgeWindow::registerClass(const char16_t* className) {
     platform::WindowClass windowClass;
     windowClass.style = platform::kCsHRedraw | platform::kCsVRedraw;
-    windowClass.procedure = &WedgeWndProc;
+    windowClass.procedure = platform::onContext<&WedgeWindow::WedgeWndProc>;
     windowClass.context = this;
     windowClass.instance = platform::kOwnModule;
     windowClass.icon = system_.windows().loadIcon(platform::kOwnModule, IDI_CODEWICK);
@@ -18,20 +19,14 @@ std::uint16_t WedgeWindow::registerClass(const char16_t* className) {
 }
 
 platform::Hwnd WedgeWindow::create(const char16_t* className, const char16_t* title) {
-    return system_.windows().createWindowEx(
-        0, className, title, 0, platform::kCwUseDefault, platform::kCwUseDefault,
-        platform::kCwUseDefault, platform::kCwUseDefault, platform::kNullHwnd, 0,
-        platform::kOwnModule, nullptr);
+    return system_.windows().createWindowEx(0, className, title, 0, platform::kCwUseDefault,
+                                            platform::kCwUseDefault, platform::kCwUseDefault,
+                                            platform::kCwUseDefault, platform::kNullHwnd, 0,
+                                            platform::kOwnModule, nullptr);
 }
 
-platform::LResult WedgeWindow::WedgeWndProc(void* context, platform::Hwnd window,
-                                            std::uint32_t message, platform::WParam wParam,
-                                            platform::LParam lParam) {
-    return static_cast<WedgeWindow*>(context)->handle(window, message, wParam, lParam);
-}
-
-platform::LResult WedgeWindow::handle(platform::Hwnd window, std::uint32_t message,
-                                      platform::WParam wParam, platform::LParam lParam) {
+platform::LResult WedgeWindow::WedgeWndProc(platform::Hwnd window, std::uint32_t message,
+                                            platform::WParam wParam, platform::LParam lParam) {
     platform::Shell& shell = system_.shell();
     switch (message) {
         case platform::kWmCreate:
@@ -73,8 +68,8 @@ void WedgeWindow::created(platform::Hwnd window) {
     platform::Rect barRect;
     windows.getWindowRect(window, &rect);
     windows.getWindowRect(commandBar_, &barRect);
-    windows.moveWindow(window, rect.left, rect.top, rect.width(),
-                       rect.height() - barRect.height(), false);
+    windows.moveWindow(window, rect.left, rect.top, rect.width(), rect.height() - barRect.height(),
+                       false);
 }
 
 // The shut-down: it ends the scan thread (waiting for a scan in progress to finish), powers the

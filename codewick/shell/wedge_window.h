@@ -19,11 +19,8 @@ public:
     platform::Hwnd handle() const { return window_; }
 
 private:
-    static platform::LResult WedgeWndProc(void* context, platform::Hwnd window,
-                                          std::uint32_t message, platform::WParam wParam,
-                                          platform::LParam lParam);
-    platform::LResult handle(platform::Hwnd window, std::uint32_t message, platform::WParam wParam,
-                             platform::LParam lParam);
+    platform::LResult WedgeWndProc(platform::Hwnd window, std::uint32_t message,
+                                   platform::WParam wParam, platform::LParam lParam);
     void created(platform::Hwnd window);
     void destroyed();
 

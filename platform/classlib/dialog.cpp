@@ -1,10 +1,12 @@
 #include "platform/classlib/dialog.h"
 
+#include "platform/context_procedure.h"
+
 namespace classlib {
 
 std::intptr_t Dialog::doModal(platform::Hwnd owner) {
-    const std::intptr_t result = windows().dialogBoxParam(platform::kOwnModule, templateId_, owner,
-                                                          &Dialog::procedure, this, 0);
+    const std::intptr_t result = windows().dialogBoxParam(
+        platform::kOwnModule, templateId_, owner, platform::onContext<&Dialog::procedure>, this, 0);
     window_ = platform::kNullHwnd;
     return result;
 }
@@ -34,13 +36,12 @@ void Dialog::defaultEraseBkgnd(platform::Hdc dc) {
     windows().defWindowProc(window_, platform::kWmEraseBkgnd, dc.value, 0);
 }
 
-std::intptr_t Dialog::procedure(void* context, platform::Hwnd dialog, std::uint32_t message,
+std::intptr_t Dialog::procedure(platform::Hwnd dialog, std::uint32_t message,
                                 platform::WParam wParam, platform::LParam lParam) {
-    auto* self = static_cast<Dialog*>(context);
     if (message == platform::kWmInitDialog) {
-        self->window_ = dialog;
+        window_ = dialog;
     }
-    return self->handle(message, wParam, lParam);
+    return handle(message, wParam, lParam);
 }
 
 std::intptr_t Dialog::handle(std::uint32_t message, platform::WParam wParam,

@@ -59,8 +59,8 @@ protected:
     platform::Gdi& gdi() { return system_.gdi(); }
 
 private:
-    static std::intptr_t procedure(void* context, platform::Hwnd dialog, std::uint32_t message,
-                                   platform::WParam wParam, platform::LParam lParam);
+    std::intptr_t procedure(platform::Hwnd dialog, std::uint32_t message, platform::WParam wParam,
+                            platform::LParam lParam);
     std::intptr_t handle(std::uint32_t message, platform::WParam wParam, platform::LParam lParam);
 
     platform::System& system_;

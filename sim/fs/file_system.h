@@ -76,9 +76,9 @@ public:
     // Removes an empty folder: kErrorDirNotEmpty when it holds anything, kErrorFileNotFound when
     // missing, kErrorAccessDenied for a file or the root.
     virtual std::uint32_t removeDirectory(std::u16string_view path) = 0;
-    // kInvalidFileAttributes when nothing is at the path; `*error` (when given) gets the reason,
-    // or kErrorSuccess.
-    virtual std::uint32_t attributes(std::u16string_view path, std::uint32_t* error) = 0;
+    // The attributes of what is at the path in `*attributes`; kInvalidFileAttributes there when
+    // nothing is, with the reason returned.
+    virtual std::uint32_t attributes(std::u16string_view path, std::uint32_t* attributes) = 0;
     // The folder's entries in name order, case ignored; kErrorPathNotFound when the folder is
     // missing or is a file.
     virtual std::uint32_t list(std::u16string_view folder,

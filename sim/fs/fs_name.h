@@ -1,5 +1,5 @@
 #pragma once
-// Names as the platform compares them, and their text on the host.
+// Names as the platform compares them.
 //
 // The platform compares file names without regard to case. Folding ASCII letters is enough for the
 // names our programs and factory images use; other characters compare as they are. Letters fold
@@ -13,11 +13,5 @@ std::u16string foldName(std::u16string_view name);
 bool namesEqual(std::u16string_view a, std::u16string_view b);
 // Negative, zero or positive as `a` sorts before, with or after `b` when case is ignored.
 int compareNames(std::u16string_view a, std::u16string_view b);
-
-// UTF-16 to UTF-8; false (with `*out` half-filled) on an unpaired surrogate.
-bool toUtf8(std::u16string_view text, std::string* out);
-// UTF-8 to UTF-16; false on bytes that are not well-formed UTF-8 (overlong forms, encoded
-// surrogates and values past U+10FFFF included).
-bool fromUtf8(std::string_view text, std::u16string* out);
 
 }  // namespace sim::fs

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "host/text/utf.h"
 #include "platform/results.h"
 
 namespace sim::fs {
@@ -28,21 +29,6 @@ bool isForbidden(char16_t unit) {
         default:
             return false;
     }
-}
-
-bool hasUnpairedSurrogate(std::u16string_view name) {
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char16_t unit = name[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (i + 1 >= name.size() || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF) {
-                return true;
-            }
-            ++i;
-        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -72,7 +58,8 @@ std::uint32_t FsPath::parse(std::u16string_view text, FsPath* path) {
                 return platform::kErrorInvalidName;
             }
         }
-        if (hasUnpairedSurrogate(name)) {
+        // A host file system stores names as UTF-8, which has no spelling for a lone surrogate.
+        if (!host::text::isWellFormed(name)) {
             return platform::kErrorInvalidName;
         }
         components.emplace_back(name);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "host/text/utf.h"
 #include "platform/files.h"
 #include "platform/results.h"
 #include "sim/fs/fs_name.h"
@@ -93,14 +94,17 @@ std::uint32_t scanFolder(int folder, Visit visit) {
         ::close(scanFd);
         return platformErrorFromErrno(error, platform::kErrorPathNotFound);
     }
-    std::u16string name;
     while (const dirent* item = ::readdir(stream)) {
         const std::string_view hostName(item->d_name);
-        if (hostName == "." || hostName == ".." || !fromUtf8(hostName, &name) ||
-            !isPlatformName(name)) {
+        if (hostName == "." || hostName == "..") {
             continue;
         }
-        visit(std::string(hostName), name);
+        // A host name that is not UTF-8 has no platform spelling: it is not there.
+        const auto name = host::text::exactUtf16(hostName);
+        if (!name || !isPlatformName(*name)) {
+            continue;
+        }
+        visit(std::string(hostName), *name);
     }
     ::closedir(stream);
     return kErrorSuccess;
@@ -240,7 +244,7 @@ std::uint32_t HostFolderFileSystem::open(std::u16string_view path, std::uint32_t
         return error;
     }
     if (plan.create) {
-        toUtf8(parsed.leaf(), &entry.hostName);  // parsed names are well-formed
+        entry.hostName = host::text::utf8(parsed.leaf());  // parsed names are well-formed
     }
     SharingTable::Lease lease;
     if (const std::uint32_t error = sharing_->acquire(joinKey(folderKey, entry.hostName),
@@ -339,8 +343,7 @@ std::uint32_t HostFolderFileSystem::replace(std::u16string_view source,
     const UniqueFd& toFolder = toLocation.folder;
     const std::string& toKey = toLocation.folderKey;
     const HostEntry& replaced = toLocation.entry;
-    std::string given;
-    toUtf8(to.leaf(), &given);  // parsed names are well-formed
+    const std::string given = host::text::utf8(to.leaf());  // parsed names are well-formed
     const std::string& onto = replaced.type == HostType::kMissing ? given : replaced.hostName;
     if (replaced.type != HostType::kMissing) {
         const std::string replacedKey = joinKey(toKey, replaced.hostName);
@@ -387,8 +390,7 @@ std::uint32_t HostFolderFileSystem::createDirectory(std::u16string_view path) {
     if (entry.type != HostType::kMissing) {
         return platform::kErrorAlreadyExists;
     }
-    std::string hostName;
-    toUtf8(parsed.leaf(), &hostName);
+    const std::string hostName = host::text::utf8(parsed.leaf());
     if (::mkdirat(folder.get(), hostName.c_str(), 0777) != 0) {
         const int error = errno;
         return error == EEXIST ? platform::kErrorAlreadyExists
@@ -420,7 +422,8 @@ std::uint32_t HostFolderFileSystem::removeDirectory(std::u16string_view path) {
     return kErrorSuccess;
 }
 
-std::uint32_t HostFolderFileSystem::attributes(std::u16string_view path, std::uint32_t* error) {
+std::uint32_t HostFolderFileSystem::attributes(std::u16string_view path,
+                                               std::uint32_t* attributes) {
     FsPath parsed;
     UniqueFd folder;
     std::string folderKey;
@@ -436,10 +439,8 @@ std::uint32_t HostFolderFileSystem::attributes(std::u16string_view path, std::ui
     } else if (result == kErrorSuccess && entry.type == HostType::kRefused) {
         result = platform::kErrorAccessDenied;
     }
-    if (error != nullptr) {
-        *error = result;
-    }
-    return result == kErrorSuccess ? attributesOf(entry) : platform::kInvalidFileAttributes;
+    *attributes = result == kErrorSuccess ? attributesOf(entry) : platform::kInvalidFileAttributes;
+    return result;
 }
 
 std::uint32_t HostFolderFileSystem::list(std::u16string_view folderPath,

@@ -201,7 +201,7 @@ std::uint32_t MemoryFileSystem::removeDirectory(std::u16string_view path) {
     return kErrorSuccess;
 }
 
-std::uint32_t MemoryFileSystem::attributes(std::u16string_view path, std::uint32_t* error) {
+std::uint32_t MemoryFileSystem::attributes(std::u16string_view path, std::uint32_t* attributes) {
     std::uint32_t result = volume_->faults().enter(FsOperation::kAttributes);
     std::uint32_t found = platform::kInvalidFileAttributes;
     FsPath parsed;
@@ -219,10 +219,8 @@ std::uint32_t MemoryFileSystem::attributes(std::u16string_view path, std::uint32
             found = attributesOf(*node);
         }
     }
-    if (error != nullptr) {
-        *error = result;
-    }
-    return found;
+    *attributes = found;
+    return result;
 }
 
 std::uint32_t MemoryFileSystem::list(std::u16string_view folder,

@@ -29,7 +29,7 @@ public:
     std::uint32_t replace(std::u16string_view source, std::u16string_view destination) override;
     std::uint32_t createDirectory(std::u16string_view path) override;
     std::uint32_t removeDirectory(std::u16string_view path) override;
-    std::uint32_t attributes(std::u16string_view path, std::uint32_t* error) override;
+    std::uint32_t attributes(std::u16string_view path, std::uint32_t* attributes) override;
     std::uint32_t list(std::u16string_view folder, std::vector<DirectoryEntry>* entries) override;
 
     // Set-up and reading back.

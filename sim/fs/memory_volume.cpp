@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "host/text/utf.h"
 #include "sim/fs/fs_name.h"
 
 namespace sim::fs {
@@ -92,9 +93,7 @@ bool MemoryVolume::fits(std::uint64_t growth) const {
 }
 
 std::string MemoryVolume::sharingKey(const FsPath& path) {
-    std::string key;
-    toUtf8(foldName(path.text()), &key);  // parsed paths hold no unpaired surrogates
-    return key;
+    return host::text::utf8(foldName(path.text()));  // parsed paths are well-formed
 }
 
 }  // namespace sim::fs

@@ -135,19 +135,17 @@ std::uint32_t MountingFileSystem::removeDirectory(std::u16string_view path) {
                              : r.mount->files->removeDirectory(r.inner);
 }
 
-std::uint32_t MountingFileSystem::attributes(std::u16string_view path, std::uint32_t* error) {
+std::uint32_t MountingFileSystem::attributes(std::u16string_view path, std::uint32_t* attributes) {
     Route r;
     route(path, &r);
     if (r.mount == nullptr) {
-        return base_.attributes(r.inner, error);
+        return base_.attributes(r.inner, attributes);
     }
     if (r.mountFolder) {
-        if (error != nullptr) {
-            *error = kErrorSuccess;
-        }
-        return platform::kFileAttributeDirectory;
+        *attributes = platform::kFileAttributeDirectory;
+        return kErrorSuccess;
     }
-    return r.mount->files->attributes(r.inner, error);
+    return r.mount->files->attributes(r.inner, attributes);
 }
 
 std::uint32_t MountingFileSystem::list(std::u16string_view folder,

@@ -31,9 +31,9 @@ platform::Handle FilesService::createFile(const char16_t* path, std::uint32_t ac
     if (kernel::StreamDevice* device = machine_.findDevice(path)) {
         std::shared_ptr<kernel::StreamObject> stream;
         const std::uint32_t error = device->open(access, shareMode, &stream);
-        platform::Handle handle =
-            error == platform::kErrorSuccess ? process_.handles().insert(std::move(stream))
-                                             : platform::kInvalidHandle;
+        platform::Handle handle = error == platform::kErrorSuccess
+                                      ? process_.handles().insert(std::move(stream))
+                                      : platform::kInvalidHandle;
         self.lastError = error == platform::kErrorSuccess && !handle.valid()
                              ? platform::kErrorNotEnoughMemory
                              : error;
@@ -47,7 +47,8 @@ platform::Handle FilesService::createFile(const char16_t* path, std::uint32_t ac
         self.lastError = error;
         return platform::kInvalidHandle;
     }
-    platform::Handle handle = process_.handles().insert(std::make_shared<FileObject>(std::move(file)));
+    platform::Handle handle =
+        process_.handles().insert(std::make_shared<FileObject>(std::move(file)));
     if (!handle.valid()) {
         self.lastError = platform::kErrorNotEnoughMemory;
         return platform::kInvalidHandle;
@@ -126,10 +127,9 @@ std::uint32_t FilesService::setFilePointer(platform::Handle handle, std::int32_t
     }
     const std::int64_t move =
         distanceHigh != nullptr
-            ? static_cast<std::int64_t>((static_cast<std::uint64_t>(
-                                             static_cast<std::uint32_t>(*distanceHigh))
-                                         << 32) |
-                                        static_cast<std::uint32_t>(distance))
+            ? static_cast<std::int64_t>(
+                  (static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32) |
+                  static_cast<std::uint32_t>(distance))
             : static_cast<std::int64_t>(distance);
     std::uint64_t position = 0;
     const std::uint32_t error = file->seek(move, method, &position);
@@ -210,9 +210,8 @@ std::uint32_t FilesService::getFileAttributes(const char16_t* path) {
         self.lastError = platform::kErrorInvalidParameter;
         return platform::kInvalidFileAttributes;
     }
-    std::uint32_t error = platform::kErrorSuccess;
-    const std::uint32_t attributes = machine_.mountedFiles().attributes(path, &error);
-    self.lastError = error;
+    std::uint32_t attributes = platform::kInvalidFileAttributes;
+    self.lastError = machine_.mountedFiles().attributes(path, &attributes);
     return attributes;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/context_procedure.h"
 #include "sim/fs/fs_name.h"
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
@@ -29,7 +30,8 @@ Machine::Machine(kernel::Scheduler& scheduler, const ProgramTable& programs, std
         serialLine_ = std::make_unique<hw::SerialLine>(scheduler_);
         serialPort_ = std::make_unique<hw::SerialPort>(scheduler_, serialLine_->host());
         addDevice(u"COM3:", *serialPort_);
-        scanEngine_ = std::make_unique<hw::ScanEngine>(scheduler_, serialLine_->device(), *podLines_);
+        scanEngine_ =
+            std::make_unique<hw::ScanEngine>(scheduler_, serialLine_->device(), *podLines_);
         addLibrary(qxapiLibraryImage());
         handheldDevices_ = std::make_unique<hw::HandheldDevices>();
         handheldDevices_->attach(mountedFiles_, registry_);
@@ -94,8 +96,9 @@ std::shared_ptr<Process> Machine::startProcess(std::u16string_view path,
         return std::shared_ptr<Process>();
     };
     std::unique_ptr<fs::OpenFile> file;
-    std::uint32_t result = mountedFiles_.open(path, platform::kGenericRead, platform::kFileShareRead,
-                                        platform::kOpenExisting, &file, nullptr);
+    std::uint32_t result =
+        mountedFiles_.open(path, platform::kGenericRead, platform::kFileShareRead,
+                           platform::kOpenExisting, &file, nullptr);
     if (result != platform::kErrorSuccess) {
         return failed(result);
     }
@@ -125,8 +128,8 @@ std::shared_ptr<Process> Machine::startProcess(std::u16string_view path,
     auto process = std::make_shared<Process>(*this, nextProcessId_++, *program,
                                              std::u16string(commandLine), std::u16string(path));
     processes_.push_back(process);
-    scheduler_.createThread(process.get(), program->id + " thread 1", &Process::mainThread,
-                            process.get());
+    scheduler_.createThread(process.get(), program->id + " thread 1",
+                            platform::onContext<&Process::mainThread>, process.get());
     if (error != nullptr) {
         *error = platform::kErrorSuccess;
     }

@@ -35,7 +35,9 @@ void Process::onEnded() {
     machine_.gdi().processEnded(id());
 }
 
-const platform::qxapi::Library& Process::qxapi() { return qxapiBinding(); }
+const platform::qxapi::Library& Process::qxapi() {
+    return qxapiBinding();
+}
 
 std::uint32_t Process::moduleFileName(char16_t* buffer, std::uint32_t capacity) {
     if (buffer == nullptr || capacity == 0) {
@@ -47,9 +49,8 @@ std::uint32_t Process::moduleFileName(char16_t* buffer, std::uint32_t capacity) 
     return static_cast<std::uint32_t>(count);
 }
 
-std::uint32_t Process::mainThread(void* process) {
-    auto& self = *static_cast<Process*>(process);
-    return self.program_.entry(self);
+std::uint32_t Process::mainThread() {
+    return program_.entry(*this);
 }
 
 }  // namespace sim::machines

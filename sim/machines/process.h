@@ -57,7 +57,7 @@ public:
     std::uint32_t loadedLibraries() const { return libraries_.loadedCount(); }
 
     // The entry of the process's main thread.
-    static std::uint32_t mainThread(void* process);
+    std::uint32_t mainThread();
 
 private:
     // What the program held of its machine's shared objects goes with it.

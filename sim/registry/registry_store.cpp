@@ -380,29 +380,22 @@ std::string RegistryStore::saveText() const {
     return writeRegistryText(*this);
 }
 
-bool RegistryStore::loadText(std::string_view text, std::string* error) {
+host::Result<void> RegistryStore::loadText(std::string_view text) {
     // Build the new registry apart and take it over only when all of it read well. Its ids
     // continue this store's numbering, so ids handed out before the load stay stale for good.
     RegistryStore loaded(nextId_);
-    std::string message;
-    if (!RegistryTextReader(loaded).read(text, &message)) {
-        if (error != nullptr) {
-            *error = std::move(message);
-        }
-        return false;
+    if (auto read = RegistryTextReader(loaded).read(text); !read) {
+        return read;
     }
     roots_ = std::move(loaded.roots_);
     liveKeys_ = std::move(loaded.liveKeys_);
     nextId_ = loaded.nextId_;
-    return true;
+    return {};
 }
 
-bool RegistryStore::saveFile(const std::filesystem::path& path, std::string* error) const {
+host::Result<void> RegistryStore::saveFile(const std::filesystem::path& path) const {
     const auto fail = [&](const std::string& what) {
-        if (error != nullptr) {
-            *error = path.string() + ": " + what;
-        }
-        return false;
+        return host::fail(path.string() + ": " + what);
     };
     std::filesystem::path temporary = path;
     temporary += ".tmp";
@@ -425,15 +418,12 @@ bool RegistryStore::saveFile(const std::filesystem::path& path, std::string* err
         std::filesystem::remove(temporary, ignored);
         return fail("cannot replace the file: " + renamed.message());
     }
-    return true;
+    return {};
 }
 
-bool RegistryStore::loadFile(const std::filesystem::path& path, std::string* error) {
+host::Result<void> RegistryStore::loadFile(const std::filesystem::path& path) {
     const auto fail = [&](const std::string& what) {
-        if (error != nullptr) {
-            *error = path.string() + ": " + what;
-        }
-        return false;
+        return host::fail(path.string() + ": " + what);
     };
     std::error_code sizeError;
     const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
@@ -451,11 +441,10 @@ bool RegistryStore::loadFile(const std::filesystem::path& path, std::string* err
     if (!in || in.gcount() != static_cast<std::streamsize>(text.size())) {
         return fail("cannot read the file");
     }
-    std::string message;
-    if (!loadText(text, &message)) {
-        return fail(message);
+    if (auto loaded = loadText(text); !loaded) {
+        return fail(loaded.error());
     }
-    return true;
+    return {};
 }
 
 }  // namespace sim::registry

@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/result.h"
 #include "platform/results.h"
 #include "sim/registry/registry_value.h"
 
@@ -102,12 +103,12 @@ public:
     // The whole registry as text, in a fixed order (keys parents first, names sorted).
     std::string saveText() const;
     // Replaces the whole registry with the text's. A malformed text is refused with a message
-    // naming the line and the fault in `*error` (may be null), and the store stays as it was.
-    bool loadText(std::string_view text, std::string* error);
+    // naming the line and the fault, and the store stays as it was.
+    host::Result<void> loadText(std::string_view text);
     // The same through a host file. Saving writes a temporary file beside it and renames it, so
     // a failed save leaves the old file whole.
-    bool saveFile(const std::filesystem::path& path, std::string* error) const;
-    bool loadFile(const std::filesystem::path& path, std::string* error);
+    host::Result<void> saveFile(const std::filesystem::path& path) const;
+    host::Result<void> loadFile(const std::filesystem::path& path);
 
 private:
     struct Node;

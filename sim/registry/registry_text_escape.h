@@ -9,12 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "host/result.h"
+
 namespace sim::registry {
 
 void appendQuoted(std::string& out, std::u16string_view text);
 
-// Reads the quoted string that starts at `line[*pos]` (a double quote) into `*text` and moves
-// `*pos` past its closing quote. On a fault, returns false with what is wrong in `*error`.
-bool readQuoted(std::string_view line, std::size_t* pos, std::u16string* text, std::string* error);
+// Reads the quoted string that starts at `line[*pos]` (a double quote) and moves `*pos` past its
+// closing quote; on a fault, says what is wrong.
+host::Result<std::u16string> readQuoted(std::string_view line, std::size_t* pos);
 
 }  // namespace sim::registry

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "host/text/hex.h"
 #include "platform/registry.h"
 #include "platform/results.h"
 #include "sim/registry/registry_names.h"
@@ -15,19 +16,6 @@ namespace {
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t';
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // A word fit to quote in a message: printable ASCII, and not too long to read.
@@ -53,7 +41,7 @@ bool parseHexNumber(std::string_view word, int digits, std::uint64_t* value) {
     }
     *value = 0;
     for (const char c : word.substr(2)) {
-        const int digit = hexValue(c);
+        const int digit = host::text::hexDigitValue(c);
         if (digit < 0) {
             return false;
         }
@@ -85,13 +73,8 @@ bool RegistryTextReader::fail(std::string message) {
     return false;
 }
 
-bool RegistryTextReader::read(std::string_view text, std::string* error) {
-    const auto refuse = [&] {
-        if (error != nullptr) {
-            *error = error_;
-        }
-        return false;
-    };
+host::Result<void> RegistryTextReader::read(std::string_view text) {
+    const auto refuse = [&] { return host::fail(error_); };
     if (text.size() > kMaxRegistryTextSize) {
         lineNumber_ = 1;
         fail("text of " + std::to_string(text.size()) + " bytes is larger than the " +
@@ -122,7 +105,7 @@ bool RegistryTextReader::read(std::string_view text, std::string* error) {
         fail("the file ends before its 'end' line (cut short?)");
         return refuse();
     }
-    return true;
+    return {};
 }
 
 bool RegistryTextReader::readLine(std::string_view line) {
@@ -175,10 +158,11 @@ bool RegistryTextReader::tokenize(std::string_view line) {
         Token& token = tokens_.emplace_back();
         if (line[at] == '"') {
             token.quoted = true;
-            std::string message;
-            if (!readQuoted(line, &at, &token.text, &message)) {
-                return fail(message);
+            auto text = readQuoted(line, &at);
+            if (!text) {
+                return fail(text.error());
             }
+            token.text = std::move(*text);
             if (at < line.size() && !isSpace(line[at])) {
                 return fail("a quoted string must be followed by a space or the line's end");
             }
@@ -307,8 +291,8 @@ bool RegistryTextReader::readData(std::size_t first, std::uint32_t* type,
         }
         data->reserve(hex.size() / 2);
         for (std::size_t i = 0; i < hex.size(); i += 2) {
-            const int high = hexValue(hex[i]);
-            const int low = hexValue(hex[i + 1]);
+            const int high = host::text::hexDigitValue(hex[i]);
+            const int low = host::text::hexDigitValue(hex[i + 1]);
             if (high < 0 || low < 0) {
                 return fail("'" + shown(hex.substr(i, 2)) + "' is not a hex byte");
             }

@@ -20,7 +20,7 @@ class RegistryTextReader {
 public:
     explicit RegistryTextReader(RegistryStore& store);
 
-    bool read(std::string_view text, std::string* error);
+    host::Result<void> read(std::string_view text);
 
 private:
     struct Token {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/text/hex.h"
 #include "platform/registry.h"
 #include "sim/registry/registry_store.h"
 #include "sim/registry/registry_text_escape.h"
@@ -12,8 +13,6 @@
 namespace sim::registry {
 
 namespace {
-
-constexpr char kHexDigits[] = "0123456789abcdef";
 
 std::u16string codeUnits(const std::vector<std::uint8_t>& data) {
     std::u16string units;
@@ -42,9 +41,7 @@ bool isPlainMultiString(const std::vector<std::uint8_t>& data, const std::u16str
 
 void appendHexNumber(std::string& out, std::uint64_t value, int digits) {
     out += "0x";
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
-        out += kHexDigits[(value >> shift) & 0xF];
-    }
+    host::text::appendHex(out, value, digits, host::text::HexCase::Lower);
 }
 
 void appendHexBytes(std::string& out, const std::vector<std::uint8_t>& data) {
@@ -53,8 +50,7 @@ void appendHexBytes(std::string& out, const std::vector<std::uint8_t>& data) {
     }
     out += ' ';
     for (const std::uint8_t byte : data) {
-        out += kHexDigits[byte >> 4];
-        out += kHexDigits[byte & 0xF];
+        host::text::appendHex(out, byte, 2, host::text::HexCase::Lower);
     }
 }
 

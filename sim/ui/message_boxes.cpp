@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/context_procedure.h"
 #include "platform/controls.h"
 #include "sim/ui/window_station.h"
 
@@ -119,7 +120,7 @@ int MessageBoxes::run(kernel::SimThread& self, platform::Hwnd owner, const char1
     DialogRequest request;
     request.dialog = &box;
     request.parent = owner;
-    request.procedure = &MessageBoxes::procedure;
+    request.procedure = platform::onContext<&MessageBoxes::procedure>;
     request.context = &context;
     request.messageBox = true;
     char what[120];
@@ -134,9 +135,8 @@ int MessageBoxes::run(kernel::SimThread& self, platform::Hwnd owner, const char1
     return static_cast<int>(answer);
 }
 
-std::intptr_t MessageBoxes::procedure(void* context, platform::Hwnd dialog, std::uint32_t message,
+std::intptr_t MessageBoxes::procedure(Box& box, platform::Hwnd dialog, std::uint32_t message,
                                       platform::WParam wParam, platform::LParam) {
-    auto& box = *static_cast<Box*>(context);
     WindowStation& station = box.self->station_;
     MessageBoxRecord& record = box.self->records_[box.record];
     switch (message) {

@@ -47,7 +47,7 @@ private:
         std::size_t record;
         std::uint32_t buttons;
     };
-    static std::intptr_t procedure(void* context, platform::Hwnd dialog, std::uint32_t message,
+    static std::intptr_t procedure(Box& box, platform::Hwnd dialog, std::uint32_t message,
                                    platform::WParam wParam, platform::LParam lParam);
 
     WindowStation& station_;

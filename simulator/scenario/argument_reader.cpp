@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cstdint>
 
-#include "sim/fs/fs_name.h"
+#include "host/text/c_escapes.h"
+#include "host/text/utf.h"
 #include "simulator/scenario/duration.h"
-#include "simulator/scenario/escapes.h"
 
 namespace simulator {
 
@@ -72,10 +72,11 @@ bool readText(const Placeholder& placeholder, LineCursor& cursor, ScenarioArgume
         return unclosed ? broken(placeholder, "the quoted text has no closing quote", failure)
                         : mismatch(placeholder, failure);
     }
-    std::string reason;
-    if (!decodeEscapes(raw, &argument->text, &reason)) {
-        return broken(placeholder, reason, failure);
+    auto bytes = host::text::decodeEscapes(raw);
+    if (!bytes) {
+        return broken(placeholder, bytes.error(), failure);
     }
+    argument->text = std::move(*bytes);
     return true;
 }
 
@@ -98,10 +99,12 @@ bool readRaw(const Placeholder& placeholder, LineCursor& cursor, ScenarioArgumen
         }
         cursor.takeWord();
     }
-    argument->text = std::string(raw);
-    if (!sim::fs::fromUtf8(raw, &argument->wide)) {
-        return broken(placeholder, "the text is not UTF-8", failure);
+    auto wide = host::text::exactUtf16(raw);
+    if (!wide) {
+        return broken(placeholder, wide.error(), failure);
     }
+    argument->text = std::string(raw);
+    argument->wide = std::move(*wide);
     return true;
 }
 

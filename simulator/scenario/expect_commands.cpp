@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/text/c_escapes.h"
+#include "host/text/utf.h"
 #include "platform/windows.h"
 #include "sim/fs/fs_name.h"
 #include "sim/hw/keys/key_press_record.h"
 #include "sim/registry/registry_store.h"
-#include "simulator/scenario/escapes.h"
 #include "simulator/scenario/host_files.h"
 #include "simulator/scenario/machine_files.h"
 #include "simulator/scenario/machine_text.h"
@@ -39,10 +40,10 @@ StepOutcome compareTyped(ScenarioContext& context, const std::string& wanted) {
     }
     const std::string& typed = notes->typedText();
     if (typed != wanted) {
-        return StepOutcome::failed("expected typed " + quoteText(wanted) + ", found " +
-                                   quoteText(typed));
+        return StepOutcome::failed("expected typed " + host::text::quoteText(wanted) + ", found " +
+                                   host::text::quoteText(typed));
     }
-    return StepOutcome::ok("typed " + quoteText(typed));
+    return StepOutcome::ok("typed " + host::text::quoteText(typed));
 }
 
 // The first debug line that holds the text, or null.
@@ -115,12 +116,11 @@ StepOutcome expectTyped(ScenarioContext& context, const ScenarioStep& step) {
 }
 
 StepOutcome expectTypedFile(ScenarioContext& context, const ScenarioStep& step) {
-    std::string wanted;
-    std::string error;
-    if (!readHostFile(context.input(step.arguments[0].text), &wanted, &error)) {
-        return StepOutcome::failed(error);
+    const auto wanted = readHostFile(context.input(step.arguments[0].text));
+    if (!wanted) {
+        return StepOutcome::failed(wanted.error());
     }
-    return compareTyped(context, wanted);
+    return compareTyped(context, *wanted);
 }
 
 StepOutcome expectKeyEvents(ScenarioContext& context, const ScenarioStep& step) {
@@ -139,7 +139,7 @@ StepOutcome expectDebug(ScenarioContext& context, const ScenarioStep& step) {
         return StepOutcome::ok(debugLine(*line));
     }
     const auto& lines = context.handheld().debugLog().lines();
-    return StepOutcome::failed("expected a debug line holding " + quoteText(text) +
+    return StepOutcome::failed("expected a debug line holding " + host::text::quoteText(text) +
                                ", found none in " + count(lines.size(), "line", "lines") +
                                (lines.empty() ? "" : "; the last: " + debugLine(lines.back())));
 }
@@ -147,7 +147,7 @@ StepOutcome expectDebug(ScenarioContext& context, const ScenarioStep& step) {
 StepOutcome expectNoDebug(ScenarioContext& context, const ScenarioStep& step) {
     const std::string& text = step.arguments[0].text;
     if (const auto* line = findDebug(context, text)) {
-        return StepOutcome::failed("expected no debug line holding " + quoteText(text) +
+        return StepOutcome::failed("expected no debug line holding " + host::text::quoteText(text) +
                                    ", found " + debugLine(*line));
     }
     return StepOutcome::ok();
@@ -170,11 +170,11 @@ StepOutcome expectFileBytes(ScenarioContext& context, const ScenarioStep& step) 
 }
 
 StepOutcome expectFileSame(ScenarioContext& context, const ScenarioStep& step) {
-    std::string wanted;
-    std::string error;
-    if (!readHostFile(context.input(step.arguments[1].text), &wanted, &error)) {
-        return StepOutcome::failed(error);
+    const auto host = readHostFile(context.input(step.arguments[1].text));
+    if (!host) {
+        return StepOutcome::failed(host.error());
     }
+    const std::string& wanted = *host;
     std::string bytes;
     const std::uint32_t read =
         readMachineFile(context.handheld().mountedFiles(), step.arguments[0].wide, &bytes);
@@ -198,10 +198,9 @@ StepOutcome expectFileSame(ScenarioContext& context, const ScenarioStep& step) {
 }
 
 StepOutcome expectNoFile(ScenarioContext& context, const ScenarioStep& step) {
-    std::uint32_t error = 0;
-    const std::uint32_t attributes =
-        context.handheld().mountedFiles().attributes(step.arguments[0].wide, &error);
-    if (attributes != platform::kInvalidFileAttributes) {
+    std::uint32_t attributes = platform::kInvalidFileAttributes;
+    if (context.handheld().mountedFiles().attributes(step.arguments[0].wide, &attributes) ==
+        platform::kErrorSuccess) {
         return StepOutcome::failed("expected no " + step.arguments[0].text + ", found one");
     }
     return StepOutcome::ok();
@@ -235,7 +234,7 @@ StepOutcome expectRegistryString(ScenarioContext& context, const ScenarioStep& s
     if (!text || *text != step.arguments[2].wide) {
         const std::string found = !value ? "no such value"
                                   : text
-                                      ? "the string \"" + utf8(*text) + "\""
+                                      ? "the string \"" + host::text::utf8(*text) + "\""
                                       : "a value of type " + std::to_string(value->type) +
                                             " with " + count(value->data.size(), "byte", "bytes");
         return StepOutcome::failed("expected " + valueName(step) + " to be the string \"" +
@@ -304,9 +303,9 @@ StepOutcome expectEngineCount(ScenarioContext& context, const ScenarioStep& step
 StepOutcome expectWire(ScenarioContext& context, const ScenarioStep& step) {
     const WireMatches matches = wireMatches(context, step.arguments[0].text);
     if (matches.count == 0) {
-        return StepOutcome::failed("expected a wire trace line holding " +
-                                   quoteText(step.arguments[0].text) + ", found none in " +
-                                   count(matches.packets, "packet", "packets"));
+        return StepOutcome::failed(
+            "expected a wire trace line holding " + host::text::quoteText(step.arguments[0].text) +
+            ", found none in " + count(matches.packets, "packet", "packets"));
     }
     return StepOutcome::ok(matches.first);
 }
@@ -315,7 +314,8 @@ StepOutcome expectNoWire(ScenarioContext& context, const ScenarioStep& step) {
     const WireMatches matches = wireMatches(context, step.arguments[0].text);
     if (matches.count != 0) {
         return StepOutcome::failed("expected no wire trace line holding " +
-                                   quoteText(step.arguments[0].text) + ", found " + matches.first);
+                                   host::text::quoteText(step.arguments[0].text) + ", found " +
+                                   matches.first);
     }
     return StepOutcome::ok();
 }
@@ -325,7 +325,7 @@ StepOutcome expectWireTimes(ScenarioContext& context, const ScenarioStep& step) 
     if (matches.count != step.arguments[1].number) {
         return StepOutcome::failed(
             "expected " + count(step.arguments[1].number, "wire trace line", "wire trace lines") +
-            " holding " + quoteText(step.arguments[0].text) + ", found " +
+            " holding " + host::text::quoteText(step.arguments[0].text) + ", found " +
             std::to_string(matches.count));
     }
     return StepOutcome::ok(count(matches.count, "line", "lines"));
@@ -341,9 +341,10 @@ StepOutcome expectPressStarted(ScenarioContext& context, const ScenarioStep& ste
     const bool started = press.outcome == sim::hw::KeyPressOutcome::Started ||
                          press.outcome == sim::hw::KeyPressOutcome::ShellStarted;
     if (!started || !sim::fs::namesEqual(press.program, step.arguments[0].wide)) {
-        return StepOutcome::failed(
-            "expected the last key press to start " + step.arguments[0].text + ", found " +
-            (started ? "it started " + utf8(press.program) : std::string("it started nothing")));
+        return StepOutcome::failed("expected the last key press to start " +
+                                   step.arguments[0].text + ", found " +
+                                   (started ? "it started " + host::text::utf8(press.program)
+                                            : std::string("it started nothing")));
     }
     return StepOutcome::ok();
 }
@@ -353,22 +354,22 @@ StepOutcome expectMessage(ScenarioContext& context, const ScenarioStep& step) {
     const std::string& wanted = step.arguments[0].text;
     std::string shown;
     for (const auto& record : records) {
-        const std::string text = utf8(record.text);
+        const std::string text = host::text::utf8(record.text);
         if (text == wanted) {
             return StepOutcome::ok("shown at " + std::to_string(record.time / 1000) + " ms by " +
                                    record.process);
         }
-        shown += (shown.empty() ? "" : ", ") + quoteText(text);
+        shown += (shown.empty() ? "" : ", ") + host::text::quoteText(text);
     }
-    return StepOutcome::failed("expected a message box " + quoteText(wanted) + ", found " +
-                               (records.empty() ? std::string("none") : shown));
+    return StepOutcome::failed("expected a message box " + host::text::quoteText(wanted) +
+                               ", found " + (records.empty() ? std::string("none") : shown));
 }
 
 StepOutcome expectNoMessage(ScenarioContext& context, const ScenarioStep& /*step*/) {
     const auto& records = context.handheld().windows().messageBoxes().records();
     if (!records.empty()) {
         return StepOutcome::failed("expected no message box, found " +
-                                   quoteText(utf8(records.front().text)));
+                                   host::text::quoteText(host::text::utf8(records.front().text)));
     }
     return StepOutcome::ok();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/text/utf.h"
 #include "kit/factory_image.h"
 #include "kit/kit_programs.h"
 #include "platform/results.h"
@@ -110,18 +111,17 @@ StepOutcome handheldPod(ScenarioContext& context, const ScenarioStep& step) {
 }
 
 StepOutcome handheldFile(ScenarioContext& context, const ScenarioStep& step) {
-    std::string bytes;
-    std::string error;
-    if (!readHostFile(context.input(step.arguments[1].text), &bytes, &error)) {
-        return StepOutcome::failed(error);
+    const auto bytes = readHostFile(context.input(step.arguments[1].text));
+    if (!bytes) {
+        return StepOutcome::failed(bytes.error());
     }
     const std::uint32_t written =
-        writeMachineFile(context.handheld().mountedFiles(), step.arguments[0].wide, bytes);
+        writeMachineFile(context.handheld().mountedFiles(), step.arguments[0].wide, *bytes);
     if (written != platform::kErrorSuccess) {
         return StepOutcome::failed("cannot write " + step.arguments[0].text +
                                    " on the handheld (error " + std::to_string(written) + ")");
     }
-    return StepOutcome::ok(std::to_string(bytes.size()) + " bytes");
+    return StepOutcome::ok(std::to_string(bytes->size()) + " bytes");
 }
 
 StepOutcome handheldDelete(ScenarioContext& context, const ScenarioStep& step) {
@@ -171,8 +171,8 @@ StepOutcome handheldStart(ScenarioContext& context, const ScenarioStep& step) {
     std::uint32_t error = platform::kErrorSuccess;
     const auto process = context.handheld().startProcess(program.imagePath, u"", &error);
     if (process == nullptr) {
-        return StepOutcome::failed("cannot start " + utf8(program.imagePath) + " (error " +
-                                   std::to_string(error) + ")");
+        return StepOutcome::failed("cannot start " + host::text::utf8(program.imagePath) +
+                                   " (error " + std::to_string(error) + ")");
     }
     return StepOutcome::ok(started(*process));
 }
@@ -192,7 +192,7 @@ StepOutcome handheldExit(ScenarioContext& context, const ScenarioStep& /*step*/)
     }
     const sim::ui::OperatorResult pressed = person.click(kPowerDownAndExit);
     if (!pressed) {
-        return StepOutcome::failed(pressed.error);
+        return StepOutcome::failed(pressed.error());
     }
     return StepOutcome::ok("pressed \"Power Down Barcode and Exit\"");
 }
@@ -203,7 +203,7 @@ StepOutcome handheldRotate(ScenarioContext& context, const ScenarioStep& step) {
             const sim::ui::OperatorResult turned =
                 sim::ui::Operator(context.handheld()).rotate(rotation.orientation);
             if (!turned) {
-                return StepOutcome::failed(turned.error);
+                return StepOutcome::failed(turned.error());
             }
             return StepOutcome::ok("the screen stands at " + std::string(rotation.degrees) +
                                    " degrees");

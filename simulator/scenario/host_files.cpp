@@ -5,30 +5,26 @@
 
 namespace simulator {
 
-bool readHostFile(const std::filesystem::path& path, std::string* bytes, std::string* error) {
+host::Result<std::string> readHostFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        *error = "cannot read the host file " + path.string();
-        return false;
+        return host::fail("cannot read the host file " + path.string());
     }
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        *error = "cannot read the host file " + path.string();
-        return false;
+        return host::fail("cannot read the host file " + path.string());
     }
-    *bytes = std::move(content);
-    return true;
+    return content;
 }
 
-bool writeHostFile(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+host::Result<void> writeHostFile(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
-        *error = "cannot write the host file " + path.string();
-        return false;
+        return host::fail("cannot write the host file " + path.string());
     }
-    return true;
+    return {};
 }
 
 }  // namespace simulator

@@ -4,6 +4,9 @@
 #include <span>
 #include <string_view>
 
+#include "host/text/c_escapes.h"
+#include "host/text/hex.h"
+#include "host/text/utf.h"
 #include "platform/messages.h"
 #include "sim/hw/engine/engine_decode_transfer.h"
 #include "sim/hw/engine/engine_faults.h"
@@ -11,7 +14,6 @@
 #include "sim/hw/keys/key_press_record.h"
 #include "sim/ui/driver/ui_actions.h"
 #include "simulator/scenario/duration.h"
-#include "simulator/scenario/escapes.h"
 #include "simulator/scenario/host_files.h"
 #include "simulator/scenario/machine_text.h"
 #include "simulator/scenario/scenario_context.h"
@@ -24,11 +26,6 @@ namespace {
 // the key held when the press wakes it.
 constexpr sim::kernel::Micros kTapTime = sim::kernel::millis(100);
 
-std::string hex2(std::uint32_t value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    return std::string("0x") + kHex[(value >> 4) & 0xF] + kHex[value & 0xF];
-}
-
 StepOutcome present(ScenarioContext& context, std::uint8_t codeType, std::string_view data) {
     sim::hw::ScanEngine* engine = context.handheld().scanEngine();
     if (engine == nullptr) {
@@ -37,25 +34,25 @@ StepOutcome present(ScenarioContext& context, std::uint8_t codeType, std::string
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(data.data()),
                                               data.size());
     if (!engine->presentBarcode(codeType, bytes)) {
-        return StepOutcome::failed("the engine takes no barcode of code type " + hex2(codeType) +
-                                   " with " + std::to_string(data.size()) +
-                                   " bytes (known code types only, at most " +
-                                   std::to_string(sim::hw::kMaxBarcodeData) + " bytes)");
+        return StepOutcome::failed(
+            "the engine takes no barcode of code type " + host::text::hexByte(codeType) + " with " +
+            std::to_string(data.size()) + " bytes (known code types only, at most " +
+            std::to_string(sim::hw::kMaxBarcodeData) + " bytes)");
     }
-    return StepOutcome::ok("in front of the engine: code type " + hex2(codeType) + ", " +
-                           std::to_string(data.size()) + " bytes");
+    return StepOutcome::ok("in front of the engine: code type " + host::text::hexByte(codeType) +
+                           ", " + std::to_string(data.size()) + " bytes");
 }
 
 std::string pressText(const sim::hw::KeyPressRecord& record) {
     switch (record.outcome) {
         case sim::hw::KeyPressOutcome::Started:
-            return "started " + utf8(record.program);
+            return "started " + host::text::utf8(record.program);
         case sim::hw::KeyPressOutcome::ShellStarted:
-            return "the shell started " + utf8(record.program);
+            return "the shell started " + host::text::utf8(record.program);
         case sim::hw::KeyPressOutcome::NoBinding:
             return "the key is bound to nothing";
         case sim::hw::KeyPressOutcome::StartFailed:
-            return "could not start " + utf8(record.program) + " (error " +
+            return "could not start " + host::text::utf8(record.program) + " (error " +
                    std::to_string(record.error) + ")";
         case sim::hw::KeyPressOutcome::KeyboardDisabled:
             return "the keyboard is locked";
@@ -129,12 +126,11 @@ StepOutcome presentBarcode(ScenarioContext& context, const ScenarioStep& step) {
 }
 
 StepOutcome presentBarcodeFile(ScenarioContext& context, const ScenarioStep& step) {
-    std::string data;
-    std::string error;
-    if (!readHostFile(context.input(step.arguments[1].text), &data, &error)) {
-        return StepOutcome::failed(error);
+    const auto data = readHostFile(context.input(step.arguments[1].text));
+    if (!data) {
+        return StepOutcome::failed(data.error());
     }
-    return present(context, static_cast<std::uint8_t>(step.arguments[0].number), data);
+    return present(context, static_cast<std::uint8_t>(step.arguments[0].number), *data);
 }
 
 StepOutcome presentNothing(ScenarioContext& context, const ScenarioStep& /*step*/) {
@@ -252,7 +248,7 @@ StepOutcome answerMessage(ScenarioContext& context, const ScenarioStep& step) {
     };
     auto& boxes = context.handheld().windows().messageBoxes();
     const sim::ui::MessageBoxRecord* open = boxes.open();
-    const std::string text = open != nullptr ? utf8(open->text) : std::string();
+    const std::string text = open != nullptr ? host::text::utf8(open->text) : std::string();
     for (const Answer& answer : kAnswers) {
         if (answer.name == step.arguments[0].text) {
             sim::ui::UiActions actions(context.handheld().windows());
@@ -261,7 +257,7 @@ StepOutcome answerMessage(ScenarioContext& context, const ScenarioStep& step) {
                 return StepOutcome::failed(std::string("cannot answer: ") +
                                            sim::ui::describe(result));
             }
-            return StepOutcome::ok("answered " + quoteText(text));
+            return StepOutcome::ok("answered " + host::text::quoteText(text));
         }
     }
     return StepOutcome::failed("no such answer: " + step.arguments[0].text);

@@ -1,21 +1,8 @@
 #include "simulator/scenario/machine_text.h"
 
-#include "sim/fs/fs_name.h"
+#include "host/text/utf.h"
 
 namespace simulator {
-
-std::string utf8(std::u16string_view text) {
-    std::string out;
-    if (sim::fs::toUtf8(text, &out)) {
-        return out;
-    }
-    // Unpaired surrogates: keep the rest readable.
-    out.clear();
-    for (const char16_t c : text) {
-        out += c < 0x80 ? static_cast<char>(c) : '?';
-    }
-    return out;
-}
 
 std::string debugLineText(const sim::machines::DebugLine& line) {
     std::u16string_view text = line.text;
@@ -25,7 +12,7 @@ std::string debugLineText(const sim::machines::DebugLine& line) {
     if (text.ends_with(u"\r")) {
         text.remove_suffix(1);
     }
-    return utf8(text);
+    return host::text::utf8(text);
 }
 
 std::string debugLine(const sim::machines::DebugLine& line) {

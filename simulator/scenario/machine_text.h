@@ -1,6 +1,6 @@
 #pragma once
 // A machine's records as the scenario language prints and saves them: debug lines as
-// "<ms> <process>: <text>" (the line end the program wrote left off), UTF-16 texts as UTF-8.
+// "<ms> <process>: <text>" (the line end the program wrote left off), in UTF-8.
 #include <string>
 #include <string_view>
 
@@ -8,7 +8,6 @@
 
 namespace simulator {
 
-std::string utf8(std::u16string_view text);
 // The text of a debug line without the "\r\n" or "\n" it ends in.
 std::string debugLineText(const sim::machines::DebugLine& line);
 std::string debugLine(const sim::machines::DebugLine& line);

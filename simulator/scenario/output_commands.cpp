@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "host/text/c_escapes.h"
+#include "host/text/utf.h"
 #include "sim/machines/process.h"
 #include "simulator/machine_report.h"
-#include "simulator/scenario/escapes.h"
 #include "simulator/scenario/host_files.h"
 #include "simulator/scenario/machine_files.h"
 #include "simulator/scenario/machine_text.h"
@@ -33,9 +34,8 @@ std::string registryText(ScenarioContext& context) {
 
 StepOutcome save(ScenarioContext& context, const ScenarioStep& step, std::string_view text) {
     const std::string& name = step.arguments.back().text;
-    std::string error;
-    if (!writeHostFile(context.output(name), text, &error)) {
-        return StepOutcome::failed(error);
+    if (const auto written = writeHostFile(context.output(name), text); !written) {
+        return StepOutcome::failed(written.error());
     }
     return StepOutcome::ok("saved " + std::to_string(text.size()) + " bytes to " +
                            context.output(name).string());
@@ -83,7 +83,8 @@ StepOutcome saveFile(ScenarioContext& context, const ScenarioStep& step) {
 
 StepOutcome showTyped(ScenarioContext& context, const ScenarioStep& /*step*/) {
     const sim::hw::NotesApp* notes = context.handheld().notes();
-    return StepOutcome::ok("typed " + quoteText(notes != nullptr ? notes->typedText() : ""));
+    return StepOutcome::ok("typed " +
+                           host::text::quoteText(notes != nullptr ? notes->typedText() : ""));
 }
 
 StepOutcome showWire(ScenarioContext& context, const ScenarioStep& /*step*/) {
@@ -106,7 +107,7 @@ StepOutcome showMessages(ScenarioContext& context, const ScenarioStep& /*step*/)
     std::string text;
     for (const auto& record : context.handheld().windows().messageBoxes().records()) {
         text += std::to_string(record.time / 1000) + " " + record.process + ": " +
-                quoteText(utf8(record.text)) +
+                host::text::quoteText(host::text::utf8(record.text)) +
                 (record.answered ? " answered " + std::to_string(record.answer) : " open") + "\n";
     }
     return shown(std::move(text), "no message boxes");

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "simulator/scenario/argument_reader.h"
-#include "simulator/scenario/escapes.h"
 #include "simulator/scenario/line_cursor.h"
+#include "simulator/scenario/shown_token.h"
 
 namespace simulator {
 
@@ -128,12 +128,11 @@ std::string explain(const std::vector<Attempt>& attempts) {
 
 }  // namespace
 
-bool ScenarioParser::parseLine(std::string_view line, std::size_t number,
-                               std::optional<ScenarioStep>* step, std::string* error) const {
-    step->reset();
+host::Result<std::optional<ScenarioStep>> ScenarioParser::parseLine(std::string_view line,
+                                                                    std::size_t number) const {
     LineCursor probe(line);
     if (probe.atEnd()) {
-        return true;
+        return std::optional<ScenarioStep>();
     }
     // Only the patterns that begin with the line's first word can take it.
     const std::string_view first = probe.peekWord();
@@ -150,18 +149,15 @@ bool ScenarioParser::parseLine(std::string_view line, std::size_t number,
             parsed.arguments = std::move(a.arguments);
             parsed.line = number;
             parsed.source = std::string(line.substr(begin, a.end - begin));
-            *step = std::move(parsed);
-            return true;
+            return std::optional<ScenarioStep>(std::move(parsed));
         }
         attempts.push_back(std::move(a));
     }
     if (attempts.empty()) {
-        *error = "unknown command " + shownToken(probe.nextTokenText()) + "; commands begin with " +
-                 firstWords(commands_);
-        return false;
+        return host::fail("unknown command " + shownToken(probe.nextTokenText()) +
+                          "; commands begin with " + firstWords(commands_));
     }
-    *error = explain(attempts);
-    return false;
+    return host::fail(explain(attempts));
 }
 
 ParsedScenario ScenarioParser::parse(std::string_view text) const {
@@ -179,12 +175,11 @@ ParsedScenario ScenarioParser::parse(std::string_view text) const {
         }
         start = end + 1;
         ++number;
-        std::optional<ScenarioStep> step;
-        std::string error;
-        if (!parseLine(line, number, &step, &error)) {
-            result.errors.push_back({number, std::move(error)});
-        } else if (step) {
-            result.steps.push_back(std::move(*step));
+        auto step = parseLine(line, number);
+        if (!step) {
+            result.errors.push_back({number, step.error()});
+        } else if (step->has_value()) {
+            result.steps.push_back(std::move(**step));
         }
     }
     return result;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/result.h"
 #include "simulator/scenario/scenario_command.h"
 #include "simulator/scenario/scenario_step.h"
 
@@ -33,10 +34,10 @@ class ScenarioParser {
 public:
     explicit ScenarioParser(std::span<const ScenarioCommand> commands) : commands_(commands) {}
 
-    // One line (without its line end). True with `*step` empty for a blank or comment line;
-    // false with the reason in `*error` for a malformed one.
-    bool parseLine(std::string_view line, std::size_t number, std::optional<ScenarioStep>* step,
-                   std::string* error) const;
+    // One line (without its line end): its step, nothing for a blank or comment line, or the
+    // reason a malformed one is refused.
+    host::Result<std::optional<ScenarioStep>> parseLine(std::string_view line,
+                                                        std::size_t number) const;
     // A whole script; lines end in "\n" or "\r\n".
     ParsedScenario parse(std::string_view text) const;
 

@@ -43,13 +43,12 @@ void printDetail(std::ostream& out, std::string_view detail, std::string_view fi
 }  // namespace
 
 int ScenarioRunner::runFile(const std::filesystem::path& file) {
-    std::string text;
-    std::string error;
-    if (!readHostFile(file, &text, &error)) {
-        errors_ << "talvik-sim: " << error << "\n";
+    const auto text = readHostFile(file);
+    if (!text) {
+        errors_ << "talvik-sim: " << text.error() << "\n";
         return kScenarioMalformed;
     }
-    return runText(text, file.string(), file.parent_path());
+    return runText(*text, file.string(), file.parent_path());
 }
 
 int ScenarioRunner::runText(std::string_view text, std::string_view name,

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/text/utf.h"
 #include "kit/kit_programs.h"
 #include "platform/messages.h"
 #include "sim/ui/driver/operator.h"
@@ -15,7 +16,7 @@ namespace simulator {
 namespace {
 
 StepOutcome outcome(const sim::ui::OperatorResult& result, std::string done = {}) {
-    return result ? StepOutcome::ok(std::move(done)) : StepOutcome::failed(result.error);
+    return result ? StepOutcome::ok(std::move(done)) : StepOutcome::failed(result.error());
 }
 
 sim::ui::Operator person(ScenarioContext& context) {
@@ -65,8 +66,7 @@ StepOutcome click(ScenarioContext& context, const ScenarioStep& step) {
 }
 
 StepOutcome choose(ScenarioContext& context, const ScenarioStep& step) {
-    return outcome(
-        person(context).choose(id(step), static_cast<int>(step.arguments[1].number)));
+    return outcome(person(context).choose(id(step), static_cast<int>(step.arguments[1].number)));
 }
 
 StepOutcome arrow(ScenarioContext& context, const ScenarioStep& step) {
@@ -80,7 +80,7 @@ StepOutcome tab(ScenarioContext& context, const ScenarioStep& step) {
 StepOutcome answer(ScenarioContext& context, const ScenarioStep& step) {
     sim::ui::Operator op = person(context);
     const sim::ui::MessageBoxRecord* box = op.openMessageBox();
-    const std::string text = box != nullptr ? utf8(box->text) : std::string();
+    const std::string text = box != nullptr ? host::text::utf8(box->text) : std::string();
     return outcome(op.answer(step.arguments[0].text), "answered \"" + text + "\"");
 }
 

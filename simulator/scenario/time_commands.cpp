@@ -1,7 +1,7 @@
 #include "simulator/scenario/time_commands.h"
 
+#include "host/text/c_escapes.h"
 #include "simulator/scenario/duration.h"
-#include "simulator/scenario/escapes.h"
 #include "simulator/scenario/machine_text.h"
 #include "simulator/scenario/scenario_context.h"
 
@@ -49,8 +49,9 @@ StepOutcome runUntilDebug(ScenarioContext& context, const ScenarioStep& step) {
     if (!found) {
         const char* why = result.status == sim::kernel::RunStatus::Deadlock ? "nothing left to run"
                                                                             : "the time limit";
-        return StepOutcome::failed("expected a debug line holding " + quoteText(wanted) +
-                                   ", found none before " + why + ", at " + now(context));
+        return StepOutcome::failed("expected a debug line holding " +
+                                   host::text::quoteText(wanted) + ", found none before " + why +
+                                   ", at " + now(context));
     }
     return StepOutcome::ok(debugLine(lines[seen - 1]));
 }

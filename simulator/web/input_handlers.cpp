@@ -48,7 +48,7 @@ ApiReply bad(std::string_view error) {
 }
 
 ApiReply operatorReply(const sim::ui::OperatorResult& result) {
-    return result ? ApiReply::ok() : ApiReply::error(422, result.error);
+    return result ? ApiReply::ok() : ApiReply::error(422, result.error());
 }
 
 }  // namespace

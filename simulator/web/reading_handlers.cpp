@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "host/text/utf.h"
 #include "platform/results.h"
 #include "sim/hw/engine/engine_symbologies.h"
 #include "sim/ui/driver/operator.h"
@@ -26,7 +27,7 @@ void listTree(sim::fs::FileSystem& files, const std::u16string& folder,
     }
     for (const auto& entry : entries) {
         const std::u16string path = (folder == u"\\" ? folder : folder + u"\\") + entry.name;
-        out.push_back({{"path", utf8(path)},
+        out.push_back({{"path", host::text::utf8(path)},
                        {"directory", entry.directory},
                        {"size", entry.size},
                        {"attributes", entry.attributes}});

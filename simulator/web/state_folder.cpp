@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "host/text/utf.h"
 #include "platform/results.h"
 #include "sim/fs/host_folder_file_system.h"
 #include "simulator/scenario/machine_files.h"
@@ -28,7 +29,8 @@ bool copyTree(sim::fs::FileSystem& from, sim::fs::FileSystem& to, const std::u16
     std::vector<sim::fs::DirectoryEntry> entries;
     if (const std::uint32_t listed = from.list(folder, &entries);
         listed != platform::kErrorSuccess) {
-        error = "cannot list " + utf8(folder) + " (error " + std::to_string(listed) + ")";
+        error =
+            "cannot list " + host::text::utf8(folder) + " (error " + std::to_string(listed) + ")";
         return false;
     }
     for (const auto& entry : entries) {
@@ -46,7 +48,8 @@ bool copyTree(sim::fs::FileSystem& from, sim::fs::FileSystem& to, const std::u16
             result = writeMachineFile(to, path, bytes);
         }
         if (result != platform::kErrorSuccess) {
-            error = "cannot copy " + utf8(path) + " (error " + std::to_string(result) + ")";
+            error =
+                "cannot copy " + host::text::utf8(path) + " (error " + std::to_string(result) + ")";
             return false;
         }
     }
@@ -89,7 +92,8 @@ bool StateFolder::holdsState() const {
 
 bool StateFolder::load(sim::machines::Machine& handheld, std::string& error) const {
     const std::filesystem::path saved = root_ / kSaved;
-    if (!handheld.registry().loadFile(saved / kRegistryFile, &error)) {
+    if (auto loaded = handheld.registry().loadFile(saved / kRegistryFile); !loaded) {
+        error = loaded.error();
         return false;
     }
     sim::fs::HostFolderFileSystem host(saved / kFilesFolder);
@@ -107,7 +111,8 @@ bool StateFolder::save(sim::machines::Machine& handheld, std::string& error) con
         error = "cannot create " + saving.string() + ": " + failure.message();
         return false;
     }
-    if (!handheld.registry().saveFile(saving / kRegistryFile, &error)) {
+    if (auto written = handheld.registry().saveFile(saving / kRegistryFile); !written) {
+        error = written.error();
         return false;
     }
     sim::fs::HostFolderFileSystem host(saving / kFilesFolder);

@@ -117,7 +117,7 @@ TEST_F(KeyBindingCheckTest, FindsEveryHalfState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(registry.loadText(factoryText, nullptr));
+        ASSERT_TRUE(registry.loadText(factoryText).ok());
         takeKey2();
         c.damage(registry);
         EXPECT_FALSE(factory.check(registry).empty());

@@ -29,7 +29,7 @@ constexpr std::uint32_t kGeneralClicks[] = {IDC_GENERAL_AIMING, IDC_GENERAL_ILLU
 
 void choosePage(ChaosWorld& world, int tab) {
     if (world.person().selection(IDC_SETUP_TABS) != tab) {
-        world.person().tab(IDC_SETUP_TABS, tab);
+        world.person().tab(IDC_SETUP_TABS, tab).ignore();
         world.sim().runUntilIdle(seconds(10));
     }
 }
@@ -64,7 +64,7 @@ bool openSetupSheet(ChaosWorld& world) {
 
 void closeSetupSheet(ChaosWorld& world) {
     if (world.person().visible(IDC_SETUP_TABS)) {
-        world.person().done();
+        world.person().done().ignore();
         world.settle(seconds(30), "closing the setup sheet");
     }
 }
@@ -74,23 +74,25 @@ void changeSetting(ChaosWorld& world) {
     sim::ui::Operator& person = world.person();
     if (dice.chance(400)) {
         choosePage(world, kUserTab);
-        person.click(kUserClicks[dice.between(0, std::size(kUserClicks) - 1)]);
+        person.click(kUserClicks[dice.between(0, std::size(kUserClicks) - 1)]).ignore();
         return;
     }
     choosePage(world, kGeneralTab);
     switch (dice.between(0, 3)) {
         case 0:
-            person.arrow(IDC_GENERAL_SCAN_SPIN,
-                         dice.chance(500) ? sim::ui::Arrow::Up : sim::ui::Arrow::Down);
+            person
+                .arrow(IDC_GENERAL_SCAN_SPIN,
+                       dice.chance(500) ? sim::ui::Arrow::Up : sim::ui::Arrow::Down)
+                .ignore();
             break;
         case 1:
-            person.click(kGeneralClicks[dice.between(0, std::size(kGeneralClicks) - 1)]);
+            person.click(kGeneralClicks[dice.between(0, std::size(kGeneralClicks) - 1)]).ignore();
             break;
         case 2:
-            person.choose(IDC_GENERAL_BRIGHTNESS, static_cast<int>(dice.between(0, 9)));
+            person.choose(IDC_GENERAL_BRIGHTNESS, static_cast<int>(dice.between(0, 9))).ignore();
             break;
         default:
-            person.choose(IDC_GENERAL_READ_LEVEL, static_cast<int>(dice.between(0, 3)));
+            person.choose(IDC_GENERAL_READ_LEVEL, static_cast<int>(dice.between(0, 3))).ignore();
             break;
     }
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "host/text/utf.h"
 #include "sim/hw/keys/key_bindings.h"
 
 namespace chaos {
@@ -52,18 +53,10 @@ bool isBindingValue(std::u16string_view name) {
                        [&](std::u16string_view known) { return sameName(known, name); });
 }
 
-std::string narrow(std::u16string_view text) {
-    std::string out;
-    for (char16_t c : text) {
-        out += c < 0x80 ? static_cast<char>(c) : '?';
-    }
-    return out;
-}
-
 std::string describe(const Values& values) {
     std::string out = "{";
     for (const RegistryValue& value : values) {
-        out += " " + narrow(value.name) + ":" + std::to_string(value.type) + "/" +
+        out += " " + host::text::utf8(value.name) + ":" + std::to_string(value.type) + "/" +
                std::to_string(value.data.size());
     }
     return out + " }";

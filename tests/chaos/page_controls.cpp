@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "codewick/resources/resource.h"
+#include "host/text/utf.h"
 
 namespace chaos {
 
@@ -209,10 +210,6 @@ std::u16string tenths(unsigned value) {
     return decimal(value / 10) + u"." + decimal(value % 10);
 }
 
-std::string narrow(const std::u16string& text) {
-    return {text.begin(), text.end()};
-}
-
 // The selection a list shows for a value: its item, or none when no item stands for it.
 int listSelection(const PageControl& control, std::uint8_t value) {
     if (control.kind == ControlKind::Character) {
@@ -294,8 +291,8 @@ std::optional<std::string> displayMismatch(const PageControl& control, const Set
             if (reading.text == expected) {
                 return std::nullopt;
             }
-            return named(control, "\"" + narrow(reading.text) + "\"" + stored + ", not \"" +
-                                      narrow(expected) + "\"");
+            return named(control, "\"" + host::text::utf8(reading.text) + "\"" + stored +
+                                      ", not \"" + host::text::utf8(expected) + "\"");
         }
         case ControlKind::List:
         case ControlKind::Character: {

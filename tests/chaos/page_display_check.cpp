@@ -73,7 +73,7 @@ std::vector<std::string> checkPagesShowRecord(ChaosWorld& world) {
     if (codeOptionsOpen(world)) {
         add(problems, checkSheetShowsRecord(world, Sheet::CodeOptions, *record,
                                             "the code options sheet as the run left it"));
-        world.person().done();
+        world.person().done().ignore();
         world.settle(seconds(30), "closing the code options sheet");
     }
     add(problems,
@@ -102,7 +102,7 @@ std::vector<std::string> checkPagesShowRecord(ChaosWorld& world) {
     }
     add(problems, checkSheetShowsRecord(world, Sheet::CodeOptions, *record,
                                         "the code options sheet reopened"));
-    world.person().done();
+    world.person().done().ignore();
     world.settle(seconds(30), "closing the code options sheet");
     return problems;
 }

@@ -25,7 +25,7 @@ constexpr DrawnPage kPages[] = {
 
 void chooseTab(ChaosWorld& world, std::uint32_t tabs, int tab) {
     if (world.person().selection(tabs) != tab) {
-        world.person().tab(tabs, tab);
+        world.person().tab(tabs, tab).ignore();
         world.settle(seconds(10), "choosing a tab");
     }
 }
@@ -60,14 +60,14 @@ bool showPageControl(ChaosWorld& world, const PageControl& control) {
     sim::ui::Operator& person = world.person();
     if (control.sheet == Sheet::Setup) {
         if (codeOptionsOpen(world)) {
-            person.done();
+            person.done().ignore();
             world.settle(seconds(30), "closing the code options sheet");
         }
         chooseTab(world, IDC_SETUP_TABS, control.tab);
     } else {
         if (!codeOptionsOpen(world)) {
             chooseTab(world, IDC_SETUP_TABS, kOneDTab);
-            person.click(IDC_CODE_OPTIONS_BUTTON);
+            person.click(IDC_CODE_OPTIONS_BUTTON).ignore();
             world.settle(seconds(30), "opening the code options sheet");
         }
         chooseTab(world, IDC_CODE_OPTIONS_TABS, control.tab);
@@ -83,16 +83,17 @@ void workPageControl(ChaosWorld& world, const PageControl& control) {
         case ControlKind::Character: {
             const int items =
                 control.kind == ControlKind::Character ? 5 : control.high - control.low + 1;
-            person.choose(control.id, static_cast<int>(dice.between(0, items - 1)));
+            person.choose(control.id, static_cast<int>(dice.between(0, items - 1))).ignore();
             break;
         }
         case ControlKind::Length:
         case ControlKind::Tenths:
-            person.arrow(control.id + 1,
-                         dice.chance(500) ? sim::ui::Arrow::Up : sim::ui::Arrow::Down);
+            person
+                .arrow(control.id + 1, dice.chance(500) ? sim::ui::Arrow::Up : sim::ui::Arrow::Down)
+                .ignore();
             break;
         default:
-            person.click(control.id);
+            person.click(control.id).ignore();
             break;
     }
 }

@@ -75,7 +75,7 @@ void updateJourney(ChaosWorld& world) {
     // The person closes TalvikDesktop, with OK where the end offers it, else Cancel.
     sim::ui::Operator& person = world.pcPerson();
     if (!person.click(platform::kIdOk)) {
-        person.click(platform::kIdCancel);
+        person.click(platform::kIdCancel).ignore();
     }
     world.settle(seconds(60), "closing TalvikDesktop");
     world.exitCodewick();

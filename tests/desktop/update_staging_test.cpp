@@ -143,9 +143,9 @@ TEST_F(StagingTest, FilesLandInTheCardFolderTheDeviceNames) {
     devices().card.setFolder(u"SD Card");
     ASSERT_EQ(stage(16, 0, u"SD Card"), 0u);
     EXPECT_EQ(cardFiles().readFile(u"\\NFCNAND.bin"), osImage);
-    std::uint32_t error = 1;
-    sim.handheld().mountedFiles().attributes(u"\\SD Card\\NFCNAND.bin", &error);
-    EXPECT_EQ(error, platform::kErrorSuccess);
+    std::uint32_t attributes = 0;
+    EXPECT_EQ(sim.handheld().mountedFiles().attributes(u"\\SD Card\\NFCNAND.bin", &attributes),
+              platform::kErrorSuccess);
 }
 
 struct Failure {

@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "contracts/update_status.h"
+#include "host/text/c_escapes.h"
+#include "host/text/utf.h"
 #include "lock/device_hold.h"
 #include "lock/lock_program.h"
 #include "lock/update_status_value.h"
@@ -20,24 +22,10 @@ namespace {
 
 using sim::registry::RegistryRoot;
 
-std::string narrow(const std::u16string& text) {
-    std::string out;
-    for (char16_t c : text) {
-        if (c == u'\r') {
-            out += "\\r";
-        } else if (c == u'\n') {
-            out += "\\n";
-        } else {
-            out += c < 0x80 ? static_cast<char>(c) : '?';
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 void PrintTo(const TimedLine& line, std::ostream* os) {
-    *os << line.ms << " ms \"" << narrow(line.text) << "\"";
+    *os << line.ms << " ms " << host::text::quoteText(host::text::utf8(line.text));
 }
 
 LockRig::LockRig() {

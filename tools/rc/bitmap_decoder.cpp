@@ -19,11 +19,8 @@ bool supportedDepth(std::uint16_t bits) {
 
 }  // namespace
 
-bool BitmapDecoder::decode(const ResEntry& entry, DecodedBitmap& bitmap, std::string& error) {
-    auto fail = [&](const std::string& reason) {
-        error = inResource(entry, "bitmap", reason);
-        return false;
-    };
+host::Result<DecodedBitmap> BitmapDecoder::decode(const ResEntry& entry) {
+    auto fail = [&](const std::string& reason) { return inResource(entry, "bitmap", reason); };
     ByteReader in(entry.data);
     std::uint32_t headerSize = 0;
     std::int32_t width = 0;
@@ -89,7 +86,7 @@ bool BitmapDecoder::decode(const ResEntry& entry, DecodedBitmap& bitmap, std::st
         return fail("the pixel rows need " + std::to_string(pixelSize) + " bytes, " +
                     std::to_string(in.remaining()) + " are there");
     }
-    bitmap = DecodedBitmap{};
+    DecodedBitmap bitmap;
     bitmap.id = entry.name;
     bitmap.width = width;
     bitmap.height = static_cast<std::int32_t>(rows);
@@ -100,7 +97,7 @@ bool BitmapDecoder::decode(const ResEntry& entry, DecodedBitmap& bitmap, std::st
     bitmap.pixelOffset = in.offset();
     bitmap.pixelSize = pixelSize;
     bitmap.dib = entry.data;
-    return true;
+    return bitmap;
 }
 
 }  // namespace tools::rc

@@ -3,8 +3,7 @@
 // info header of 40 bytes or more, the palette, and the pixel rows. Uncompressed bitmaps of
 // 1, 4, 8, 16, 24 and 32 bits per pixel are taken; compressed ones and the old 12-byte header
 // are refused, as is any bitmap whose rows do not fit in the resource.
-#include <string>
-
+#include "host/result.h"
 #include "tools/rc/res_entry.h"
 #include "tools/rc/res_module.h"
 
@@ -12,7 +11,7 @@ namespace tools::rc {
 
 class BitmapDecoder {
 public:
-    static bool decode(const ResEntry& entry, DecodedBitmap& bitmap, std::string& error);
+    static host::Result<DecodedBitmap> decode(const ResEntry& entry);
 };
 
 }  // namespace tools::rc

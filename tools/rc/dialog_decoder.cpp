@@ -128,27 +128,25 @@ bool DialogDecoder::item(ByteReader& in, bool extended, DecodedItem& item) {
     return true;
 }
 
-bool DialogDecoder::decode(const ResEntry& entry, DecodedDialog& dialog, std::string& error) {
+host::Result<DecodedDialog> DialogDecoder::decode(const ResEntry& entry) {
     ByteReader in(entry.data);
-    dialog = DecodedDialog{};
+    DecodedDialog dialog;
     dialog.id = entry.name;
     std::uint16_t count = 0;
     if (!header(in, dialog, count)) {
-        error = inResource(entry, "dialog", "the template header is cut short");
-        return false;
+        return inResource(entry, "dialog", "the template header is cut short");
     }
     dialog.items.reserve(count);
     for (std::uint16_t i = 0; i < count; ++i) {
         DecodedItem control;
         if (!item(in, dialog.extended, control)) {
-            error = inResource(entry, "dialog",
-                               "control " + std::to_string(i + 1) + " of " + std::to_string(count) +
-                                   " is cut short");
-            return false;
+            return inResource(entry, "dialog",
+                              "control " + std::to_string(i + 1) + " of " + std::to_string(count) +
+                                  " is cut short");
         }
         dialog.items.push_back(std::move(control));
     }
-    return true;
+    return dialog;
 }
 
 }  // namespace tools::rc

@@ -4,8 +4,7 @@
 //
 // Controls named by one of the predefined class names ("BUTTON", "Static", ...) are given the
 // class atom, as the platform's dialog manager treats the two alike; other class names stay.
-#include <string>
-
+#include "host/result.h"
 #include "tools/rc/byte_reader.h"
 #include "tools/rc/res_entry.h"
 #include "tools/rc/res_module.h"
@@ -14,7 +13,7 @@ namespace tools::rc {
 
 class DialogDecoder {
 public:
-    static bool decode(const ResEntry& entry, DecodedDialog& dialog, std::string& error);
+    static host::Result<DecodedDialog> decode(const ResEntry& entry);
 
 private:
     static bool header(ByteReader& in, DecodedDialog& dialog, std::uint16_t& count);

@@ -15,13 +15,9 @@ std::uint16_t side(std::uint8_t stored) {
 
 }  // namespace
 
-bool IconGroupDecoder::decode(const ResEntry& entry,
-                              const std::map<std::uint16_t, const ResEntry*>& images,
-                              DecodedIcon& icon, std::string& error) {
-    auto fail = [&](const std::string& reason) {
-        error = inResource(entry, "icon group", reason);
-        return false;
-    };
+host::Result<DecodedIcon> IconGroupDecoder::decode(
+    const ResEntry& entry, const std::map<std::uint16_t, const ResEntry*>& images) {
+    auto fail = [&](const std::string& reason) { return inResource(entry, "icon group", reason); };
     ByteReader in(entry.data);
     std::uint16_t reserved = 0;
     std::uint16_t type = 0;
@@ -35,7 +31,7 @@ bool IconGroupDecoder::decode(const ResEntry& entry,
     if (count == 0) {
         return fail("the directory lists no images");
     }
-    icon = DecodedIcon{};
+    DecodedIcon icon;
     icon.id = entry.name;
     for (std::uint16_t i = 0; i < count; ++i) {
         std::uint8_t width = 0;
@@ -60,7 +56,7 @@ bool IconGroupDecoder::decode(const ResEntry& entry,
         image.data = found->second->data;
         icon.images.push_back(std::move(image));
     }
-    return true;
+    return icon;
 }
 
 }  // namespace tools::rc

@@ -4,8 +4,7 @@
 // image that is not in the file is refused.
 #include <cstdint>
 #include <map>
-#include <string>
-
+#include "host/result.h"
 #include "tools/rc/res_entry.h"
 #include "tools/rc/res_module.h"
 
@@ -14,9 +13,8 @@ namespace tools::rc {
 class IconGroupDecoder {
 public:
     // `images` maps the number of each icon image resource to its entry.
-    static bool decode(const ResEntry& entry,
-                       const std::map<std::uint16_t, const ResEntry*>& images, DecodedIcon& icon,
-                       std::string& error);
+    static host::Result<DecodedIcon> decode(const ResEntry& entry,
+                                            const std::map<std::uint16_t, const ResEntry*>& images);
 };
 
 }  // namespace tools::rc

@@ -26,59 +26,58 @@ bool isType(const ResEntry& entry, std::uint16_t type) {
 
 }  // namespace
 
-bool ModuleBuilder::build(std::span<const ResEntry> entries, ResModule& module,
-                          std::string& error) {
-    module = ResModule{};
+host::Result<ResModule> ModuleBuilder::build(std::span<const ResEntry> entries) {
+    ResModule module;
     std::set<std::pair<ResName, ResName>> seen;
     std::map<std::uint16_t, const ResEntry*> iconImages;
     for (const ResEntry& entry : entries) {
         if (!seen.emplace(entry.type, entry.name).second) {
-            error = atOffset(entry.offset, "resource type " + describe(entry.type) + " name " +
-                                               describe(entry.name) + " is defined twice");
-            return false;
+            return atOffset(entry.offset, "resource type " + describe(entry.type) + " name " +
+                                              describe(entry.name) + " is defined twice");
         }
         if (isType(entry, kIcon)) {
             if (!entry.name.isOrdinal) {
-                error = inResource(entry, "icon image", "an icon image is numbered");
-                return false;
+                return inResource(entry, "icon image", "an icon image is numbered");
             }
             iconImages.emplace(entry.name.ordinal, &entry);
         }
     }
     for (const ResEntry& entry : entries) {
         if (isType(entry, kDialog)) {
-            DecodedDialog dialog;
-            if (!DialogDecoder::decode(entry, dialog, error)) {
-                return false;
+            auto dialog = DialogDecoder::decode(entry);
+            if (!dialog) {
+                return dialog.failure();
             }
-            module.dialogs.push_back(std::move(dialog));
+            module.dialogs.push_back(std::move(*dialog));
         } else if (isType(entry, kString)) {
-            if (!StringTableDecoder::decode(entry, module.strings, error)) {
-                return false;
+            if (auto strings = StringTableDecoder::decode(entry, module.strings); !strings) {
+                return strings.failure();
             }
         } else if (isType(entry, kBitmap)) {
-            DecodedBitmap bitmap;
-            if (!BitmapDecoder::decode(entry, bitmap, error)) {
-                return false;
+            auto bitmap = BitmapDecoder::decode(entry);
+            if (!bitmap) {
+                return bitmap.failure();
             }
-            module.bitmaps.push_back(std::move(bitmap));
+            module.bitmaps.push_back(std::move(*bitmap));
         } else if (isType(entry, kGroupIcon)) {
-            DecodedIcon icon;
-            if (!IconGroupDecoder::decode(entry, iconImages, icon, error)) {
-                return false;
+            auto icon = IconGroupDecoder::decode(entry, iconImages);
+            if (!icon) {
+                return icon.failure();
             }
-            module.icons.push_back(std::move(icon));
+            module.icons.push_back(std::move(*icon));
         } else if (!isType(entry, kIcon)) {
             module.customs.push_back(DecodedCustom{entry.type, entry.name, entry.data});
         }
     }
-    return true;
+    return module;
 }
 
-bool ModuleBuilder::fromBytes(std::span<const std::uint8_t> bytes, ResModule& module,
-                              std::string& error) {
-    std::vector<ResEntry> entries;
-    return ResReader::read(bytes, entries, error) && build(entries, module, error);
+host::Result<ResModule> ModuleBuilder::fromBytes(std::span<const std::uint8_t> bytes) {
+    auto entries = ResReader::read(bytes);
+    if (!entries) {
+        return entries.failure();
+    }
+    return build(*entries);
 }
 
 }  // namespace tools::rc

@@ -4,8 +4,8 @@
 // bytes. A type and name present twice, in any languages, is refused: a module here has one
 // language, and a lookup must never depend on which copy comes first.
 #include <span>
-#include <string>
 
+#include "host/result.h"
 #include "tools/rc/res_entry.h"
 #include "tools/rc/res_module.h"
 
@@ -13,10 +13,9 @@ namespace tools::rc {
 
 class ModuleBuilder {
 public:
-    static bool build(std::span<const ResEntry> entries, ResModule& module, std::string& error);
+    static host::Result<ResModule> build(std::span<const ResEntry> entries);
     // Reads and decodes .res bytes in one step.
-    static bool fromBytes(std::span<const std::uint8_t> bytes, ResModule& module,
-                          std::string& error);
+    static host::Result<ResModule> fromBytes(std::span<const std::uint8_t> bytes);
 };
 
 }  // namespace tools::rc

@@ -4,16 +4,17 @@
 
 namespace tools::rc {
 
-std::string atOffset(std::size_t offset, const std::string& reason) {
+host::Failure atOffset(std::size_t offset, const std::string& reason) {
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "offset 0x%zX: ", offset);
-    return prefix + reason;
+    return host::fail(prefix + reason);
 }
 
-std::string inResource(const ResEntry& entry, const std::string& kind, const std::string& reason) {
+host::Failure inResource(const ResEntry& entry, const std::string& kind,
+                         const std::string& reason) {
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "offset 0x%zX, ", entry.offset);
-    return prefix + kind + " " + describe(entry.name) + ": " + reason;
+    return host::fail(prefix + kind + " " + describe(entry.name) + ": " + reason);
 }
 
 }  // namespace tools::rc

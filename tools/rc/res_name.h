@@ -16,7 +16,7 @@ struct ResName {
     friend auto operator<=>(const ResName&, const ResName&) = default;
 };
 
-// For messages: 137, or "NAME" in quotes.
+// For messages: 137, or "NAME" in quotes (with C escapes for what is not printable).
 std::string describe(const ResName& name);
 
 }  // namespace tools::rc

@@ -10,19 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "host/result.h"
 #include "tools/rc/res_entry.h"
 
 namespace tools::rc {
 
 class ResReader {
 public:
-    // True with every resource after the empty first entry in `entries`; false with `error`.
-    static bool read(std::span<const std::uint8_t> bytes, std::vector<ResEntry>& entries,
-                     std::string& error);
+    // Every resource after the empty first entry.
+    static host::Result<std::vector<ResEntry>> read(std::span<const std::uint8_t> bytes);
 
 private:
-    static bool readEntry(std::span<const std::uint8_t> bytes, std::size_t offset, ResEntry& entry,
-                          std::size_t& next, std::string& error);
+    // An entry and where the one after it starts.
+    struct ReadEntry {
+        ResEntry entry;
+        std::size_t next = 0;
+    };
+    static host::Result<ReadEntry> readEntry(std::span<const std::uint8_t> bytes,
+                                             std::size_t offset);
 };
 
 }  // namespace tools::rc

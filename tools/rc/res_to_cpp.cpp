@@ -38,13 +38,12 @@ int main(int argc, char** argv) {
     if (in.bad()) {
         return fail(input, "cannot be read");
     }
-    tools::rc::ResModule module;
-    std::string error;
-    if (!tools::rc::ModuleBuilder::fromBytes(bytes, module, error)) {
-        return fail(input, error);
+    const auto module = tools::rc::ModuleBuilder::fromBytes(bytes);
+    if (!module) {
+        return fail(input, module.error());
     }
     const std::string source = std::filesystem::path(input).filename().string();
-    const std::string text = tools::rc::CppEmitter::emit(module, argv[3], source);
+    const std::string text = tools::rc::CppEmitter::emit(*module, argv[3], source);
     // Written beside the target and renamed, so a failed run never leaves half a file behind.
     const std::string partial = output + ".partial";
     {

@@ -11,12 +11,10 @@ constexpr std::uint16_t kLastBlock = 4096;  // ids run up to 65535
 
 }  // namespace
 
-bool StringTableDecoder::decode(const ResEntry& entry,
-                                std::map<std::uint16_t, std::u16string>& strings,
-                                std::string& error) {
+host::Result<void> StringTableDecoder::decode(const ResEntry& entry,
+                                              std::map<std::uint16_t, std::u16string>& strings) {
     if (!entry.name.isOrdinal || entry.name.ordinal == 0 || entry.name.ordinal > kLastBlock) {
-        error = inResource(entry, "string block", "a block is numbered 1 to 4096");
-        return false;
+        return inResource(entry, "string block", "a block is numbered 1 to 4096");
     }
     const auto first = static_cast<std::uint16_t>((entry.name.ordinal - 1) * kStringsPerBlock);
     ByteReader in(entry.data);
@@ -24,9 +22,8 @@ bool StringTableDecoder::decode(const ResEntry& entry,
         std::uint16_t length = 0;
         std::span<const std::uint8_t> chars;
         if (!in.u16(length) || !in.take(std::size_t{length} * 2, chars)) {
-            error = inResource(entry, "string block",
-                               "string " + std::to_string(first + i) + " is cut short");
-            return false;
+            return inResource(entry, "string block",
+                              "string " + std::to_string(first + i) + " is cut short");
         }
         if (length == 0) {
             continue;
@@ -37,12 +34,11 @@ bool StringTableDecoder::decode(const ResEntry& entry,
         }
         const auto id = static_cast<std::uint16_t>(first + i);
         if (!strings.emplace(id, std::move(text)).second) {
-            error = inResource(entry, "string block",
-                               "string " + std::to_string(id) + " is defined twice");
-            return false;
+            return inResource(entry, "string block",
+                              "string " + std::to_string(id) + " is defined twice");
         }
     }
-    return true;
+    return {};
 }
 
 }  // namespace tools::rc

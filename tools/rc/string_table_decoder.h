@@ -6,14 +6,16 @@
 #include <map>
 #include <string>
 
+#include "host/result.h"
 #include "tools/rc/res_entry.h"
 
 namespace tools::rc {
 
 class StringTableDecoder {
 public:
-    static bool decode(const ResEntry& entry, std::map<std::uint16_t, std::u16string>& strings,
-                       std::string& error);
+    // Adds the block's strings to `strings`.
+    static host::Result<void> decode(const ResEntry& entry,
+                                     std::map<std::uint16_t, std::u16string>& strings);
 };
 
 }  // namespace tools::rc

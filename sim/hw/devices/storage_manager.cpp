@@ -56,8 +56,8 @@ std::vector<platform::StoreInfo> StorageManager::stores() const {
 
 std::uint32_t StorageManager::freeSpace(fs::MountingFileSystem& view, std::u16string_view folder,
                                         DiskSpace* space) const {
-    const std::uint32_t attributes = view.attributes(folder, nullptr);
-    if (attributes == platform::kInvalidFileAttributes ||
+    std::uint32_t attributes = platform::kInvalidFileAttributes;
+    if (view.attributes(folder, &attributes) != platform::kErrorSuccess ||
         (attributes & platform::kFileAttributeDirectory) == 0) {
         return platform::kErrorPathNotFound;
     }

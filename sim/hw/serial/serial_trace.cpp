@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "host/text/hex.h"
+
 namespace sim::hw {
 namespace {
 
@@ -40,10 +42,10 @@ std::string SerialTrace::line(const SerialTracePacket& packet) {
                   static_cast<unsigned long long>(packet.time % kernel::kMicrosPerMilli),
                   packet.direction == SerialDirection::HostToDevice ? "H>" : "E>");
     std::string text = head;
+    text.reserve(text.size() + 3 * packet.bytes.size());
     for (std::uint8_t byte : packet.bytes) {
-        char hex[12];
-        std::snprintf(hex, sizeof hex, " %02X", byte);
-        text += hex;
+        text += ' ';
+        host::text::appendHex(text, byte, 2);
     }
     return text;
 }

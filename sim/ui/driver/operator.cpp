@@ -2,12 +2,11 @@
 
 #include <array>
 
-#include "sim/fs/fs_name.h"
+#include "host/text/utf.h"
 #include "sim/hw/keys/us_key_layout.h"
 #include "sim/machines/machine.h"
 #include "sim/ui/driver/control_finder.h"
 #include "sim/ui/driver/screen_image.h"
-#include "sim/ui/driver/utf8_text.h"
 
 namespace sim::ui {
 
@@ -50,7 +49,7 @@ std::u16string shownText(const WindowState& s) {
 }
 
 std::string quote(std::u16string_view text) {
-    return "\"" + utf8Text(text) + "\"";
+    return "\"" + host::text::utf8(text) + "\"";
 }
 
 }  // namespace
@@ -58,20 +57,16 @@ std::string quote(std::u16string_view text) {
 Operator::Operator(machines::Machine& machine)
     : machine_(machine), inspector_(machine.windows()), actions_(machine.windows()) {}
 
-platform::Hwnd Operator::usable(std::uint32_t id, OperatorResult& result) const {
-    std::string error;
-    const auto s = control(id, &error);
+host::Result<platform::Hwnd> Operator::usable(std::uint32_t id) const {
+    const auto s = existing(id);
     if (!s) {
-        result.error = error;
-        return {};
+        return s.failure();
     }
     if (!s->onScreen) {
-        result.error = controlName(id) + " is hidden";
-        return {};
+        return host::fail(controlName(id) + " is hidden");
     }
     if (!s->enabled) {
-        result.error = controlName(id) + " is disabled";
-        return {};
+        return host::fail(controlName(id) + " is disabled");
     }
     return s->handle;
 }
@@ -82,43 +77,41 @@ OperatorResult Operator::report(ActionResult result, std::uint32_t id,
         case ActionResult::Done:
             return {};
         case ActionResult::NoSuchWindow:
-            return {controlName(id) + " not found"};
+            return host::fail(controlName(id) + " not found");
         case ActionResult::NotOnScreen:
-            return {controlName(id) + " is hidden"};
+            return host::fail(controlName(id) + " is hidden");
         case ActionResult::Disabled:
-            return {controlName(id) + " is disabled"};
+            return host::fail(controlName(id) + " is disabled");
         case ActionResult::NotApplicable:
-            return {controlName(id) + " is not " + std::string(what)};
+            return host::fail(controlName(id) + " is not " + std::string(what));
         default:
-            return {controlName(id) + ": " + describe(result)};
+            return host::fail(controlName(id) + ": " + describe(result));
     }
 }
 
 OperatorResult Operator::click(std::uint32_t id) {
-    OperatorResult result;
-    const platform::Hwnd h = usable(id, result);
-    return h.valid() ? report(actions_.click(h), id, "a control") : result;
+    const auto h = usable(id);
+    return h ? report(actions_.click(*h), id, "a control") : h.failure();
 }
 
 OperatorResult Operator::choose(std::uint32_t id, int index) {
-    OperatorResult result;
-    const platform::Hwnd h = usable(id, result);
-    if (!h.valid()) {
-        return result;
+    const auto usableList = usable(id);
+    if (!usableList) {
+        return usableList.failure();
     }
+    const platform::Hwnd h = *usableList;
     const ActionResult done = actions_.chooseItem(h, index);
     if (done == ActionResult::OutOfRange) {
-        return {controlName(id) + " has no item " + std::to_string(index) + " (it has " +
-                std::to_string(inspector_.items(h).size()) + ")"};
+        return host::fail(controlName(id) + " has no item " + std::to_string(index) + " (it has " +
+                          std::to_string(inspector_.items(h).size()) + ")");
     }
     return report(done, id, "a drop-down list");
 }
 
 OperatorResult Operator::arrow(std::uint32_t id, Arrow which) {
-    OperatorResult result;
-    const platform::Hwnd h = usable(id, result);
-    return h.valid() ? report(actions_.pressArrow(h, which == Arrow::Up), id, "an up-down control")
-                     : result;
+    const auto h = usable(id);
+    return h ? report(actions_.pressArrow(*h, which == Arrow::Up), id, "an up-down control")
+             : h.failure();
 }
 
 OperatorResult Operator::arrow(std::uint32_t id, std::string_view direction) {
@@ -129,19 +122,19 @@ OperatorResult Operator::arrow(std::uint32_t id, std::string_view direction) {
     if (d == "down") {
         return arrow(id, Arrow::Down);
     }
-    return {"no arrow \"" + std::string(direction) + "\" (up or down)"};
+    return host::fail("no arrow \"" + std::string(direction) + "\" (up or down)");
 }
 
 OperatorResult Operator::tab(std::uint32_t id, int index) {
-    OperatorResult result;
-    const platform::Hwnd h = usable(id, result);
-    if (!h.valid()) {
-        return result;
+    const auto usableTabs = usable(id);
+    if (!usableTabs) {
+        return usableTabs.failure();
     }
+    const platform::Hwnd h = *usableTabs;
     const ActionResult done = actions_.chooseTab(h, index);
     if (done == ActionResult::OutOfRange) {
-        return {controlName(id) + " has no tab " + std::to_string(index) + " (it has " +
-                std::to_string(inspector_.items(h).size()) + ")"};
+        return host::fail(controlName(id) + " has no tab " + std::to_string(index) + " (it has " +
+                          std::to_string(inspector_.items(h).size()) + ")");
     }
     return report(done, id, "a tab control");
 }
@@ -157,13 +150,13 @@ OperatorResult Operator::answer(int button) {
         case ActionResult::Done:
             return {};
         case ActionResult::NoMessageBox:
-            return {"no message box is open"};
+            return host::fail("no message box is open");
         case ActionResult::NotApplicable:
-            return {"the message box has no " + label + " button"};
+            return host::fail("the message box has no " + label + " button");
         case ActionResult::Disabled:
-            return {"the message box's " + label + " button is disabled"};
+            return host::fail("the message box's " + label + " button is disabled");
         default:
-            return {"the message box's " + label + " button is hidden"};
+            return host::fail("the message box's " + label + " button is hidden");
     }
 }
 
@@ -174,12 +167,12 @@ OperatorResult Operator::answer(std::string_view button) {
             return answer(b.id);
         }
     }
-    return {"no button \"" + std::string(button) + "\" (ok, cancel, yes or no)"};
+    return host::fail("no button \"" + std::string(button) + "\" (ok, cancel, yes or no)");
 }
 
 OperatorResult Operator::done() {
     if (actions_.pressTitleButton() != ActionResult::Done) {
-        return {"the window in front has no Done or X button"};
+        return host::fail("the window in front has no Done or X button");
     }
     return {};
 }
@@ -215,43 +208,41 @@ OperatorResult Operator::pressKey(std::uint8_t virtualKey) {
 
 OperatorResult Operator::rotate(std::uint32_t orientation) {
     if (actions_.rotate(orientation) != ActionResult::Done) {
-        return {"the screen cannot turn to orientation " + std::to_string(orientation)};
+        return host::fail("the screen cannot turn to orientation " + std::to_string(orientation));
     }
     return {};
 }
 
 OperatorResult Operator::expectText(std::uint32_t id, std::u16string_view text) const {
-    std::string error;
-    const auto s = control(id, &error);
+    const auto s = existing(id);
     if (!s) {
-        return {error};
+        return s.failure();
     }
     const std::u16string shown = shownText(*s);
     if (shown != text) {
-        return {controlName(id) + " shows " + quote(shown) + ", not " + quote(text)};
+        return host::fail(controlName(id) + " shows " + quote(shown) + ", not " + quote(text));
     }
     return {};
 }
 
 OperatorResult Operator::expectText(std::uint32_t id, std::string_view utf8) const {
-    std::u16string text;
-    if (!fs::fromUtf8(utf8, &text)) {
-        return {"the expected text is not UTF-8"};
+    const auto text = host::text::exactUtf16(utf8);
+    if (!text) {
+        return host::fail("the expected text is not UTF-8");
     }
-    return expectText(id, std::u16string_view(text));
+    return expectText(id, std::u16string_view(*text));
 }
 
 OperatorResult Operator::expectChecked(std::uint32_t id, bool checked) const {
-    std::string error;
-    const auto s = control(id, &error);
+    const auto s = existing(id);
     if (!s) {
-        return {error};
+        return s.failure();
     }
     if (s->control.check < 0) {
-        return {controlName(id) + " is not a check box or radio button"};
+        return host::fail(controlName(id) + " is not a check box or radio button");
     }
     if ((s->control.check != 0) != checked) {
-        return {controlName(id) + (checked ? " is not checked" : " is checked")};
+        return host::fail(controlName(id) + (checked ? " is not checked" : " is checked"));
     }
     return {};
 }
@@ -262,22 +253,30 @@ OperatorResult Operator::saveScreen(const std::string& path) const {
     const bool written =
         picture ? ScreenImage(machine_.windows()).writePng(path, error)
                 : ScreenSnapshot(machine_.windows()).write(path, SnapshotImages::Embedded, error);
-    return written ? OperatorResult{} : OperatorResult{error};
+    if (!written) {
+        return host::fail(error);
+    }
+    return {};
 }
 
 SnapshotJson Operator::snapshot(SnapshotImages images) const {
     return ScreenSnapshot(machine_.windows()).take(images);
 }
 
-std::optional<WindowState> Operator::control(std::uint32_t id, std::string* error) const {
+std::optional<WindowState> Operator::control(std::uint32_t id) const {
     const Window* w = ControlFinder(machine_.windows()).find(id);
     if (w == nullptr) {
-        if (error != nullptr) {
-            *error = controlName(id) + " not found";
-        }
         return std::nullopt;
     }
     return inspector_.state(w->handle);
+}
+
+host::Result<WindowState> Operator::existing(std::uint32_t id) const {
+    auto s = control(id);
+    if (!s) {
+        return host::fail(controlName(id) + " not found");
+    }
+    return std::move(*s);
 }
 
 std::u16string Operator::text(std::uint32_t id) const {

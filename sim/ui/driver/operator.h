@@ -70,8 +70,8 @@ public:
     OperatorResult saveScreen(const std::string& path) const;
     SnapshotJson snapshot(SnapshotImages images = SnapshotImages::Embedded) const;
 
-    // Readings of a control by id: its whole state, or null with `error` set when missing.
-    std::optional<WindowState> control(std::uint32_t id, std::string* error = nullptr) const;
+    // Readings of a control by id: its whole state, or nothing when it is not there.
+    std::optional<WindowState> control(std::uint32_t id) const;
     // The common readings ("" / -1 / false / empty when the control is missing). The text is
     // what a person reads: a drop-down list shows its chosen item.
     std::u16string text(std::uint32_t id) const;
@@ -94,8 +94,10 @@ public:
     UiActions& actions() { return actions_; }
 
 private:
-    // The control by id, checked usable for an action; `what` names it in errors.
-    platform::Hwnd usable(std::uint32_t id, OperatorResult& result) const;
+    // The control's state, or "control N not found".
+    host::Result<WindowState> existing(std::uint32_t id) const;
+    // The control by id, checked usable for an action.
+    host::Result<platform::Hwnd> usable(std::uint32_t id) const;
     OperatorResult report(ActionResult result, std::uint32_t id, std::string_view what) const;
     void key(std::uint8_t virtualKey, bool up);
 

@@ -1,15 +1,10 @@
 #pragma once
-// What an operator action or expectation came to: nothing when it was done, else why not, in
-// words a person reads in a transcript.
-#include <string>
+// What an operator action or expectation came to: done, or why not, in words a person reads in
+// a transcript. It is the host side's one result type (host/result.h) without a value.
+#include "host/result.h"
 
 namespace sim::ui {
 
-struct OperatorResult {
-    std::string error;
-
-    bool ok() const { return error.empty(); }
-    explicit operator bool() const { return ok(); }
-};
+using OperatorResult = host::Result<void>;
 
 }  // namespace sim::ui

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/text/utf.h"
 #include "sim/ui/driver/base64.h"
 #include "sim/ui/driver/screen_image.h"
-#include "sim/ui/driver/utf8_text.h"
 #include "sim/ui/driver/window_inspector.h"
 #include "sim/ui/gdi/png_codec.h"
 #include "sim/ui/window_station.h"
@@ -59,9 +59,9 @@ SnapshotJson ScreenSnapshot::take(ImageSink& sink) const {
 SnapshotJson ScreenSnapshot::windowJson(const Window& window, ImageSink& sink) const {
     const auto s = WindowInspector(station_).state(window.handle);
     SnapshotJson out = {{"handle", window.handle.value},
-                        {"class", utf8Text(s->className)},
+                        {"class", host::text::utf8(s->className)},
                         {"kind", s->kind},
-                        {"text", utf8Text(s->text)},
+                        {"text", host::text::utf8(s->text)},
                         {"id", s->id},
                         {"style", s->style},
                         {"exStyle", s->exStyle},

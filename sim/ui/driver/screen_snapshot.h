@@ -32,7 +32,8 @@ public:
     // whole screen to "<stem>-screen.png" in the same folder. False with `error` set when a
     // file cannot be written.
     bool write(const std::string& path, SnapshotImages images, std::string& error) const;
-    // The JSON as text, indented; texts that are not valid UTF-8 cannot occur (see utf8Text).
+    // The JSON as text, indented; texts that are not valid UTF-8 cannot occur (see
+    // host/text/utf.h).
     static std::string text(const SnapshotJson& snapshot);
 
 private:

@@ -1,6 +1,6 @@
 #include "sim/ui/driver/snapshot_json.h"
 
-#include "sim/ui/driver/utf8_text.h"
+#include "host/text/utf.h"
 
 namespace sim::ui {
 
@@ -16,15 +16,18 @@ SnapshotJson fontJson(const std::optional<FontInfo>& font) {
     if (!font) {
         return nullptr;
     }
-    return {{"face", utf8Text(font->face)}, {"height", font->height},
-            {"weight", font->weight},       {"italic", font->italic},
-            {"charset", font->charset},     {"pitchAndFamily", font->pitchAndFamily}};
+    return {{"face", host::text::utf8(font->face)},
+            {"height", font->height},
+            {"weight", font->weight},
+            {"italic", font->italic},
+            {"charset", font->charset},
+            {"pitchAndFamily", font->pitchAndFamily}};
 }
 
 SnapshotJson controlStateJson(const ControlState& state) {
     SnapshotJson items = SnapshotJson::array();
     for (const std::u16string& item : state.items) {
-        items.push_back(utf8Text(item));
+        items.push_back(host::text::utf8(item));
     }
     SnapshotJson itemRects = SnapshotJson::array();
     for (const platform::Rect& r : state.itemRects) {
@@ -46,7 +49,7 @@ SnapshotJson controlStateJson(const ControlState& state) {
 }
 
 SnapshotJson textRecordJson(const gdi::TextRecord& text) {
-    return {{"text", utf8Text(text.text)},
+    return {{"text", host::text::utf8(text.text)},
             {"rect", rectJson({text.left, text.top, text.right, text.bottom})},
             {"format", text.format},
             {"color", text.color},
@@ -62,8 +65,8 @@ SnapshotJson messageBoxJson(const MessageBoxRecord& box) {
             {"thread", box.threadId},
             {"owner", handleJson(box.owner)},
             {"window", handleJson(box.window)},
-            {"text", utf8Text(box.text)},
-            {"caption", utf8Text(box.caption)},
+            {"text", host::text::utf8(box.text)},
+            {"caption", host::text::utf8(box.caption)},
             {"type", box.type},
             {"answered", box.answered},
             {"answer", box.answer}};

@@ -9,6 +9,7 @@
 #include "codewick/engine/link_initialization.h"
 #include "codewick/settings/settings_applier.h"
 #include "codewick/settings/settings_streams.h"
+#include "platform/context_procedure.h"
 #include "tests/codewick/engine/engine_rig.h"
 
 namespace codewick::settings {
@@ -50,16 +51,12 @@ struct LockHolder {
     engine::EngineLock* lock;
     std::uint32_t holdMs;
 
-    void start() {
-        kernel->createThread(
-            [](void* argument) -> std::uint32_t {
-                auto& h = *static_cast<LockHolder*>(argument);
-                h.kernel->enterCriticalSection(h.lock->section);
-                h.kernel->sleep(h.holdMs);
-                h.kernel->leaveCriticalSection(h.lock->section);
-                return 0;
-            },
-            this, nullptr);
+    void start() { kernel->createThread(platform::onContext<&LockHolder::hold>, this, nullptr); }
+    std::uint32_t hold() {
+        kernel->enterCriticalSection(lock->section);
+        kernel->sleep(holdMs);
+        kernel->leaveCriticalSection(lock->section);
+        return 0;
     }
 };
 
@@ -199,8 +196,8 @@ TEST_F(SettingsApplierTest, InitializationBringsBothEndsTo115200AndSendsTheTable
     EXPECT_FALSE(revision.empty());
     const auto packets = hostPackets();
     ASSERT_GE(packets.size(), 4u);
-    EXPECT_EQ(packets[0], "04 A3 04 00 FF 55");        // revision request
-    EXPECT_EQ(packets[1], "04 E9 04 00 FF 0F");        // scan enable
+    EXPECT_EQ(packets[0], "04 A3 04 00 FF 55");           // revision request
+    EXPECT_EQ(packets[1], "04 E9 04 00 FF 0F");           // scan enable
     EXPECT_EQ(packets[2], "07 C6 04 00 FF 9C 0B FD 89");  // rate change
     EXPECT_EQ(packets.back().substr(0, 14), "23 C6 04 00 FF");
 }

@@ -16,6 +16,7 @@
 #include "codewick/shell/codewick_app.h"
 #include "codewick/shell/window_text_feedback.h"
 #include "kit/kit_simulation.h"
+#include "platform/context_procedure.h"
 #include "platform/controls.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/program_image.h"
@@ -61,26 +62,27 @@ public:
     explicit BoundControlsProgram(platform::System& system)
         : PageHost(system), controls_(system.windows(), changes_, app_.record(), kBindings) {}
 
-    std::uint32_t run() { return PageHost::run(&PageProc, this); }
+    std::uint32_t run() {
+        return PageHost::run(platform::onContext<&BoundControlsProgram::PageProc>, this);
+    }
 
 private:
-    static std::intptr_t PageProc(void* context, platform::Hwnd page, std::uint32_t message,
-                                  platform::WParam wParam, platform::LParam lParam) {
-        auto& self = *static_cast<BoundControlsProgram*>(context);
+    std::intptr_t PageProc(platform::Hwnd page, std::uint32_t message, platform::WParam wParam,
+                           platform::LParam lParam) {
         switch (message) {
             case platform::kWmInitDialog:
-                self.statusLine_.setTarget(self.system_.windows().getDlgItem(page, kStatus));
-                self.controls_.addItems(page);
-                self.controls_.show(page);
+                statusLine_.setTarget(system_.windows().getDlgItem(page, kStatus));
+                controls_.addItems(page);
+                controls_.show(page);
                 return 1;
             case platform::kWmCommand:
                 if (platform::loWord(wParam) == kProbe) {
-                    self.probe(page);
+                    probe(page);
                     return 1;
                 }
-                return self.controls_.command(page, platform::loWord(wParam)) ? 1 : 0;
+                return controls_.command(page, platform::loWord(wParam)) ? 1 : 0;
             case platform::kWmNotify:
-                self.controls_.notify(page, reinterpret_cast<const platform::NmHdr*>(lParam));
+                controls_.notify(page, reinterpret_cast<const platform::NmHdr*>(lParam));
                 return 0;
             default:
                 return 0;

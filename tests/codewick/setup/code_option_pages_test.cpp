@@ -174,11 +174,11 @@ public:
     }
     void optionsTab(int tab) {
         const auto result = op.tab(IDC_CODE_OPTIONS_TABS, tab);
-        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_TRUE(result.ok()) << result.error();
         settle();
     }
     void act(const sim::ui::OperatorResult& result) {
-        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_TRUE(result.ok()) << result.error();
         settle();
     }
     std::u16string optionsStatus() { return op.text(IDC_CODE_OPTIONS_STATUS); }

@@ -204,7 +204,7 @@ TEST_F(CodeTypes2DPageTest, ABusyEngineTakesEveryBoxBack) {
         const std::size_t packetsBefore = packets();
         handheld().windows().beeps().clear();
         const auto result = op.click(c.box);
-        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_TRUE(result.ok()) << result.error();
         sim.runFor(testing::millis(100));
         EXPECT_EQ(status(), u"Barcode Module is busy.");
         std::string now = std::to_string(op.check(IDC_2D_PDF417));

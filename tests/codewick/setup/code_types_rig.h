@@ -84,7 +84,7 @@ public:
             const std::size_t from = packets();
             clearBeeps();
             const auto result = c.action(op);
-            ASSERT_TRUE(result.ok()) << result.error;
+            ASSERT_TRUE(result.ok()) << result.error();
             sim.runFor(millis(100));
             EXPECT_EQ(status(), u"Barcode Module is busy.");
             EXPECT_EQ(c.reading(op), shown);

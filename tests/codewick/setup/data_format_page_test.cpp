@@ -201,7 +201,7 @@ TEST_F(DataFormatPageTest, ABusyEngineTakesListsBytesAndChoosersBack) {
         const std::size_t packetsBefore = packets();
         handheld().windows().beeps().clear();
         const auto result = op.choose(c.list, c.index);
-        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_TRUE(result.ok()) << result.error();
         sim.runFor(testing::millis(100));
         EXPECT_EQ(status(), u"Barcode Module is busy.");
         EXPECT_EQ(op.selection(c.list), shown);

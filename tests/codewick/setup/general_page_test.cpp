@@ -28,7 +28,7 @@ public:
     }
     void arrow(sim::ui::Arrow direction) {
         const auto result = op.arrow(IDC_GENERAL_SCAN_SPIN, direction);
-        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_TRUE(result.ok()) << result.error();
         settle();
     }
 };
@@ -146,7 +146,7 @@ TEST_F(GeneralPageTest, ABusyEngineTakesEveryControlBack) {
         const std::size_t packetsBefore = packets();
         handheld().windows().beeps().clear();
         const auto result = c.action(op);
-        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_TRUE(result.ok()) << result.error();
         sim.runFor(testing::millis(100));
         EXPECT_EQ(status(), u"Barcode Module is busy.");
         EXPECT_EQ(c.reading(op), shown);
@@ -220,7 +220,7 @@ TEST_F(GeneralPageTest, TheHelpOpensWithItsTextsAndDoneClosesIt) {
     EXPECT_EQ(texts, expected);
 
     const auto result = op.done();
-    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_TRUE(result.ok()) << result.error();
     settle();
     EXPECT_FALSE(op.window(help).has_value());
 }

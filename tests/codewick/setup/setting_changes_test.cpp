@@ -11,6 +11,7 @@
 #include "codewick/setup/text_buffer.h"
 #include "codewick/shell/codewick_app.h"
 #include "codewick/shell/window_text_feedback.h"
+#include "platform/context_procedure.h"
 #include "platform/controls.h"
 #include "sim/machines/program_image.h"
 #include "tests/codewick/setup/page_host.h"
@@ -68,17 +69,18 @@ class PatternsProgram : public testing::PageHost {
 public:
     explicit PatternsProgram(platform::System& system) : PageHost(system) {}
 
-    std::uint32_t run() { return PageHost::run(&PageProc, this); }
+    std::uint32_t run() {
+        return PageHost::run(platform::onContext<&PatternsProgram::PageProc>, this);
+    }
 
 private:
-    static std::intptr_t PageProc(void* context, platform::Hwnd page, std::uint32_t message,
-                                  platform::WParam wParam, platform::LParam lParam) {
-        auto& self = *static_cast<PatternsProgram*>(context);
-        platform::Windows& windows = self.system_.windows();
-        settings::SettingsRecord& record = self.app_.record();
+    std::intptr_t PageProc(platform::Hwnd page, std::uint32_t message, platform::WParam wParam,
+                           platform::LParam lParam) {
+        platform::Windows& windows = system_.windows();
+        settings::SettingsRecord& record = app_.record();
         switch (message) {
             case platform::kWmInitDialog:
-                self.statusLine_.setTarget(windows.getDlgItem(page, kStatus));
+                statusLine_.setTarget(windows.getDlgItem(page, kStatus));
                 windows.checkDlgButton(page, kBox, record[settings::code128]);
                 windows.checkDlgButton(page, kCoupledBox, record[settings::code39]);
                 for (const char16_t* item : {u"None", u"One", u"Two", u"Three"}) {
@@ -94,15 +96,15 @@ private:
             case platform::kWmCommand:
                 switch (platform::loWord(wParam)) {
                     case kBox:
-                        self.changes_.checkBox(page, kBox, settings::code128, 0x08);
+                        changes_.checkBox(page, kBox, settings::code128, 0x08);
                         return 1;
                     case kCombo:
-                        self.changes_.comboBox(page, kCombo, settings::upcEanSupplements, 0x10, 0,
-                                               kComboHigh);
+                        changes_.comboBox(page, kCombo, settings::upcEanSupplements, 0x10, 0,
+                                          kComboHigh);
                         return 1;
                     case kCoupledBox: {
                         Code39Coupling coupling(windows, page, record);
-                        self.changes_.coupled(coupling);
+                        changes_.coupled(coupling);
                         return 1;
                     }
                     default:
@@ -111,8 +113,8 @@ private:
             case platform::kWmNotify: {
                 const auto* change = reinterpret_cast<const platform::NmUpDown*>(lParam);
                 if (change->hdr.code == platform::kUdnDeltaPos) {
-                    self.changes_.spin(page, kNumber, settings::code39Length1, 0x12, 0, kSpinMax,
-                                       change->iDelta);
+                    changes_.spin(page, kNumber, settings::code39Length1, 0x12, 0, kSpinMax,
+                                  change->iDelta);
                 }
                 return 1;
             }
@@ -152,7 +154,7 @@ public:
     }
     void act(const std::function<sim::ui::OperatorResult()>& action) {
         const auto result = action();
-        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_TRUE(result.ok()) << result.error();
         sim.runFor(millis(100));
     }
 };

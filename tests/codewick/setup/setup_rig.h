@@ -68,7 +68,7 @@ public:
     // "Barcode Setup" on the main window.
     void openSheet() {
         const auto result = op.click(IDC_MAIN_SETUP);
-        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_TRUE(result.ok()) << result.error();
         settle();
         ASSERT_TRUE(op.control(IDC_SETUP_TABS).has_value());
     }
@@ -78,17 +78,17 @@ public:
     }
     void chooseTab(int index) {
         const auto result = op.tab(IDC_SETUP_TABS, index);
-        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_TRUE(result.ok()) << result.error();
         settle();
     }
     void click(std::uint32_t id) {
         const auto result = op.click(id);
-        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_TRUE(result.ok()) << result.error();
         settle();
     }
     void choose(std::uint32_t list, int index) {
         const auto result = op.choose(list, index);
-        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_TRUE(result.ok()) << result.error();
         settle();
     }
     void settle() { sim.runUntilIdle(seconds(60)); }

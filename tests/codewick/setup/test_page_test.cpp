@@ -6,6 +6,7 @@
 #include <string>
 
 #include "codewick/engine/opcodes.h"
+#include "platform/context_procedure.h"
 #include "platform/windows.h"
 #include "sim/machines/program_image.h"
 #include "tests/codewick/setup/setup_rig.h"
@@ -112,15 +113,17 @@ TEST_F(TestPageTest, TheScanButtonScansIntoThePageAndTypesNothing) {
     EXPECT_EQ(handheld().notes()->typedText(), "");
 }
 
+platform::LResult otherWindowProc(platform::Windows& windows, platform::Hwnd window,
+                                  std::uint32_t message, platform::WParam wParam,
+                                  platform::LParam lParam) {
+    return windows.defWindowProc(window, message, wParam, lParam);
+}
+
 // A program with one window of its own, which comes to the front when it starts.
 std::uint32_t otherWindowProgram(platform::System& system) {
     platform::Windows& windows = system.windows();
     platform::WindowClass windowClass;
-    windowClass.procedure = [](void* context, platform::Hwnd window, std::uint32_t message,
-                               platform::WParam wParam, platform::LParam lParam) {
-        return static_cast<platform::Windows*>(context)->defWindowProc(window, message, wParam,
-                                                                       lParam);
-    };
+    windowClass.procedure = platform::onContext<&otherWindowProc>;
     windowClass.context = &windows;
     windowClass.className = u"OtherWindow";
     windows.registerClass(windowClass);

@@ -4,21 +4,22 @@
 
 #include "codewick/shell/foreground_check.h"
 #include "kit/kit_simulation.h"
+#include "platform/context_procedure.h"
 #include "tests/support/program_runner.h"
 
 namespace codewick::shell {
 namespace {
 
-platform::LResult plainWindow(void* context, platform::Hwnd window, std::uint32_t message,
-                              platform::WParam wParam, platform::LParam lParam) {
-    auto& windows = *static_cast<platform::Windows*>(context);
+platform::LResult plainWindow(platform::Windows& windows, platform::Hwnd window,
+                              std::uint32_t message, platform::WParam wParam,
+                              platform::LParam lParam) {
     return windows.defWindowProc(window, message, wParam, lParam);
 }
 
 // Registers a class and makes a visible pop-up of it, owned by `owner` when given.
 platform::Hwnd popUp(platform::Windows& windows, const char16_t* className, platform::Hwnd owner) {
     platform::WindowClass windowClass;
-    windowClass.procedure = &plainWindow;
+    windowClass.procedure = platform::onContext<&plainWindow>;
     windowClass.context = &windows;
     windowClass.className = className;
     windows.registerClass(windowClass);

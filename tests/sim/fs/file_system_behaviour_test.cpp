@@ -383,9 +383,9 @@ TEST_P(FileSystemBehaviourTest, FoldersAndRemovals) {
 
     EXPECT_EQ(fs_->remove(u"\\DATA\\FILE.TXT"), kErrorSuccess);
     EXPECT_EQ(fs_->removeDirectory(u"\\data"), kErrorSuccess);
-    std::uint32_t error = kErrorSuccess;
-    EXPECT_EQ(fs_->attributes(u"\\Data", &error), kInvalidFileAttributes);
-    EXPECT_EQ(error, kErrorFileNotFound);
+    std::uint32_t attributes = 0;
+    EXPECT_EQ(fs_->attributes(u"\\Data", &attributes), kErrorFileNotFound);
+    EXPECT_EQ(attributes, kInvalidFileAttributes);
 }
 
 TEST_P(FileSystemBehaviourTest, AttributesOfWhatIsThere) {
@@ -406,9 +406,9 @@ TEST_P(FileSystemBehaviourTest, AttributesOfWhatIsThere) {
         {u"\\Data\\..", kInvalidFileAttributes, kErrorBadPathname},
     };
     for (const Case& c : cases) {
-        std::uint32_t error = 12345;
-        EXPECT_EQ(fs_->attributes(c.path, &error), c.attributes);
-        EXPECT_EQ(error, c.error);
+        std::uint32_t attributes = 12345;
+        EXPECT_EQ(fs_->attributes(c.path, &attributes), c.error);
+        EXPECT_EQ(attributes, c.attributes);
     }
 }
 

@@ -90,47 +90,5 @@ TEST(FsNameTest, ComparesIgnoringAsciiCaseOnly) {
     EXPECT_GT(compareNames(u"b", u"A"), 0);
 }
 
-TEST(FsNameTest, ConvertsBetweenUtf16AndUtf8) {
-    struct Case {
-        std::u16string wide;
-        std::string narrow;
-    };
-    const Case cases[] = {
-        {u"LastUser.cfg", "LastUser.cfg"},
-        {u"é", "\xC3\xA9"},
-        {u"日本", "\xE6\x97\xA5\xE6\x9C\xAC"},
-        {u"\U0001F600", "\xF0\x9F\x98\x80"},
-        {u"", ""},
-    };
-    for (const Case& c : cases) {
-        std::string narrow;
-        std::u16string wide;
-        EXPECT_TRUE(toUtf8(c.wide, &narrow));
-        EXPECT_EQ(narrow, c.narrow);
-        EXPECT_TRUE(fromUtf8(c.narrow, &wide));
-        EXPECT_EQ(wide, c.wide);
-    }
-}
-
-TEST(FsNameTest, RefusesMalformedText) {
-    std::string narrow;
-    EXPECT_FALSE(toUtf8(u"a\xD800", &narrow));
-    EXPECT_FALSE(toUtf8(u"\xDC00", &narrow));
-
-    const char* const malformed[] = {
-        "\xFF",              // never a UTF-8 byte
-        "\xC0\xAF",          // overlong '/'
-        "\xE6\x97",          // cut short
-        "\xED\xA0\x80",      // an encoded surrogate
-        "\xF4\x90\x80\x80",  // past U+10FFFF
-        "a\x80",             // a stray continuation byte
-    };
-    for (const char* text : malformed) {
-        SCOPED_TRACE(text);
-        std::u16string wide;
-        EXPECT_FALSE(fromUtf8(text, &wide));
-    }
-}
-
 }  // namespace
 }  // namespace sim::fs

@@ -28,6 +28,14 @@ inline std::uint32_t putFile(FileSystem& fs, std::u16string_view path, std::stri
     return file->write(text.data(), static_cast<std::uint32_t>(text.size()), &done);
 }
 
+// The attributes of what is at `path`; kInvalidFileAttributes when nothing is.
+inline std::uint32_t attributesOf(FileSystem& fs, std::u16string_view path) {
+    std::uint32_t attributes = 0;
+    return fs.attributes(path, &attributes) == platform::kErrorSuccess
+               ? attributes
+               : platform::kInvalidFileAttributes;
+}
+
 // The whole content of the file at `path`, read through the FileSystem interface.
 inline std::optional<std::string> fileText(FileSystem& fs, std::u16string_view path) {
     std::unique_ptr<OpenFile> file;

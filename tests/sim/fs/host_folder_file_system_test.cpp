@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "host/text/utf.h"
 #include "platform/files.h"
 #include "platform/results.h"
-#include "sim/fs/fs_name.h"
 #include "tests/sim/fs/fs_test_support.h"
 
 namespace sim::fs {
@@ -23,6 +23,7 @@ namespace {
 
 using namespace platform;
 namespace stdfs = std::filesystem;
+using test_support::attributesOf;
 using test_support::fileText;
 using test_support::kReadWrite;
 using test_support::putFile;
@@ -45,9 +46,7 @@ std::set<std::string> hostNames(const stdfs::path& folder) {
 }
 
 std::u16string wide(const std::string& text) {
-    std::u16string converted;
-    fromUtf8(text, &converted);
-    return converted;
+    return host::text::utf16(text);
 }
 
 // A root folder beside an "outside" folder the root must never reach.
@@ -104,16 +103,15 @@ TEST_F(HostFolderFileSystemTest, NoPathReachesOutsideTheRoot) {
         {u"\\\\?\\C:\\x", kErrorInvalidName},
     };
     for (const Case& c : cases) {
-        std::string label;
-        toUtf8(c.path, &label);
-        SCOPED_TRACE(label);
+        SCOPED_TRACE(host::text::utf8(c.path));
         for (const std::uint32_t disposition : {kOpenExisting, kCreateAlways, kOpenAlways}) {
             std::unique_ptr<OpenFile> file;
             EXPECT_EQ(fs_.open(c.path, kReadWrite, 0, disposition, &file, nullptr), c.error)
                 << "disposition " << disposition;
         }
-        std::uint32_t error = kErrorSuccess;
-        EXPECT_EQ(fs_.attributes(c.path, &error), kInvalidFileAttributes);
+        std::uint32_t attributes = 0;
+        EXPECT_NE(fs_.attributes(c.path, &attributes), kErrorSuccess);
+        EXPECT_EQ(attributes, kInvalidFileAttributes);
         EXPECT_NE(fs_.remove(c.path), kErrorSuccess);
         EXPECT_NE(fs_.createDirectory(c.path), kErrorSuccess);
         EXPECT_NE(fs_.removeDirectory(c.path), kErrorSuccess);
@@ -206,7 +204,7 @@ TEST_F(HostFolderFileSystemTest, HostWritePermissionIsTheReadOnlyAttribute) {
     ASSERT_EQ(fs_.setReadOnly(u"\\INSIDE.TXT", true), kErrorSuccess);
     EXPECT_EQ(stdfs::status(root_ / "inside.txt").permissions() & stdfs::perms::owner_write,
               stdfs::perms::none);
-    EXPECT_EQ(fs_.attributes(u"\\inside.txt", nullptr), kFileAttributeReadOnly);
+    EXPECT_EQ(attributesOf(fs_, u"\\inside.txt"), kFileAttributeReadOnly);
     std::unique_ptr<OpenFile> file;
     EXPECT_EQ(fs_.open(u"\\inside.txt", kGenericWrite, 0, kOpenExisting, &file, nullptr),
               kErrorAccessDenied);
@@ -216,7 +214,7 @@ TEST_F(HostFolderFileSystemTest, HostWritePermissionIsTheReadOnlyAttribute) {
     EXPECT_EQ(fileText(fs_, u"\\inside.txt"), "inside");
 
     ASSERT_EQ(fs_.setReadOnly(u"\\inside.txt", false), kErrorSuccess);
-    EXPECT_EQ(fs_.attributes(u"\\inside.txt", nullptr), kFileAttributeNormal);
+    EXPECT_EQ(attributesOf(fs_, u"\\inside.txt"), kFileAttributeNormal);
     EXPECT_EQ(putFile(fs_, u"\\inside.txt", "changed", kOpenExisting), kErrorSuccess);
     EXPECT_EQ(fs_.setReadOnly(u"\\sub", true), kErrorFileNotFound);
 }
@@ -253,12 +251,12 @@ TEST(HostFolderFileSystemRootTest, MissingRootFailsUntilItExists) {
     HostFolderFileSystem fs(root);
     std::unique_ptr<OpenFile> file;
     std::vector<DirectoryEntry> entries;
-    std::uint32_t error = kErrorSuccess;
     EXPECT_EQ(fs.open(u"\\f.txt", kReadWrite, 0, kCreateAlways, &file, nullptr),
               kErrorPathNotFound);
     EXPECT_EQ(fs.list(u"\\", &entries), kErrorPathNotFound);
-    EXPECT_EQ(fs.attributes(u"\\", &error), kInvalidFileAttributes);
-    EXPECT_EQ(error, kErrorPathNotFound);
+    std::uint32_t attributes = 0;
+    EXPECT_EQ(fs.attributes(u"\\", &attributes), kErrorPathNotFound);
+    EXPECT_EQ(attributes, kInvalidFileAttributes);
     EXPECT_FALSE(stdfs::exists(root));
 
     stdfs::create_directory(root);

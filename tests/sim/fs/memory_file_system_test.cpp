@@ -16,6 +16,7 @@ namespace sim::fs {
 namespace {
 
 using namespace platform;
+using test_support::attributesOf;
 using test_support::fileText;
 using test_support::kReadWrite;
 using test_support::kShareAll;
@@ -89,9 +90,8 @@ const CallCase kEveryCall[] = {
      [](MemoryFileSystem& fs, OpenFile&) { return fs.removeDirectory(u"\\empty"); }},
     {"attributes", FsOperation::kAttributes,
      [](MemoryFileSystem& fs, OpenFile&) {
-         std::uint32_t error = 0;
-         fs.attributes(u"\\f.txt", &error);
-         return error;
+         std::uint32_t attributes = 0;
+         return fs.attributes(u"\\f.txt", &attributes);
      }},
     {"list", FsOperation::kList,
      [](MemoryFileSystem& fs, OpenFile&) {
@@ -276,8 +276,7 @@ TEST(MemoryFileSystemReadOnlyTest, FileRefusesChange) {
     Scene s;
     s.file.reset();
     ASSERT_EQ(s.fs.setReadOnly(u"\\F.TXT", true), kErrorSuccess);
-    std::uint32_t error = 0;
-    EXPECT_EQ(s.fs.attributes(u"\\f.txt", &error), kFileAttributeReadOnly);
+    EXPECT_EQ(attributesOf(s.fs, u"\\f.txt"), kFileAttributeReadOnly);
 
     struct Case {
         std::uint32_t access;
@@ -304,7 +303,7 @@ TEST(MemoryFileSystemReadOnlyTest, FileRefusesChange) {
     EXPECT_EQ(s.content(u"\\f.txt"), "data");
 
     ASSERT_EQ(s.fs.setReadOnly(u"\\f.txt", false), kErrorSuccess);
-    EXPECT_EQ(s.fs.attributes(u"\\f.txt", &error), kFileAttributeNormal);
+    EXPECT_EQ(attributesOf(s.fs, u"\\f.txt"), kFileAttributeNormal);
     EXPECT_EQ(s.fs.remove(u"\\f.txt"), kErrorSuccess);
     EXPECT_EQ(s.fs.setReadOnly(u"\\f.txt", true), kErrorFileNotFound);
     EXPECT_EQ(s.fs.setReadOnly(u"\\empty", true), kErrorFileNotFound);
@@ -314,7 +313,7 @@ TEST(MemoryFileSystemSetUpTest, WriteFileMakesTheFoldersOnTheWay) {
     MemoryFileSystem fs;
     ASSERT_EQ(fs.writeFile(u"\\Program Files\\Codewick\\Codewick.exe", "image"), kErrorSuccess);
     EXPECT_TRUE(fs.exists(u"\\program files"));
-    EXPECT_EQ(fs.attributes(u"\\Program Files\\Codewick", nullptr), kFileAttributeDirectory);
+    EXPECT_EQ(attributesOf(fs, u"\\Program Files\\Codewick"), kFileAttributeDirectory);
     EXPECT_EQ(asText(fs.readFile(u"\\PROGRAM FILES\\codewick\\codewick.EXE")), "image");
     ASSERT_EQ(fs.writeFile(u"\\Program Files\\Codewick\\Codewick.exe", "v2"), kErrorSuccess);
     EXPECT_EQ(asText(fs.readFile(u"\\Program Files\\Codewick\\Codewick.exe")), "v2");

@@ -8,6 +8,7 @@
 #include "platform/results.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/fs/mounting_file_system.h"
+#include "tests/sim/fs/fs_test_support.h"
 
 namespace sim::fs {
 namespace {
@@ -43,7 +44,8 @@ TEST_F(MountingFileSystemTest, TheMountsFolderIsAFolderOfTheRoot) {
               platform::kErrorAccessDenied);
     EXPECT_EQ(view.createDirectory(u"\\Storage Card"), platform::kErrorAlreadyExists);
     EXPECT_EQ(view.removeDirectory(u"\\Storage Card"), platform::kErrorAccessDenied);
-    EXPECT_EQ(view.attributes(u"\\Storage Card", nullptr), platform::kFileAttributeDirectory);
+    EXPECT_EQ(test_support::attributesOf(view, u"\\Storage Card"),
+              platform::kFileAttributeDirectory);
     base.writeFile(u"\\Windows\\x.txt", std::string_view("x"));
     std::vector<DirectoryEntry> entries;
     ASSERT_EQ(view.list(u"\\", &entries), platform::kErrorSuccess);
@@ -65,7 +67,8 @@ TEST_F(MountingFileSystemTest, ReadOnlyMountAndUnmount) {
               platform::kErrorNotSameDevice);
     view.unmount(u"STORAGE CARD");
     EXPECT_EQ(create(u"\\Storage Card\\b.bin"), platform::kErrorPathNotFound);
-    EXPECT_EQ(view.attributes(u"\\Storage Card", nullptr), platform::kInvalidFileAttributes);
+    EXPECT_EQ(test_support::attributesOf(view, u"\\Storage Card"),
+              platform::kInvalidFileAttributes);
 }
 
 }  // namespace

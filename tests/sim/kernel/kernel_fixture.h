@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/context_procedure.h"
 #include "sim/kernel/kernel_process.h"
 #include "sim/kernel/kernel_service.h"
 #include "sim/kernel/object_namespace.h"
@@ -34,10 +35,10 @@ public:
     // Starts a simulated thread running `body`. Threads belong to no process unless one is
     // given, so that the first one's return does not end the others as a main thread's would.
     std::shared_ptr<SimThread> spawn(std::function<std::uint32_t()> body,
-                                     std::string name = "worker",
-                                     KernelProcess* owner = nullptr) {
+                                     std::string name = "worker", KernelProcess* owner = nullptr) {
         bodies_.push_back(std::move(body));
-        return scheduler.createThread(owner, std::move(name), &runBody, &bodies_.back());
+        return scheduler.createThread(owner, std::move(name), platform::onContext<&runBody>,
+                                      &bodies_.back());
     }
 
     Scheduler scheduler;
@@ -46,9 +47,7 @@ public:
     KernelService kernel;
 
 private:
-    static std::uint32_t runBody(void* body) {
-        return (*static_cast<std::function<std::uint32_t()>*>(body))();
-    }
+    static std::uint32_t runBody(std::function<std::uint32_t()>& body) { return body(); }
     std::deque<std::function<std::uint32_t()>> bodies_;
 };
 

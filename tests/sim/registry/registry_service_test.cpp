@@ -291,7 +291,7 @@ TEST_F(RegistryServiceTest, LoadingTheStoreStalesHandlesBelowTheRoots) {
     const RegKey key = create(u"Software");
     RegistryStore saved;
     ASSERT_TRUE(saved.setDword(RegistryRoot::kLocalMachine, u"Software", u"v", 3));
-    ASSERT_TRUE(store_.loadText(saved.saveText(), nullptr));
+    ASSERT_TRUE(store_.loadText(saved.saveText()).ok());
 
     std::uint32_t size = 0;
     EXPECT_EQ(service_.queryValue(key, u"v", nullptr, nullptr, &size), kErrorKeyDeleted);

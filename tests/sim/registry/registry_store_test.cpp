@@ -220,8 +220,8 @@ TEST(RegistryStoreTest, SavedTextLoadsBackExactly) {
     const std::string text = original.saveText();
 
     RegistryStore loaded;
-    std::string error;
-    ASSERT_TRUE(loaded.loadText(text, &error)) << error << "\n" << text;
+    const auto loadedText = loaded.loadText(text);
+    ASSERT_TRUE(loadedText) << loadedText.error() << "\n" << text;
     EXPECT_EQ(snapshot(loaded), snapshot(original)) << text;
     EXPECT_EQ(loaded.saveText(), text);
 }
@@ -274,7 +274,7 @@ TEST(RegistryStoreTest, LoadReplacesEverythingButKeepsTheRootIds) {
     RegistryStore source;
     ASSERT_TRUE(source.setDword(kHklm, u"New", u"v", 5));
 
-    ASSERT_TRUE(store.loadText(source.saveText(), nullptr));
+    ASSERT_TRUE(store.loadText(source.saveText()).ok());
     EXPECT_EQ(snapshot(store), snapshot(source));
     EXPECT_FALSE(store.keyExists(old));
     EXPECT_TRUE(store.keyExists(store.rootKey(kHklm)));
@@ -288,17 +288,15 @@ TEST(RegistryStoreTest, LoadReplacesEverythingButKeepsTheRootIds) {
 
 TEST(RegistryStoreTest, LoadAcceptsCommentsBlankLinesCrLfAndEscapedText) {
     RegistryStore store;
-    std::string error;
-    ASSERT_TRUE(
-        store.loadText("talvik-registry 1\r\n"
-                       "# edited by hand\r\n"
-                       "\r\n"
-                       "key HKEY_CURRENT_USER  \"A\"\t\"B\"\r\n"
-                       "  value \"s\" sz \"\\u00e9\\ud83d\\ude00\\n\"\r\n"
-                       "value \"d\" dword 0x1F\r\n"
-                       "end",
-                       &error))
-        << error;
+    const auto loaded = store.loadText(
+        "talvik-registry 1\r\n"
+        "# edited by hand\r\n"
+        "\r\n"
+        "key HKEY_CURRENT_USER  \"A\"\t\"B\"\r\n"
+        "  value \"s\" sz \"\\u00e9\\ud83d\\ude00\\n\"\r\n"
+        "value \"d\" dword 0x1F\r\n"
+        "end");
+    ASSERT_TRUE(loaded) << loaded.error();
     EXPECT_EQ(store.getString(kHkcu, u"A\\B", u"s"), u"\u00E9\U0001F600\n");
     EXPECT_EQ(store.getDword(kHkcu, u"A\\B", u"d"), 0x1Fu);
 }
@@ -331,9 +329,10 @@ TEST_P(RegistryStoreMalformedTest, IsRefusedWithItsLineAndLeavesTheStoreAsItWas)
     RegistryStore::KeyId key = RegistryStore::kNoKey;
     ASSERT_EQ(store.openKey(store.rootKey(kHklm), u"Software", &key), platform::kErrorSuccess);
 
-    std::string error;
-    EXPECT_FALSE(store.loadText(GetParam().text, &error));
-    EXPECT_NE(error.find(GetParam().message), std::string::npos) << "error: " << error;
+    const auto loaded = store.loadText(GetParam().text);
+    ASSERT_FALSE(loaded);
+    EXPECT_NE(loaded.error().find(GetParam().message), std::string::npos)
+        << "error: " << loaded.error();
     EXPECT_EQ(snapshot(store), before);
     EXPECT_TRUE(store.keyExists(key));
 }
@@ -442,9 +441,9 @@ TEST(RegistryStoreTest, LoadRefusesTextLargerThanAnyRegistryFile) {
     ASSERT_TRUE(store.setDword(kHklm, u"A", u"v", 1));
     const std::vector<KeyEntry> before = snapshot(store);
     const std::string huge = withHeader("end\n") + std::string(64u << 20, '\n');
-    std::string error;
-    EXPECT_FALSE(store.loadText(huge, &error));
-    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+    const auto loaded = store.loadText(huge);
+    ASSERT_FALSE(loaded);
+    EXPECT_NE(loaded.error().find("larger than"), std::string::npos) << loaded.error();
     EXPECT_EQ(snapshot(store), before);
 }
 
@@ -457,12 +456,13 @@ protected:
 TEST_F(RegistryStoreFileTest, SaveThenLoadGivesTheSameRegistry) {
     RegistryStore original;
     fillWithEveryKind(original);
-    std::string error;
-    ASSERT_TRUE(original.saveFile(folder_ / "registry.txt", &error)) << error;
+    const auto saved = original.saveFile(folder_ / "registry.txt");
+    ASSERT_TRUE(saved) << saved.error();
     EXPECT_FALSE(std::filesystem::exists(folder_ / "registry.txt.tmp"));
 
     RegistryStore loaded;
-    ASSERT_TRUE(loaded.loadFile(folder_ / "registry.txt", &error)) << error;
+    const auto read = loaded.loadFile(folder_ / "registry.txt");
+    ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(snapshot(loaded), snapshot(original));
 }
 
@@ -473,15 +473,19 @@ TEST_F(RegistryStoreFileTest, FaultsNameTheFileAndChangeNothing) {
     ASSERT_TRUE(store.setDword(kHklm, u"A", u"v", 1));
     const std::vector<KeyEntry> before = snapshot(store);
 
-    std::string error;
-    EXPECT_FALSE(store.loadFile(broken, &error));
-    EXPECT_EQ(error.rfind(broken.string() + ": line 2:", 0), 0u) << error;
-    EXPECT_FALSE(store.loadFile(folder_ / "missing.txt", &error));
-    EXPECT_EQ(error.rfind((folder_ / "missing.txt").string() + ": cannot read", 0), 0u) << error;
-    EXPECT_FALSE(store.saveFile(folder_ / "no such folder" / "r.txt", &error));
-    EXPECT_EQ(error.rfind((folder_ / "no such folder" / "r.txt").string() + ": cannot create", 0),
+    const auto brokenLoad = store.loadFile(broken);
+    ASSERT_FALSE(brokenLoad);
+    EXPECT_EQ(brokenLoad.error().rfind(broken.string() + ": line 2:", 0), 0u) << brokenLoad.error();
+    const auto missing = store.loadFile(folder_ / "missing.txt");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().rfind((folder_ / "missing.txt").string() + ": cannot read", 0), 0u)
+        << missing.error();
+    const auto unsaved = store.saveFile(folder_ / "no such folder" / "r.txt");
+    ASSERT_FALSE(unsaved);
+    EXPECT_EQ(unsaved.error().rfind(
+                  (folder_ / "no such folder" / "r.txt").string() + ": cannot create", 0),
               0u)
-        << error;
+        << unsaved.error();
     EXPECT_EQ(snapshot(store), before);
 }
 

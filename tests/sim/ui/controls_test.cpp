@@ -20,7 +20,7 @@ protected:
         start([&, setUp](platform::System& system) {
             recorder.system = &system;
             dialog = system.windows().createDialogIndirectParam(
-                {}, template_, {}, &Recorder::dialogProc, &recorder, 0);
+                {}, template_, {}, platform::onContext<&Recorder::dialogProc>, &recorder, 0);
             if (setUp) {
                 setUp(system, dialog);
             }
@@ -220,7 +220,7 @@ TEST_F(ControlsTest, WindowPositionChangesSayWhenTheyShowOrHideTheWindow) {
         page.system = &system;
         auto& w = system.windows();
         platform::WindowClass wc;
-        wc.procedure = &Recorder::windowProc;
+        wc.procedure = platform::onContext<&Recorder::windowProc>;
         wc.context = &page;
         wc.className = u"PAGE";
         w.registerClass(wc);

@@ -18,7 +18,7 @@ protected:
     static platform::Hwnd makeOwner(platform::System& system, Recorder& recorder) {
         recorder.system = &system;
         platform::WindowClass wc;
-        wc.procedure = &Recorder::windowProc;
+        wc.procedure = platform::onContext<&Recorder::windowProc>;
         wc.context = &recorder;
         wc.className = u"OWNER";
         system.windows().registerClass(wc);
@@ -49,8 +49,8 @@ TEST_F(DialogTest, AModalDialogBlocksItsCallerAndDisablesItsOwnerUntilEnded) {
     start([&](platform::System& system) {
         dialog.system = &system;
         ownerWindow = makeOwner(system, owner);
-        result = system.windows().dialogBoxIndirectParam({}, box, ownerWindow,
-                                                         &Recorder::dialogProc, &dialog, 55);
+        result = system.windows().dialogBoxIndirectParam(
+            {}, box, ownerWindow, platform::onContext<&Recorder::dialogProc>, &dialog, 55);
         returned = true;
         return static_cast<std::uint32_t>(pump(system.windows()));
     });
@@ -98,13 +98,13 @@ TEST_F(DialogTest, DestroyingTheOwnerDestroysItsDialogAndThePagesInsideIt) {
         sheetRecorder.system = pageRecorder.system = &system;
         auto& w = system.windows();
         const platform::Hwnd main = makeOwner(system, owner);
-        const platform::Hwnd s =
-            w.createDialogIndirectParam({}, sheet, main, &Recorder::dialogProc, &sheetRecorder, 0);
+        const platform::Hwnd s = w.createDialogIndirectParam(
+            {}, sheet, main, platform::onContext<&Recorder::dialogProc>, &sheetRecorder, 0);
         const platform::Hwnd tab = w.getDlgItem(s, 1101);
         made = {main, s, tab};
         for (int i = 0; i < 2; ++i) {
-            made.push_back(w.createDialogIndirectParam({}, page, tab, &Recorder::dialogProc,
-                                                       &pageRecorder, 0));
+            made.push_back(w.createDialogIndirectParam(
+                {}, page, tab, platform::onContext<&Recorder::dialogProc>, &pageRecorder, 0));
         }
         w.postMessage(main, platform::kWmClose, 0, 0);
         return static_cast<std::uint32_t>(pump(w));
@@ -151,8 +151,8 @@ TEST_F(DialogTest, HandledMessagesAnswerWithTheStoredResultExceptTheDirectOnes) 
     start([&](platform::System& system) {
         recorder.system = &system;
         auto& w = system.windows();
-        const platform::Hwnd d =
-            w.createDialogIndirectParam({}, t, {}, &Recorder::dialogProc, &recorder, 0);
+        const platform::Hwnd d = w.createDialogIndirectParam(
+            {}, t, {}, platform::onContext<&Recorder::dialogProc>, &recorder, 0);
         button = w.getDlgItem(d, 10);
         focusAfterInit = w.getFocus();
         stored = w.sendMessage(d, kAskStored, 0, 0);
@@ -186,8 +186,8 @@ TEST_F(DialogTest, InitialisationAnsweredTrueGivesTheFocusToTheFirstTabStop) {
     start([&](platform::System& system) {
         recorder.system = &system;
         auto& w = system.windows();
-        const platform::Hwnd d =
-            w.createDialogIndirectParam({}, t, {}, &Recorder::dialogProc, &recorder, 0);
+        const platform::Hwnd d = w.createDialogIndirectParam(
+            {}, t, {}, platform::onContext<&Recorder::dialogProc>, &recorder, 0);
         button = w.getDlgItem(d, 10);
         focus = w.getFocus();
         return 0u;
@@ -217,8 +217,8 @@ TEST_F(DialogTest, DialogUnitsBecomePixelsByEachMachinesBaseUnits) {
         start(c.machine, [&](platform::System& system) {
             recorder.system = &system;
             auto& w = system.windows();
-            const platform::Hwnd d =
-                w.createDialogIndirectParam({}, t, {}, &Recorder::dialogProc, &recorder, 0);
+            const platform::Hwnd d = w.createDialogIndirectParam(
+                {}, t, {}, platform::onContext<&Recorder::dialogProc>, &recorder, 0);
             const platform::Hwnd logo = w.getDlgItem(d, 1057);
             w.getWindowRect(logo, &control);
             platform::Point origin;

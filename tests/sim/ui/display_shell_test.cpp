@@ -16,7 +16,7 @@ protected:
                                      const char16_t* name, std::uint32_t style) {
         recorder.system = &system;
         platform::WindowClass wc;
-        wc.procedure = &Recorder::windowProc;
+        wc.procedure = platform::onContext<&Recorder::windowProc>;
         wc.context = &recorder;
         wc.className = name;
         system.windows().registerClass(wc);
@@ -120,7 +120,8 @@ TEST_F(DisplayShellTest, DoneAndXSendTheirCommandsToTheDialogInFront) {
         start([&](platform::System& system) {
             recorder.system = &system;
             auto& w = system.windows();
-            dialog = w.createDialogIndirectParam({}, t, {}, &Recorder::dialogProc, &recorder, 0);
+            dialog = w.createDialogIndirectParam(
+                {}, t, {}, platform::onContext<&Recorder::dialogProc>, &recorder, 0);
             w.setWindowPos(dialog, {}, 0, 40, 0, 0, platform::kSwpNoSize | platform::kSwpNoZOrder);
             platform::ShInitDlgInfo info;
             info.hDlg = dialog;

@@ -15,7 +15,7 @@ class MessageTest : public UiFixture {};
 platform::Hwnd makeWindow(platform::System& system, Recorder& recorder) {
     recorder.system = &system;
     platform::WindowClass wc;
-    wc.procedure = &Recorder::windowProc;
+    wc.procedure = platform::onContext<&Recorder::windowProc>;
     wc.context = &recorder;
     wc.className = u"PROBE";
     system.windows().registerClass(wc);
@@ -82,7 +82,7 @@ TEST_F(MessageTest, TwoThreadsSendingToEachOtherServeEachOthersSends) {
         spawn(system, [&] {
             second.system = &system;
             platform::WindowClass wc;
-            wc.procedure = &Recorder::windowProc;
+            wc.procedure = platform::onContext<&Recorder::windowProc>;
             wc.context = &second;
             wc.className = u"SECOND";
             system.windows().registerClass(wc);

@@ -13,8 +13,9 @@ std::intptr_t gResult = 0;
 
 std::uint32_t sampleProgram(platform::System& system) {
     gSample->system = &system;
-    gResult = system.windows().dialogBoxParam(platform::kOwnModule, IDD_SAMPLE, {},
-                                              &Recorder::dialogProc, gSample, 0);
+    gResult =
+        system.windows().dialogBoxParam(platform::kOwnModule, IDD_SAMPLE, {},
+                                        platform::onContext<&Recorder::dialogProc>, gSample, 0);
     return 0;
 }
 
@@ -107,7 +108,8 @@ TEST_F(SampleDialogTest, ADialogIdTheProgramDoesNotHaveFailsWithTheResourceError
     std::uint32_t error = 0;
     start([&](platform::System& system) {
         result = system.windows().dialogBoxParam(platform::kOwnModule, 4242, {},
-                                                 &Recorder::dialogProc, &recorder, 0);
+                                                 platform::onContext<&Recorder::dialogProc>,
+                                                 &recorder, 0);
         error = system.kernel().getLastError();
         return 0u;
     });

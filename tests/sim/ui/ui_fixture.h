@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/context_procedure.h"
 #include "platform/controls.h"
 #include "platform/system.h"
 #include "sim/fs/memory_file_system.h"
@@ -62,23 +63,21 @@ struct Recorder {
         }
         seen.push_back(s);
     }
-    static platform::LResult windowProc(void* context, platform::Hwnd h, std::uint32_t m,
-                                        platform::WParam w, platform::LParam l) {
-        auto& self = *static_cast<Recorder*>(context);
-        self.record(h, m, w, l);
-        if (self.handler) {
-            if (auto answer = self.handler(h, m, w, l)) {
+    platform::LResult windowProc(platform::Hwnd h, std::uint32_t m, platform::WParam w,
+                                 platform::LParam l) {
+        record(h, m, w, l);
+        if (handler) {
+            if (auto answer = handler(h, m, w, l)) {
                 return *answer;
             }
         }
-        return self.system->windows().defWindowProc(h, m, w, l);
+        return system->windows().defWindowProc(h, m, w, l);
     }
-    static std::intptr_t dialogProc(void* context, platform::Hwnd h, std::uint32_t m,
-                                    platform::WParam w, platform::LParam l) {
-        auto& self = *static_cast<Recorder*>(context);
-        self.record(h, m, w, l);
-        if (self.handler) {
-            if (auto answer = self.handler(h, m, w, l)) {
+    std::intptr_t dialogProc(platform::Hwnd h, std::uint32_t m, platform::WParam w,
+                             platform::LParam l) {
+        record(h, m, w, l);
+        if (handler) {
+            if (auto answer = handler(h, m, w, l)) {
                 return *answer;
             }
         }

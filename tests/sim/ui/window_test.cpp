@@ -14,7 +14,7 @@ TEST_F(WindowTest, ASecondInstanceFindsTheFirstAndBringsBackTheWindowItOwns) {
         wedge.system = &system;
         auto& w = system.windows();
         platform::WindowClass wc;
-        wc.procedure = &Recorder::windowProc;
+        wc.procedure = platform::onContext<&Recorder::windowProc>;
         wc.context = &wedge;
         wc.className = u"CODEWICK";
         w.registerClass(wc);

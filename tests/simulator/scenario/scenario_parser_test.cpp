@@ -18,17 +18,15 @@ class ScenarioParserTest : public ::testing::Test {
 protected:
     // The step of a good line; fails the test for a refused one.
     ScenarioStep parsed(const std::string& line) {
-        std::optional<ScenarioStep> step;
-        std::string error;
-        EXPECT_TRUE(parser.parseLine(line, 1, &step, &error)) << line << ": " << error;
-        return step.value_or(ScenarioStep{});
+        const auto step = parser.parseLine(line, 1);
+        EXPECT_TRUE(step) << line << ": " << (step ? "" : step.error());
+        return step ? step->value_or(ScenarioStep{}) : ScenarioStep{};
     }
 
     std::string refusal(const std::string& line) {
-        std::optional<ScenarioStep> step;
-        std::string error;
-        EXPECT_FALSE(parser.parseLine(line, 1, &step, &error)) << line;
-        return error;
+        const auto step = parser.parseLine(line, 1);
+        EXPECT_FALSE(step) << line;
+        return step ? std::string() : step.error();
     }
 
     ScenarioParser parser{scenarioCommands()};

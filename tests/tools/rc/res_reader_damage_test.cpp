@@ -26,12 +26,11 @@ Bytes sampleRes() {
 
 // The error of decoding `bytes`, or "" when they decode.
 std::string decodeError(const Bytes& bytes) {
-    ResModule module;
-    std::string error;
-    if (ModuleBuilder::fromBytes(bytes, module, error)) {
+    const auto module = ModuleBuilder::fromBytes(bytes);
+    if (module) {
         return "";
     }
-    return error.empty() ? "(refused without a reason)" : error;
+    return module.error().empty() ? "(refused without a reason)" : module.error();
 }
 
 void set32(Bytes& bytes, std::size_t at, std::uint32_t value) {
@@ -203,9 +202,9 @@ TEST(ResReaderDamage, RefusalsNameTheDamage) {
 
 // Every resource of the sample cut anywhere short of its end is refused, never misread.
 TEST(ResReaderDamage, EveryResourceCutShortIsRefused) {
-    std::vector<ResEntry> entries;
-    std::string error;
-    ASSERT_TRUE(ResReader::read(sampleRes(), entries, error)) << error;
+    const auto read = ResReader::read(sampleRes());
+    ASSERT_TRUE(read) << read.error();
+    const std::vector<ResEntry>& entries = *read;
     for (const ResEntry& entry : entries) {
         const bool decoded =
             entry.type.isOrdinal && (entry.type.ordinal == 2 || entry.type.ordinal == 5 ||
@@ -220,11 +219,9 @@ TEST(ResReaderDamage, EveryResourceCutShortIsRefused) {
                     e.data.resize(length);
                 }
             }
-            ResModule module;
-            std::string cutError;
-            ASSERT_FALSE(ModuleBuilder::build(cut, module, cutError))
-                << "type " << entry.type.ordinal << " cut to " << length;
-            ASSERT_NE(cutError, "");
+            const auto module = ModuleBuilder::build(cut);
+            ASSERT_FALSE(module) << "type " << entry.type.ordinal << " cut to " << length;
+            ASSERT_NE(module.error(), "");
         }
     }
 }
@@ -240,10 +237,9 @@ TEST(ResReaderDamage, CorruptedBytesNeverCrash) {
             }
             Bytes damaged = sample;
             damaged[at] = value;
-            ResModule module;
-            std::string error;
-            if (!ModuleBuilder::fromBytes(damaged, module, error)) {
-                ASSERT_NE(error, "") << "at " << at;
+            const auto module = ModuleBuilder::fromBytes(damaged);
+            if (!module) {
+                ASSERT_NE(module.error(), "") << "at " << at;
             }
         }
     }

@@ -102,7 +102,8 @@ private:
         OperatorRig& self = *current_;
         self.recorder.system = &system;
         self.result = system.windows().dialogBoxParam(platform::kOwnModule, IDD_SAMPLE, {},
-                                                      &Recorder::dialogProc, &self.recorder, 0);
+                                                      platform::onContext<&Recorder::dialogProc>,
+                                                      &self.recorder, 0);
         return 0;
     }
     static inline OperatorRig* current_ = nullptr;

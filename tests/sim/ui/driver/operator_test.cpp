@@ -48,20 +48,20 @@ TEST_F(OperatorTest, DrivesTheSampleDialogFromClickToDone) {
     ASSERT_NE(op.openMessageBox(), nullptr);
     EXPECT_EQ(op.openMessageBox()->text, u"Apply the settings?");
     // The box in front disables the dialog behind it.
-    EXPECT_EQ(op.click(IDC_CHECK).error, "control 1003 is disabled");
-    EXPECT_EQ(op.answer("ok").error, "the message box has no OK button");
+    EXPECT_EQ(op.click(IDC_CHECK).error(), "control 1003 is disabled");
+    EXPECT_EQ(op.answer("ok").error(), "the message box has no OK button");
     ASSERT_TRUE(op.answer("yes").ok());
     settle();
     EXPECT_EQ(op.openMessageBox(), nullptr);
     EXPECT_TRUE(op.expectText(IDC_STATUS, "Settings Updated.").ok());
-    EXPECT_EQ(op.expectText(IDC_STATUS, u"Settings updated").error,
+    EXPECT_EQ(op.expectText(IDC_STATUS, u"Settings updated").error(),
               "control 1012 shows \"Settings Updated.\", not \"Settings updated\"");
 
     ASSERT_TRUE(op.done().ok());
     settle();
     EXPECT_EQ(result, platform::kIdOk);
     EXPECT_FALSE(op.window(dialog).has_value());
-    EXPECT_EQ(op.done().error, "the window in front has no Done or X button");
+    EXPECT_EQ(op.done().error(), "the window in front has no Done or X button");
 }
 
 TEST_F(OperatorTest, RefusesWhatAPersonCouldNotDoAndSaysWhy) {
@@ -95,7 +95,7 @@ TEST_F(OperatorTest, RefusesWhatAPersonCouldNotDoAndSaysWhy) {
          "the expected text is not UTF-8"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.action(op).error, c.error);
+        EXPECT_EQ(c.action(op).error(), c.error);
     }
     settle();
     // Nothing reached the dialog: no command, no notification.
@@ -110,8 +110,7 @@ TEST_F(OperatorTest, ReadsEveryControlEvenHiddenOrDisabled) {
     const platform::Hwnd dialog = openSample();
     const auto shown = op.window(dialog);
 
-    std::string error;
-    const auto hidden = op.control(IDC_LEFT_TEXT, &error);
+    const auto hidden = op.control(IDC_LEFT_TEXT);
     ASSERT_TRUE(hidden.has_value());
     EXPECT_EQ(hidden->text, u"Left");
     EXPECT_FALSE(op.visible(IDC_LEFT_TEXT));
@@ -131,8 +130,8 @@ TEST_F(OperatorTest, ReadsEveryControlEvenHiddenOrDisabled) {
     EXPECT_EQ(apply.width(), 150);
     EXPECT_EQ(apply.height(), 42);
 
-    EXPECT_FALSE(op.control(4242, &error).has_value());
-    EXPECT_EQ(error, "control 4242 not found");
+    EXPECT_FALSE(op.control(4242).has_value());
+    EXPECT_EQ(op.expectChecked(4242, true).error(), "control 4242 not found");
     EXPECT_EQ(op.text(4242), u"");
     EXPECT_EQ(op.check(4242), -1);
     EXPECT_FALSE(op.visible(4242));
@@ -159,8 +158,10 @@ TEST_F(OperatorTest, FindsControlsInTheWindowInFrontAndPrefersTheOneOnScreen) {
     start([&](platform::System& system) {
         recorder2.system = &system;
         auto& w = system.windows();
-        w.createDialogIndirectParam({}, backTemplate, {}, &Recorder::dialogProc, &recorder2, 0);
-        w.createDialogIndirectParam({}, frontTemplate, {}, &Recorder::dialogProc, &recorder2, 0);
+        w.createDialogIndirectParam({}, backTemplate, {},
+                                    platform::onContext<&Recorder::dialogProc>, &recorder2, 0);
+        w.createDialogIndirectParam({}, frontTemplate, {},
+                                    platform::onContext<&Recorder::dialogProc>, &recorder2, 0);
         return static_cast<std::uint32_t>(pump(w));
     });
     settle();

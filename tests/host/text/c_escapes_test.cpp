@@ -1,11 +1,11 @@
 // The C escapes of quoted scenario texts, and the quoting the transcript prints texts with.
-#include "simulator/scenario/escapes.h"
+#include "host/text/c_escapes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace simulator {
+namespace host::text {
 namespace {
 
 TEST(EscapesTest, DecodesEveryKindOfEscape) {
@@ -28,10 +28,9 @@ TEST(EscapesTest, DecodesEveryKindOfEscape) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        std::string bytes;
-        std::string error;
-        EXPECT_TRUE(decodeEscapes(c.raw, &bytes, &error)) << c.raw << ": " << error;
-        EXPECT_EQ(bytes, c.bytes) << c.raw;
+        const auto bytes = decodeEscapes(c.raw);
+        ASSERT_TRUE(bytes) << c.raw << ": " << bytes.error();
+        EXPECT_EQ(*bytes, c.bytes) << c.raw;
     }
 }
 
@@ -47,11 +46,10 @@ TEST(EscapesTest, RefusesBadEscapesAndSaysWhy) {
         {"\\400", "more than a byte"},
     };
     for (const Case& c : cases) {
-        std::string bytes = "untouched";
-        std::string error;
-        EXPECT_FALSE(decodeEscapes(c.raw, &bytes, &error)) << c.raw;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << c.raw << ": " << error;
-        EXPECT_EQ(bytes, "untouched");
+        const auto bytes = decodeEscapes(c.raw);
+        ASSERT_FALSE(bytes) << c.raw;
+        EXPECT_NE(bytes.error().find(c.reason), std::string::npos)
+            << c.raw << ": " << bytes.error();
     }
 }
 
@@ -64,12 +62,11 @@ TEST(EscapesTest, QuotedTextReadsBackToEveryByte) {
     const std::string quoted = quoteText(all);
     ASSERT_EQ(quoted.front(), '"');
     ASSERT_EQ(quoted.back(), '"');
-    std::string bytes;
-    std::string error;
-    ASSERT_TRUE(decodeEscapes(quoted.substr(1, quoted.size() - 2), &bytes, &error)) << error;
-    EXPECT_EQ(bytes, all);
+    const auto bytes = decodeEscapes(quoted.substr(1, quoted.size() - 2));
+    ASSERT_TRUE(bytes) << bytes.error();
+    EXPECT_EQ(*bytes, all);
     EXPECT_EQ(quoteText("ABC123\r\n\t\"\\\x01"), R"("ABC123\r\n\t\"\\\x01")");
 }
 
 }  // namespace
-}  // namespace simulator
+}  // namespace host::text
