@@ -20,6 +20,9 @@ constexpr std::uintptr_t kButtonNone = 1;  // properties cannot hold 0
 constexpr std::uintptr_t kButtonDone = 2;
 constexpr std::uintptr_t kButtonCancel = 3;
 
+// What frames a desktop window: its caption, border and sizing frame.
+constexpr DWORD kFrameStyles = WS_CAPTION | WS_THICKFRAME | WS_BORDER | WS_DLGFRAME;
+
 constexpr std::uint32_t kSizingFlags = platform::kShidifSizeDlg |
                                        platform::kShidifSizeDlgFullScreen |
                                        platform::kShidifFullScreenNoMenuBar;
@@ -47,7 +50,8 @@ bool registerMenuBarClass() {
 LRESULT CALLBACK titleButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto old = reinterpret_cast<WNDPROC>(GetPropW(window, kOldProcedureProperty));
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
-        const auto button = reinterpret_cast<std::uintptr_t>(GetPropW(window, kTitleButtonProperty));
+        const auto button =
+            reinterpret_cast<std::uintptr_t>(GetPropW(window, kTitleButtonProperty));
         if (button == kButtonDone || button == kButtonCancel) {
             PostMessageW(window, WM_COMMAND, button == kButtonDone ? IDOK : IDCANCEL, 0);
         }
@@ -75,7 +79,8 @@ void setTitleButton(HWND window, std::uintptr_t button) {
     }
     SetPropW(window, kTitleButtonProperty, reinterpret_cast<HANDLE>(button));
     if (const HMENU menu = GetSystemMenu(window, FALSE); menu != nullptr) {
-        EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | (button == kButtonNone ? MF_GRAYED : MF_ENABLED));
+        EnableMenuItem(menu, SC_CLOSE,
+                       MF_BYCOMMAND | (button == kButtonNone ? MF_GRAYED : MF_ENABLED));
     }
 }
 
@@ -107,10 +112,9 @@ bool ShellService::shCreateMenuBar(platform::ShMenuBarInfo* info) {
     }
     const int height = menuBarHeight();
     const int width = GetSystemMetrics(SM_CXSCREEN);
-    const HWND bar = CreateWindowExW(0, kMenuBarClass, L"", WS_POPUP, 0,
-                                     GetSystemMetrics(SM_CYSCREEN) - height, width, height,
-                                     native(info->hwndParent), nullptr, GetModuleHandleW(nullptr),
-                                     nullptr);
+    const HWND bar = CreateWindowExW(
+        0, kMenuBarClass, L"", WS_POPUP, 0, GetSystemMetrics(SM_CYSCREEN) - height, width, height,
+        native(info->hwndParent), nullptr, GetModuleHandleW(nullptr), nullptr);
     if (bar == nullptr) {
         return false;
     }
@@ -233,8 +237,13 @@ bool ShellService::shFullScreen(platform::Hwnd window, std::uint32_t state) {
         return false;
     }
     if ((state & platform::kShfsHideTaskBar) != 0) {
+        // A desktop window covers the screen without a frame of its own, as the handheld's
+        // full-screen windows have none.
+        const LONG style = GetWindowLongW(h, GWL_STYLE);
+        SetWindowLongW(h, GWL_STYLE, style & ~static_cast<LONG>(kFrameStyles));
         return SetWindowPos(h, HWND_TOPMOST, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                            GetSystemMetrics(SM_CYSCREEN), SWP_NOACTIVATE) != FALSE;
+                            GetSystemMetrics(SM_CYSCREEN),
+                            SWP_NOACTIVATE | SWP_FRAMECHANGED) != FALSE;
     }
     if ((state & platform::kShfsShowTaskBar) != 0) {
         return SetWindowPos(h, HWND_NOTOPMOST, 0, 0, 0, 0,

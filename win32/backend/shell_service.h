@@ -20,9 +20,11 @@
 //   there is no input panel to show or hide.
 // - shHandleWmSettingChange: sizes a dialog set up with shInitDialog again after a change of the
 //   screen or of the work area.
-// - shFullScreen: hiding the task bar gives the window the whole screen and keeps it above
-//   other windows (the desktop's task bar included); showing it again takes the window out of
-//   the topmost band. The input panel button and the start icon have no desktop counterpart.
+// - shFullScreen: hiding the task bar gives the window the whole screen, without a frame of its
+//   own (a desktop gives a top-level window that is no pop-up a caption and border, which a
+//   handheld's full-screen window does not have), and keeps it above other windows, the
+//   desktop's task bar included; showing it again takes the window out of the topmost band.
+//   The input panel button and the start icon have no desktop counterpart.
 #include <windows.h>
 
 #include "platform/shell.h"
