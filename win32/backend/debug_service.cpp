@@ -22,8 +22,9 @@ DebugService::DebugService(const wchar_t* programPath) {
         return;
     }
     std::wcscpy(dot, L".log");
-    log_ = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    log_ =
+        CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 DebugService::~DebugService() {
@@ -41,8 +42,8 @@ void DebugService::outputDebugString(const char16_t* text) {
     if (log_ != INVALID_HANDLE_VALUE) {
         // Up to three bytes a UTF-16 unit (a pair takes four for two units).
         char line[platform::kDebugLineCapacity * 3];
-        const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide(text), -1, line, sizeof line,
-                                              nullptr, nullptr);
+        const int bytes =
+            WideCharToMultiByte(CP_UTF8, 0, wide(text), -1, line, sizeof line, nullptr, nullptr);
         DWORD written = 0;
         if (bytes > 1) {
             WriteFile(log_, line, static_cast<DWORD>(bytes - 1), &written, nullptr);

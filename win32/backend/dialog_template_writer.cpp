@@ -73,8 +73,8 @@ std::vector<std::uint16_t> DialogTemplateWriter::write(const platform::DialogTem
     if (dialog.font.present) {
         out.word(dialog.font.pointSize);
         out.word(dialog.font.weight);
-        out.word(static_cast<std::uint16_t>((dialog.font.italic ? 1 : 0) |
-                                            dialog.font.charset << 8));
+        out.word(
+            static_cast<std::uint16_t>((dialog.font.italic ? 1 : 0) | dialog.font.charset << 8));
         out.text(dialog.font.face);
     }
     for (const platform::DialogItem& item : dialog.items) {

@@ -32,8 +32,8 @@ bool EventDataTable::attach(HANDLE event, const wchar_t* name) {
         section = sectionName;
     }
     // A new section starts zeroed: the value of an event no one has given data yet is 0.
-    const HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                              sizeof(LONG), section);
+    const HANDLE mapping =
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(LONG), section);
     if (mapping == nullptr) {
         return false;
     }

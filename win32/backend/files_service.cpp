@@ -1,7 +1,7 @@
 #include "win32/backend/files_service.h"
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include "win32/backend/desktop_path.h"
 #include "win32/backend/handles.h"

@@ -15,9 +15,8 @@ namespace win32 {
 
 class FilesService final : public platform::Files {
 public:
-    platform::Handle createFile(const char16_t* path, std::uint32_t access,
-                                std::uint32_t shareMode, std::uint32_t disposition,
-                                std::uint32_t attributes) override;
+    platform::Handle createFile(const char16_t* path, std::uint32_t access, std::uint32_t shareMode,
+                                std::uint32_t disposition, std::uint32_t attributes) override;
     bool readFile(platform::Handle file, void* buffer, std::uint32_t toRead,
                   std::uint32_t* read) override;
     bool writeFile(platform::Handle file, const void* buffer, std::uint32_t toWrite,

@@ -25,23 +25,55 @@ std::uint32_t toValue(Native handle) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle));
 }
 
-inline HANDLE native(platform::Handle h) { return toNative<HANDLE>(h.value); }
-inline HWND native(platform::Hwnd h) { return toNative<HWND>(h.value); }
-inline HDC native(platform::Hdc h) { return toNative<HDC>(h.value); }
-inline HBITMAP native(platform::Hbitmap h) { return toNative<HBITMAP>(h.value); }
-inline HBRUSH native(platform::Hbrush h) { return toNative<HBRUSH>(h.value); }
-inline HFONT native(platform::Hfont h) { return toNative<HFONT>(h.value); }
-inline HICON native(platform::Hicon h) { return toNative<HICON>(h.value); }
-inline HKEY native(platform::RegKey k) { return toNative<HKEY>(k.value); }
+inline HANDLE native(platform::Handle h) {
+    return toNative<HANDLE>(h.value);
+}
+inline HWND native(platform::Hwnd h) {
+    return toNative<HWND>(h.value);
+}
+inline HDC native(platform::Hdc h) {
+    return toNative<HDC>(h.value);
+}
+inline HBITMAP native(platform::Hbitmap h) {
+    return toNative<HBITMAP>(h.value);
+}
+inline HBRUSH native(platform::Hbrush h) {
+    return toNative<HBRUSH>(h.value);
+}
+inline HFONT native(platform::Hfont h) {
+    return toNative<HFONT>(h.value);
+}
+inline HICON native(platform::Hicon h) {
+    return toNative<HICON>(h.value);
+}
+inline HKEY native(platform::RegKey k) {
+    return toNative<HKEY>(k.value);
+}
 
-inline platform::Handle handle(HANDLE h) { return {toValue(h)}; }
-inline platform::Hwnd hwnd(HWND h) { return {toValue(h)}; }
-inline platform::Hdc hdc(HDC h) { return {toValue(h)}; }
-inline platform::Hbitmap hbitmap(HGDIOBJ h) { return {toValue(h)}; }
-inline platform::Hbrush hbrush(HGDIOBJ h) { return {toValue(h)}; }
-inline platform::Hfont hfont(HGDIOBJ h) { return {toValue(h)}; }
-inline platform::Hicon hicon(HICON h) { return {toValue(h)}; }
-inline platform::RegKey regKey(HKEY k) { return {toValue(k)}; }
+inline platform::Handle handle(HANDLE h) {
+    return {toValue(h)};
+}
+inline platform::Hwnd hwnd(HWND h) {
+    return {toValue(h)};
+}
+inline platform::Hdc hdc(HDC h) {
+    return {toValue(h)};
+}
+inline platform::Hbitmap hbitmap(HGDIOBJ h) {
+    return {toValue(h)};
+}
+inline platform::Hbrush hbrush(HGDIOBJ h) {
+    return {toValue(h)};
+}
+inline platform::Hfont hfont(HGDIOBJ h) {
+    return {toValue(h)};
+}
+inline platform::Hicon hicon(HICON h) {
+    return {toValue(h)};
+}
+inline platform::RegKey regKey(HKEY k) {
+    return {toValue(k)};
+}
 
 // A handle carried in a message argument (an HDC in WPARAM, an HWND in LPARAM, ...): the
 // platform passes the 32-bit value zero-extended, the API wants the handle sign-extended.

@@ -11,7 +11,7 @@ namespace {
 
 // The handheld's levels (0 time-critical ... 7 idle) and the desktop's, in the same order.
 constexpr int kDesktopPriorities[] = {
-    THREAD_PRIORITY_TIME_CRITICAL, THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_ABOVE_NORMAL,
+    THREAD_PRIORITY_TIME_CRITICAL, THREAD_PRIORITY_HIGHEST,      THREAD_PRIORITY_ABOVE_NORMAL,
     THREAD_PRIORITY_NORMAL,        THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_LOWEST,
     THREAD_PRIORITY_LOWEST,        THREAD_PRIORITY_IDLE,
 };
@@ -187,14 +187,13 @@ void KernelService::leaveCriticalSection(platform::CriticalSection& section) {
     }
 }
 
-std::uint32_t KernelService::waitForSingleObject(platform::Handle object,
-                                                 std::uint32_t timeoutMs) {
+std::uint32_t KernelService::waitForSingleObject(platform::Handle object, std::uint32_t timeoutMs) {
     return WaitForSingleObject(native(object), timeoutMs);
 }
 
 std::uint32_t KernelService::waitForMultipleObjects(std::uint32_t count,
-                                                    const platform::Handle* objects,
-                                                    bool waitAll, std::uint32_t timeoutMs) {
+                                                    const platform::Handle* objects, bool waitAll,
+                                                    std::uint32_t timeoutMs) {
     if (objects == nullptr || count == 0 || count > platform::kMaximumWaitObjects) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return platform::kWaitFailed;

@@ -86,7 +86,8 @@ public:
 private:
     void creation(const CREATESTRUCTW& cs, ModuleTable* modules) {
         create_.createParams = cs.lpCreateParams;
-        create_.instance = modules != nullptr ? modules->numberOf(cs.hInstance) : platform::Module{};
+        create_.instance =
+            modules != nullptr ? modules->numberOf(cs.hInstance) : platform::Module{};
         create_.menu = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(cs.hMenu));
         create_.parent = hwnd(cs.hwndParent);
         create_.cy = cs.cy;
@@ -121,9 +122,9 @@ bool returnsHandle(UINT message) {
 
 // A handle the procedure returned as its platform value, as the desktop wants it.
 LRESULT desktopResult(UINT message, LRESULT result) {
-    return returnsHandle(message) ? static_cast<LRESULT>(handleArgument(
-                                        static_cast<std::uintptr_t>(result)))
-                                  : result;
+    return returnsHandle(message)
+               ? static_cast<LRESULT>(handleArgument(static_cast<std::uintptr_t>(result)))
+               : result;
 }
 
 }  // namespace
@@ -140,8 +141,8 @@ LRESULT CALLBACK classProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         return DefWindowProcW(window, message, wParam, lParam);
     }
     const Translation translation(window, message, lParam, record->modules);
-    const platform::LResult result = record->procedure(record->context, hwnd(window), message,
-                                                       wParam, translation.lParam());
+    const platform::LResult result =
+        record->procedure(record->context, hwnd(window), message, wParam, translation.lParam());
     return desktopResult(message, result);
 }
 

@@ -134,11 +134,10 @@ bool RapiBinding::CeCreateProcess(const char16_t* applicationName, const char16_
         return false;
     }
     PROCESS_INFORMATION started{};
-    const bool ok =
-        functions_.createProcess(wide(applicationName), wide(commandLine), nullptr, nullptr,
-                                 inheritHandles, creationFlags, environment,
-                                 const_cast<wchar_t*>(wide(currentDirectory)), nullptr,
-                                 &started) != FALSE;
+    const bool ok = functions_.createProcess(wide(applicationName), wide(commandLine), nullptr,
+                                             nullptr, inheritHandles, creationFlags, environment,
+                                             const_cast<wchar_t*>(wide(currentDirectory)), nullptr,
+                                             &started) != FALSE;
     if (ok && information != nullptr) {
         *information = {handle(started.hProcess), handle(started.hThread), started.dwProcessId,
                         started.dwThreadId};
@@ -153,7 +152,8 @@ std::uint32_t RapiBinding::CeRegOpenKeyEx(platform::RegKey key, const char16_t* 
         return ERROR_NOT_READY;
     }
     HKEY opened = nullptr;
-    const LONG status = functions_.regOpenKeyEx(native(key), wide(subKey), options, access, &opened);
+    const LONG status =
+        functions_.regOpenKeyEx(native(key), wide(subKey), options, access, &opened);
     if (result != nullptr) {
         *result = status == ERROR_SUCCESS ? regKey(opened) : platform::RegKey{};
     }
@@ -171,8 +171,8 @@ std::uint32_t RapiBinding::CeRegCreateKeyEx(platform::RegKey key, const char16_t
     HKEY created = nullptr;
     DWORD done = 0;
     const LONG status = functions_.regCreateKeyEx(
-        native(key), wide(subKey), reserved, const_cast<wchar_t*>(wide(className)), options,
-        access, nullptr, &created, disposition != nullptr ? &done : nullptr);
+        native(key), wide(subKey), reserved, const_cast<wchar_t*>(wide(className)), options, access,
+        nullptr, &created, disposition != nullptr ? &done : nullptr);
     if (result != nullptr) {
         *result = status == ERROR_SUCCESS ? regKey(created) : platform::RegKey{};
     }

@@ -10,10 +10,18 @@ namespace {
 
 // The device platform library of a program that does not import it: no lines to drive and no
 // pod to answer on the bus.
-std::uint32_t noLines(std::uint32_t*) { return 0; }
-std::uint32_t noLines(std::uint32_t, std::uint32_t) { return 0; }
-std::uint32_t noBus(std::uint8_t*, std::uint32_t) { return 2; }
-std::uint32_t noPower(std::uint32_t) { return 0; }
+std::uint32_t noLines(std::uint32_t*) {
+    return 0;
+}
+std::uint32_t noLines(std::uint32_t, std::uint32_t) {
+    return 0;
+}
+std::uint32_t noBus(std::uint8_t*, std::uint32_t) {
+    return 2;
+}
+std::uint32_t noPower(std::uint32_t) {
+    return 0;
+}
 
 const platform::qxapi::Library kUnboundQxapi = {
     static_cast<platform::qxapi::QXGetGPIOFn>(&noLines),

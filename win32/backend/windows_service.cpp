@@ -132,10 +132,9 @@ platform::Hwnd WindowsService::createWindowEx(std::uint32_t exStyle, const char1
     if (owner == nullptr) {
         return {};
     }
-    return hwnd(CreateWindowExW(exStyle, wide(className), wide(title), style, x, y, width, height,
-                                native(parent),
-                                reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(menuOrId)),
-                                owner, createParam));
+    return hwnd(CreateWindowExW(
+        exStyle, wide(className), wide(title), style, x, y, width, height, native(parent),
+        reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(menuOrId)), owner, createParam));
 }
 
 bool WindowsService::destroyWindow(platform::Hwnd window) {
@@ -158,8 +157,7 @@ bool WindowsService::updateWindow(platform::Hwnd window) {
     return UpdateWindow(native(window)) != FALSE;
 }
 
-bool WindowsService::invalidateRect(platform::Hwnd window, const platform::Rect* rect,
-                                    bool erase) {
+bool WindowsService::invalidateRect(platform::Hwnd window, const platform::Rect* rect, bool erase) {
     const RECT r = rect != nullptr ? nativeRect(*rect) : RECT{};
     return InvalidateRect(native(window), rect != nullptr ? &r : nullptr, erase) != FALSE;
 }
@@ -199,8 +197,8 @@ bool WindowsService::moveWindow(platform::Hwnd window, std::int32_t x, std::int3
     return MoveWindow(native(window), x, y, width, height, repaint) != FALSE;
 }
 
-bool WindowsService::setWindowPos(platform::Hwnd window, platform::Hwnd insertAfter,
-                                  std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy,
+bool WindowsService::setWindowPos(platform::Hwnd window, platform::Hwnd insertAfter, std::int32_t x,
+                                  std::int32_t y, std::int32_t cx, std::int32_t cy,
                                   std::uint32_t flags) {
     return SetWindowPos(native(window), native(insertAfter), x, y, cx, cy, flags) != FALSE;
 }
@@ -262,8 +260,9 @@ platform::LParam WindowsService::getWindowLong(platform::Hwnd window, int index)
                 SetLastError(ERROR_INVALID_WINDOW_HANDLE);
                 return 0;
             }
-            return modules_.numberOf(
-                reinterpret_cast<HMODULE>(GetWindowLongPtrW(h, GWLP_HINSTANCE))).value;
+            return modules_
+                .numberOf(reinterpret_cast<HMODULE>(GetWindowLongPtrW(h, GWLP_HINSTANCE)))
+                .value;
         case platform::kGwlHwndParent:
             return hwnd(reinterpret_cast<HWND>(GetWindowLongPtrW(h, GWLP_HWNDPARENT))).value;
         case platform::kGwlId:
@@ -421,8 +420,7 @@ bool WindowsService::setDlgItemText(platform::Hwnd dialog, int id, const char16_
     return SetDlgItemTextW(native(dialog), id, wide(text)) != FALSE;
 }
 
-int WindowsService::getDlgItemText(platform::Hwnd dialog, int id, char16_t* buffer,
-                                   int capacity) {
+int WindowsService::getDlgItemText(platform::Hwnd dialog, int id, char16_t* buffer, int capacity) {
     if (buffer == nullptr || capacity <= 0) {
         return 0;
     }
@@ -486,9 +484,8 @@ int WindowsService::getMessage(platform::Msg* msg, platform::Hwnd window, std::u
     return result != FALSE ? 1 : 0;
 }
 
-bool WindowsService::peekMessage(platform::Msg* msg, platform::Hwnd window,
-                                 std::uint32_t filterMin, std::uint32_t filterMax,
-                                 std::uint32_t remove) {
+bool WindowsService::peekMessage(platform::Msg* msg, platform::Hwnd window, std::uint32_t filterMin,
+                                 std::uint32_t filterMax, std::uint32_t remove) {
     MSG desktop{};
     if (msg == nullptr ||
         PeekMessageW(&desktop, native(window), filterMin, filterMax, remove) == FALSE) {
@@ -547,8 +544,8 @@ std::intptr_t WindowsService::dialogBoxParam(platform::Module module,
 std::intptr_t WindowsService::dialogBoxIndirectParam(platform::Module module,
                                                      const platform::DialogTemplate& dialog,
                                                      platform::Hwnd owner,
-                                                     platform::DialogProc procedure,
-                                                     void* context, platform::LParam initParam) {
+                                                     platform::DialogProc procedure, void* context,
+                                                     platform::LParam initParam) {
     const HINSTANCE from = instance(module);
     if (from == nullptr || procedure == nullptr) {
         return -1;
@@ -584,12 +581,9 @@ platform::Hwnd WindowsService::createDialogParam(platform::Module module,
     return hwnd(dialog);
 }
 
-platform::Hwnd WindowsService::createDialogIndirectParam(platform::Module module,
-                                                         const platform::DialogTemplate& dialog,
-                                                         platform::Hwnd parent,
-                                                         platform::DialogProc procedure,
-                                                         void* context,
-                                                         platform::LParam initParam) {
+platform::Hwnd WindowsService::createDialogIndirectParam(
+    platform::Module module, const platform::DialogTemplate& dialog, platform::Hwnd parent,
+    platform::DialogProc procedure, void* context, platform::LParam initParam) {
     const HINSTANCE from = instance(module);
     if (from == nullptr || procedure == nullptr) {
         return {};
@@ -737,9 +731,8 @@ platform::Hfont WindowsService::createFontIndirect(const platform::LogFont& font
 }
 
 bool WindowsService::getFontInfo(platform::Hfont font, platform::LogFont* info) {
-    return info != nullptr &&
-           GetObjectW(native(font), sizeof(LOGFONTW), reinterpret_cast<LOGFONTW*>(info)) ==
-               sizeof(LOGFONTW);
+    return info != nullptr && GetObjectW(native(font), sizeof(LOGFONTW),
+                                         reinterpret_cast<LOGFONTW*>(info)) == sizeof(LOGFONTW);
 }
 
 bool WindowsService::deleteFont(platform::Hfont font) {

@@ -83,8 +83,7 @@ public:
     bool setDlgItemText(platform::Hwnd dialog, int id, const char16_t* text) override;
     int getDlgItemText(platform::Hwnd dialog, int id, char16_t* buffer, int capacity) override;
     platform::LResult sendDlgItemMessage(platform::Hwnd dialog, int id, std::uint32_t message,
-                                         platform::WParam wParam,
-                                         platform::LParam lParam) override;
+                                         platform::WParam wParam, platform::LParam lParam) override;
     bool checkDlgButton(platform::Hwnd dialog, int id, std::uint32_t check) override;
     std::uint32_t isDlgButtonChecked(platform::Hwnd dialog, int id) override;
     bool checkRadioButton(platform::Hwnd dialog, int first, int last, int check) override;

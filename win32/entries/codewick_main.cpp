@@ -6,8 +6,8 @@
 namespace {
 
 const platform::qxapi::Library kImportedQxapi = {
-    &QXGetGPIO,     &QXSetGPIO,       &QXSetGPIODirection, &QXSetGPIOAltState,
-    &QXSetGPIOPull, &QXSetGPIOSuspend, &QXGetI2CRegister,  &QXSetPower,
+    &QXGetGPIO,     &QXSetGPIO,        &QXSetGPIODirection, &QXSetGPIOAltState,
+    &QXSetGPIOPull, &QXSetGPIOSuspend, &QXGetI2CRegister,   &QXSetPower,
 };
 
 }  // namespace

@@ -7,10 +7,9 @@
 namespace {
 
 const win32::RapiFunctions kImportedRapi = {
-    &CeRapiInitEx,     &CeRapiUninit,     &CeGetLastError,   &CeCreateFile,
-    &CeWriteFile,      &CeReadFile,       &CeCloseHandle,    &CeCreateProcess,
-    &CeRegOpenKeyEx,   &CeRegCreateKeyEx, &CeRegQueryValueEx, &CeRegSetValueEx,
-    &CeRegDeleteValue, &CeRegCloseKey,
+    &CeRapiInitEx,      &CeRapiUninit,    &CeGetLastError,   &CeCreateFile,   &CeWriteFile,
+    &CeReadFile,        &CeCloseHandle,   &CeCreateProcess,  &CeRegOpenKeyEx, &CeRegCreateKeyEx,
+    &CeRegQueryValueEx, &CeRegSetValueEx, &CeRegDeleteValue, &CeRegCloseKey,
 };
 
 }  // namespace

@@ -76,8 +76,8 @@ public:
         DWORD size = sizeof value;
         DWORD type = 0;
         if (key_ == nullptr ||
-            RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                             &size) != ERROR_SUCCESS ||
+            RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+                ERROR_SUCCESS ||
             type != REG_DWORD) {
             return 0;
         }
@@ -167,8 +167,8 @@ bool oneLine(std::uint32_t line) {
 }
 
 // "Name(0x00000604, 0x00000704) = 1", as the simulation's pod lines log a call.
-std::uint32_t logged(State& state, const char* function, std::uint32_t first,
-                     std::uint32_t second, std::uint32_t result) {
+std::uint32_t logged(State& state, const char* function, std::uint32_t first, std::uint32_t second,
+                     std::uint32_t result) {
     char text[kLineCapacity];
     std::snprintf(text, sizeof text, "%s(0x%08X, 0x%08X) = %u", function,
                   static_cast<unsigned>(first), static_cast<unsigned>(second),

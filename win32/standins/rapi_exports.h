@@ -24,8 +24,8 @@ TALVIK_RAPI_API DWORD WINAPI CeGetLastError();
 TALVIK_RAPI_API HANDLE WINAPI CeCreateFile(LPCWSTR path, DWORD access, DWORD shareMode,
                                            LPSECURITY_ATTRIBUTES security, DWORD disposition,
                                            DWORD attributes, HANDLE templateFile);
-TALVIK_RAPI_API BOOL WINAPI CeWriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite,
-                                        LPDWORD written, LPOVERLAPPED overlapped);
+TALVIK_RAPI_API BOOL WINAPI CeWriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written,
+                                        LPOVERLAPPED overlapped);
 TALVIK_RAPI_API BOOL WINAPI CeReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read,
                                        LPOVERLAPPED overlapped);
 TALVIK_RAPI_API BOOL WINAPI CeCloseHandle(HANDLE object);
