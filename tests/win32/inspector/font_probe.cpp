@@ -52,8 +52,9 @@ bool FontProbe::font(HWND window, LOGFONTW* font) {
     const DWORD thread = GetWindowThreadProcessId(window, nullptr);
     auto found = hooks_.find(thread);
     if (found == hooks_.end()) {
-        found = hooks_.emplace(thread, SetWindowsHookExW(WH_CALLWNDPROC, procedure_, library_, thread))
-                    .first;
+        found =
+            hooks_.emplace(thread, SetWindowsHookExW(WH_CALLWNDPROC, procedure_, library_, thread))
+                .first;
     }
     if (found->second == nullptr) {
         return false;

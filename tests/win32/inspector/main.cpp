@@ -17,12 +17,15 @@
 //   kill PROGRAM                        ends every process of PROGRAM.exe: {"killed"}
 //   end PID                             ends the process PID (one a test started): {"ended"}
 //   click PROGRAM ID                    clicks control ID of PROGRAM's window in front (posted)
+//   event-open NAME                     opens (or makes) the auto-reset event NAME and keeps it
+//   event-wait NAME MS                  until the kept event NAME is set: {"set"}
 //   reg-dump ROOT PATH                  the key and everything below it
 //   reg-set ROOT PATH NAME TYPE VALUE   dword, qword, sz, multi_sz (items split by |), binary
 //   reg-delete-value ROOT PATH NAME
 //   reg-delete-key ROOT PATH
 //   screenshot FILE.bmp
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <tlhelp32.h>
 
 #include <string>
@@ -103,7 +106,8 @@ BOOL CALLBACK findText(HWND window, LPARAM context) {
     auto& search = *reinterpret_cast<TextSearch*>(context);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (!sameName(inspector::programOf(process), search.program) || !showsText(window, search.text)) {
+    if (!sameName(inspector::programOf(process), search.program) ||
+        !showsText(window, search.text)) {
         return TRUE;
     }
     search.top = window;
@@ -196,6 +200,32 @@ int end(DWORD process) {
     return answer(json, ended ? kDone : kFailed);
 }
 
+// Named events the session keeps open, so one a program sets is there to be waited on.
+std::vector<std::pair<std::wstring, HANDLE>> g_events;
+
+int eventOpen(const std::wstring& name) {
+    const HANDLE event = CreateEventW(nullptr, FALSE, FALSE, name.c_str());
+    if (event != nullptr) {
+        g_events.emplace_back(name, event);
+    }
+    inspector::JsonWriter json;
+    json.beginObject().key("open").value(event != nullptr).endObject();
+    return answer(json, event != nullptr ? kDone : kFailed);
+}
+
+int eventWait(const std::wstring& name, DWORD limitMs) {
+    HANDLE event = nullptr;
+    for (const auto& [kept, handle] : g_events) {
+        if (kept == name) {
+            event = handle;
+        }
+    }
+    const bool set = event != nullptr && WaitForSingleObject(event, limitMs) == WAIT_OBJECT_0;
+    inspector::JsonWriter json;
+    json.beginObject().key("set").value(set).endObject();
+    return answer(json, set ? kDone : (event != nullptr ? kTimedOut : kFailed));
+}
+
 struct ControlSearch {
     std::wstring program;
     int id;
@@ -206,7 +236,8 @@ BOOL CALLBACK findControl(HWND window, LPARAM context) {
     auto& search = *reinterpret_cast<ControlSearch*>(context);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (IsWindowVisible(window) == FALSE || !sameName(inspector::programOf(process), search.program)) {
+    if (IsWindowVisible(window) == FALSE ||
+        !sameName(inspector::programOf(process), search.program)) {
         return TRUE;
     }
     const HWND control = GetDlgItem(window, search.id);
@@ -221,7 +252,8 @@ int click(const std::wstring& program, int id) {
     ControlSearch search{program, id, nullptr};
     EnumWindows(&findControl, reinterpret_cast<LPARAM>(&search));
     inspector::JsonWriter json;
-    const bool ok = search.control != nullptr && PostMessageW(search.control, BM_CLICK, 0, 0) != FALSE;
+    const bool ok =
+        search.control != nullptr && PostMessageW(search.control, BM_CLICK, 0, 0) != FALSE;
     json.beginObject().key("clicked").value(ok).endObject();
     return answer(json, ok ? kDone : kFailed);
 }
@@ -276,6 +308,12 @@ int run(const std::vector<std::wstring>& args) {
     if (command == L"kill" && args.size() == 2) {
         return kill(args[1]);
     }
+    if (command == L"event-open" && args.size() == 2) {
+        return eventOpen(args[1]);
+    }
+    if (command == L"event-wait" && args.size() == 3) {
+        return eventWait(args[1], std::wcstoul(args[2].c_str(), nullptr, 10));
+    }
     if (command == L"end" && args.size() == 2) {
         return end(std::wcstoul(args[1].c_str(), nullptr, 10));
     }
@@ -297,8 +335,8 @@ int run(const std::vector<std::wstring>& args) {
 namespace {
 
 std::wstring wideLine(const std::string& line) {
-    const int chars = MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()),
-                                          nullptr, 0);
+    const int chars =
+        MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
     std::wstring out(static_cast<std::size_t>(chars), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), out.data(), chars);
     return out;

@@ -13,7 +13,8 @@ namespace {
 constexpr UINT kMessageTimeoutMs = 2000;
 
 std::int64_t handleValue(HWND window) {
-    return static_cast<std::int64_t>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window)));
+    return static_cast<std::int64_t>(
+        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window)));
 }
 
 void writeHandle(JsonWriter& out, HWND window) {
@@ -57,11 +58,11 @@ bool sameClass(const std::wstring& name, const wchar_t* expected) {
 class RemoteBuffer {
 public:
     RemoteBuffer(DWORD process, std::size_t size) : size_(size) {
-        process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
-                               process);
+        process_ =
+            OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
         if (process_ != nullptr) {
-            address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE,
-                                      PAGE_READWRITE);
+            address_ =
+                VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
         }
     }
     ~RemoteBuffer() {
@@ -183,7 +184,8 @@ void writeControlState(JsonWriter& out, HWND window, const std::wstring& name, D
         const auto range = static_cast<DWORD>(sendTimed(window, UDM_GETRANGE, 0, 0));
         out.key("rangeMin").value(std::int64_t{static_cast<short>(HIWORD(range))});
         out.key("rangeMax").value(std::int64_t{static_cast<short>(LOWORD(range))});
-        out.key("position").value(std::int64_t{static_cast<short>(LOWORD(sendTimed(window, UDM_GETPOS, 0, 0)))});
+        out.key("position")
+            .value(std::int64_t{static_cast<short>(LOWORD(sendTimed(window, UDM_GETPOS, 0, 0)))});
         out.endObject();
     } else if (sameClass(name, WC_TABCONTROLW)) {
         out.key("state").beginObject();
@@ -201,10 +203,10 @@ void writeControlState(JsonWriter& out, HWND window, const std::wstring& name, D
         if (type == SS_BITMAP || type == SS_ICON) {
             out.key("state").beginObject();
             out.key("kind").value(type == SS_BITMAP ? "bitmap" : "icon");
-            out.key("imageHandle").value(std::int64_t{sendTimed(window, STM_GETIMAGE,
-                                                               type == SS_BITMAP ? IMAGE_BITMAP
-                                                                                 : IMAGE_ICON,
-                                                               0) != 0});
+            out.key("imageHandle")
+                .value(
+                    std::int64_t{sendTimed(window, STM_GETIMAGE,
+                                           type == SS_BITMAP ? IMAGE_BITMAP : IMAGE_ICON, 0) != 0});
             out.endObject();
         }
     }

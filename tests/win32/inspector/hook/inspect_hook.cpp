@@ -5,8 +5,8 @@
 
 #include "tests/win32/inspector/font_answer.h"
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK TalvikInspectHook(int code, WPARAM wParam,
-                                                                   LPARAM lParam) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    TalvikInspectHook(int code, WPARAM wParam, LPARAM lParam) {
     static const UINT request = RegisterWindowMessageW(inspector::kFontRequestMessage);
     const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && message != nullptr && message->message == request) {
@@ -18,10 +18,11 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK TalvikInspectHook(int code, WP
             auto* answer = static_cast<inspector::FontAnswer*>(
                 MapViewOfFile(section, FILE_MAP_WRITE, 0, 0, sizeof(inspector::FontAnswer)));
             if (answer != nullptr) {
-                const auto font = reinterpret_cast<HFONT>(SendMessageW(message->hwnd, WM_GETFONT, 0, 0));
-                answer->hasFont = font != nullptr &&
-                                  GetObjectW(font, sizeof answer->font, &answer->font) ==
-                                      sizeof answer->font;
+                const auto font =
+                    reinterpret_cast<HFONT>(SendMessageW(message->hwnd, WM_GETFONT, 0, 0));
+                answer->hasFont =
+                    font != nullptr &&
+                    GetObjectW(font, sizeof answer->font, &answer->font) == sizeof answer->font;
                 answer->answered = 1;
                 UnmapViewOfFile(answer);
             }
