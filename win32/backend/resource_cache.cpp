@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "tools/rc/dialog_decoder.h"
+#include "win32/backend/dialog_template_reader.h"
 #include "win32/backend/srw_guard.h"
 #include "win32/backend/wide_text.h"
 
@@ -25,13 +25,6 @@ std::uint16_t readU16(std::span<const std::uint8_t> bytes, std::size_t at) {
     std::uint16_t value = 0;
     std::memcpy(&value, bytes.data() + at, sizeof value);
     return value;
-}
-
-platform::NameOrId nameOf(const tools::rc::ResName& name) {
-    if (name.isOrdinal) {
-        return platform::NameOrId(name.ordinal);
-    }
-    return platform::NameOrId(std::u16string_view(name.name));
 }
 
 }  // namespace
@@ -187,39 +180,13 @@ const platform::DialogTemplate* ResourceCache::dialog(HMODULE module,
     if (bytes.data() == nullptr) {
         return nullptr;
     }
-    tools::rc::ResEntry entry;
-    entry.type = tools::rc::ResName::fromOrdinal(platform::kResourceTypeDialog);
-    entry.name = id.isOrdinal ? tools::rc::ResName::fromOrdinal(id.ordinal)
-                              : tools::rc::ResName{false, 0, std::u16string(id.name)};
-    entry.data.assign(bytes.begin(), bytes.end());
-    Dialog kept{module, KeptName(id), {}, {}, {}};
-    std::string error;
-    if (!tools::rc::DialogDecoder::decode(entry, kept.decoded, error)) {
+    Dialog& stored = dialogs_.emplace_back(Dialog{module, KeptName(id), {}, {}});
+    if (!DialogTemplateReader::read(bytes, &stored.record, &stored.items)) {
+        dialogs_.pop_back();
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }
-    Dialog& stored = dialogs_.emplace_back(std::move(kept));
-    const tools::rc::DecodedDialog& d = stored.decoded;
-    for (const tools::rc::DecodedItem& item : d.items) {
-        stored.items.push_back({nameOf(item.windowClass), nameOf(item.text), item.id, item.style,
-                                item.exStyle, item.helpId, item.x, item.y, item.cx, item.cy,
-                                item.creationData});
-    }
-    platform::DialogTemplate& t = stored.record;
-    t.id = stored.id.view();
-    t.extended = d.extended;
-    t.style = d.style;
-    t.exStyle = d.exStyle;
-    t.helpId = d.helpId;
-    t.x = d.x;
-    t.y = d.y;
-    t.cx = d.cx;
-    t.cy = d.cy;
-    t.menu = nameOf(d.menu);
-    t.windowClass = nameOf(d.windowClass);
-    t.caption = d.caption;
-    t.font = {d.hasFont, d.pointSize, d.weight, d.italic, d.charset, d.face};
-    t.items = stored.items;
+    stored.record.id = stored.id.view();
     return &stored.record;
 }
 

@@ -2,8 +2,8 @@
 // The program's and its libraries' resources as the platform's resource records: found with
 // FindResource in the module's own resources, decoded once, and kept for the rest of the run,
 // so a record handed out stays valid and looking the same resource up again allocates
-// nothing. Pixel rows, icon images and custom data stay where the loader mapped them; names,
-// palettes and decoded dialog templates are copies held here.
+// nothing. Pixel rows, icon images, custom data and the texts of dialog templates stay where the
+// loader mapped them; the names asked for, palettes and the lists of controls are kept here.
 #include <windows.h>
 
 #include <cstdint>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/resources.h"
-#include "tools/rc/res_module.h"
 
 namespace win32 {
 
@@ -62,7 +61,6 @@ private:
     struct Dialog {
         HMODULE module;
         KeptName id;
-        tools::rc::DecodedDialog decoded;
         std::vector<platform::DialogItem> items;
         platform::DialogTemplate record;
     };
