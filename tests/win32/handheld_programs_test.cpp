@@ -12,19 +12,19 @@
 
 #include "codewick/shell/codewick_program.h"
 #include "infoquery/info_query_program.h"
+#include "kit/factory_settings.h"
+#include "kit/kit_simulation.h"
 #include "lock/lock_program.h"
 #include "lock/lock_resources.h"
 #include "lock/resources/resource.h"
 #include "platform/device_io.h"
 #include "platform/resources.h"
 #include "sim/fs/memory_file_system.h"
-#include "sim/hw/pod_lines.h"
-#include "sim/machines/factory_settings.h"
+#include "sim/hw/devices/pod_lines.h"
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
-#include "sim/machines/simulation.h"
-#include "sim/ui/operator.h"
-#include "sim/ui/utf8_text.h"
+#include "sim/ui/driver/operator.h"
+#include "sim/ui/driver/utf8_text.h"
 #include "tests/win32/support/registry_json.h"
 #include "tests/win32/support/window_search.h"
 #include "tests/win32/support/wine_test.h"
@@ -80,7 +80,7 @@ protected:
 
 // Codewick's factory settings files where the handheld keeps them.
 void installCodewickSettings(const WineMachine& machine) {
-    const auto settings = sim::machines::factorySettingsRecord();
+    const auto settings = kit::factorySettingsRecord();
     const std::vector<std::uint8_t> bytes(settings.begin(), settings.end());
     for (const char* name : {"defaults.cfg", "LastUser.cfg"}) {
         std::filesystem::path file =
@@ -94,7 +94,7 @@ void installCodewickSettings(const WineMachine& machine) {
 
 // The simulated handheld without a pod: Codewick's debug lines up to and after the answer.
 std::vector<std::string> simulatedCodewickWithoutPod() {
-    sim::machines::Simulation sim;
+    kit::KitSimulation sim;
     sim.handheld().podLines()->removePod();
     auto codewick = sim.handheld().startProcess(codewick::shell::kCodewickImagePath, u"", nullptr);
     sim::ui::Operator op{sim.handheld()};
@@ -192,7 +192,7 @@ struct QueryRun {
 // The simulated handheld given what the Wine machine gives: no kernel I/O controls of the
 // handheld's platform, its card of the size measured there.
 QueryRun simulatedInfoQuery(const QueryInputs& inputs, std::uint64_t total, std::uint64_t free) {
-    sim::machines::Simulation sim;
+    kit::KitSimulation sim;
     sim::machines::Machine& handheld = sim.handheld();
     static_cast<sim::fs::MemoryFileSystem&>(handheld.files())
         .writeFile(u"\\TalvikInfoQuery.exe",
@@ -348,7 +348,7 @@ std::uint32_t screenPixel(const std::filesystem::path& bmp, int x, int y) {
 
 // The simulated handheld's lock with "DesktopUpdate" already at `status`: its debug lines.
 std::vector<std::string> simulatedLockAt(std::uint32_t status) {
-    sim::machines::Simulation sim;
+    kit::KitSimulation sim;
     sim::machines::Machine& handheld = sim.handheld();
     static_cast<sim::fs::MemoryFileSystem&>(handheld.files())
         .writeFile(u"\\TalvikLock.exe", sim::machines::makeProgramImage(lock::kLockProgramId));

@@ -10,11 +10,11 @@
 #include "desktop/desktop_program.h"
 #include "desktop/desktop_resources.h"
 #include "desktop/staging_files.h"
+#include "kit/kit_simulation.h"
 #include "platform/messages.h"
 #include "platform/resources.h"
 #include "sim/fs/memory_file_system.h"
-#include "sim/machines/simulation.h"
-#include "sim/ui/utf8_text.h"
+#include "sim/ui/driver/utf8_text.h"
 #include "tests/win32/support/window_search.h"
 #include "tests/win32/support/wine_test.h"
 
@@ -60,7 +60,7 @@ protected:
     // The update files of the PC's installation, as the simulated PC has them, beside the
     // program.
     void installUpdateFiles() {
-        sim::machines::Simulation sim;
+        kit::KitSimulation sim;
         auto& files = static_cast<sim::fs::MemoryFileSystem&>(sim.pc().files());
         for (const desktop::StagingFile& file :
              {desktop::kFirmwareFile, desktop::kCabinetFile, desktop::kInstructionFile,

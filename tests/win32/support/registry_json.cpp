@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sim/ui/utf8_text.h"
+#include "sim/ui/driver/utf8_text.h"
 
 namespace talvik::wine {
 
