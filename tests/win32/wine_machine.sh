@@ -153,6 +153,10 @@ install_into() {
   done
 }
 install_into "$drive/Inspector" TalvikInspect.exe TalvikInspectHook.dll TalvikBackendCheck.exe
+# The backend's own tests, where the build has them (GoogleTest's sources were there).
+if [[ -f $programs/test_win32_backend.exe ]]; then
+  install_into "$drive/Inspector" test_win32_backend.exe
+fi
 case $machine in
   handheld)
     install_into "$drive/windows/system32" QXAPI.dll
