@@ -50,6 +50,17 @@ std::span<const std::uint8_t> resourceBytes(HMODULE module, const wchar_t* name,
 ResourceCache::KeptName::KeptName(const platform::NameOrId& name)
     : ordinal(name.ordinal), isOrdinal(name.isOrdinal), text(name.name) {}
 
+// The record of a resource looked up before, null when it is new.
+template <class Kept>
+const auto* keptRecord(const std::deque<Kept>& kept, HMODULE module, const platform::NameOrId& id) {
+    for (const Kept& entry : kept) {
+        if (entry.module == module && entry.id.matches(id)) {
+            return &entry.record;
+        }
+    }
+    return static_cast<decltype(&kept.front().record)>(nullptr);
+}
+
 platform::NameOrId ResourceCache::KeptName::view() const {
     return isOrdinal ? platform::NameOrId(ordinal) : platform::NameOrId(std::u16string_view(text));
 }
@@ -80,10 +91,8 @@ const platform::CustomResource* ResourceCache::custom(HMODULE module, const plat
 const platform::BitmapResource* ResourceCache::bitmap(HMODULE module,
                                                       const platform::NameOrId& id) {
     const ExclusiveHold hold(lock_);
-    for (const Bitmap& kept : bitmaps_) {
-        if (kept.module == module && kept.id.matches(id)) {
-            return &kept.record;
-        }
+    if (const auto* kept = keptRecord(bitmaps_, module, id)) {
+        return kept;
     }
     const ResourceName name(id);
     const std::span<const std::uint8_t> dib = resourceBytes(module, name.get(), RT_BITMAP);
@@ -131,10 +140,8 @@ const platform::IconResource* ResourceCache::icon(HMODULE module, const platform
     constexpr std::size_t kGroupHeader = 6;
     constexpr std::size_t kGroupEntry = 14;
     const ExclusiveHold hold(lock_);
-    for (const Icon& kept : icons_) {
-        if (kept.module == module && kept.id.matches(id)) {
-            return &kept.record;
-        }
+    if (const auto* kept = keptRecord(icons_, module, id)) {
+        return kept;
     }
     const ResourceName name(id);
     const std::span<const std::uint8_t> group = resourceBytes(module, name.get(), RT_GROUP_ICON);
@@ -170,10 +177,8 @@ const platform::IconResource* ResourceCache::icon(HMODULE module, const platform
 const platform::DialogTemplate* ResourceCache::dialog(HMODULE module,
                                                       const platform::NameOrId& id) {
     const ExclusiveHold hold(lock_);
-    for (const Dialog& kept : dialogs_) {
-        if (kept.module == module && kept.id.matches(id)) {
-            return &kept.record;
-        }
+    if (const auto* kept = keptRecord(dialogs_, module, id)) {
+        return kept;
     }
     const ResourceName name(id);
     const std::span<const std::uint8_t> bytes = resourceBytes(module, name.get(), RT_DIALOG);

@@ -84,6 +84,26 @@ void setTitleButton(HWND window, std::uintptr_t button) {
     }
 }
 
+// The window, or null with kErrorInvalidWindowHandle when there is none.
+HWND existing(platform::Hwnd window) {
+    const HWND h = native(window);
+    if (IsWindow(h) == FALSE) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return h;
+}
+
+// The window of a handler whose activation record is the shell's own (12 bytes), or null with
+// the reason.
+HWND handlerWindow(platform::Hwnd window, const platform::ShActivateInfo* info) {
+    if (info == nullptr || info->cbSize != kActivateInfoSize) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return existing(window);
+}
+
 bool isDescendant(HWND ancestor, HWND window) {
     return window != nullptr && (window == ancestor || IsChild(ancestor, window) != FALSE);
 }
@@ -99,8 +119,7 @@ bool ShellService::shCreateMenuBar(platform::ShMenuBarInfo* info) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    if (IsWindow(native(info->hwndParent)) == FALSE) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (existing(info->hwndParent) == nullptr) {
         return false;
     }
     if ((info->dwFlags & platform::kShcmbfEmptyBar) == 0) {
@@ -145,9 +164,8 @@ bool ShellService::shInitDialog(platform::ShInitDlgInfo* info) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    const HWND dialog = native(info->hDlg);
-    if (IsWindow(dialog) == FALSE) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    const HWND dialog = existing(info->hDlg);
+    if (dialog == nullptr) {
         return false;
     }
     if ((info->dwFlags & platform::kShidifDoneButton) != 0) {
@@ -163,9 +181,8 @@ bool ShellService::shInitDialog(platform::ShInitDlgInfo* info) {
 }
 
 bool ShellService::shDoneButton(platform::Hwnd window, std::uint32_t state) {
-    const HWND h = native(window);
-    if (IsWindow(h) == FALSE) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    const HWND h = existing(window);
+    if (h == nullptr) {
         return false;
     }
     switch (state) {
@@ -187,13 +204,8 @@ bool ShellService::shDoneButton(platform::Hwnd window, std::uint32_t state) {
 bool ShellService::shHandleWmActivate(platform::Hwnd window, platform::WParam wParam,
                                       platform::LParam, platform::ShActivateInfo* info,
                                       std::uint32_t) {
-    if (info == nullptr || info->cbSize != kActivateInfoSize) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
-    }
-    const HWND h = native(window);
-    if (IsWindow(h) == FALSE) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    const HWND h = handlerWindow(window, info);
+    if (h == nullptr) {
         return false;
     }
     if (LOWORD(wParam) == WA_INACTIVE) {
@@ -212,13 +224,8 @@ bool ShellService::shHandleWmActivate(platform::Hwnd window, platform::WParam wP
 
 bool ShellService::shHandleWmSettingChange(platform::Hwnd window, platform::WParam wParam,
                                            platform::LParam, platform::ShActivateInfo* info) {
-    if (info == nullptr || info->cbSize != kActivateInfoSize) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
-    }
-    const HWND h = native(window);
-    if (IsWindow(h) == FALSE) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    const HWND h = handlerWindow(window, info);
+    if (h == nullptr) {
         return false;
     }
     if (wParam == platform::kSettingChangeReset || wParam == platform::kSpiSetWorkArea) {
@@ -231,9 +238,8 @@ bool ShellService::shHandleWmSettingChange(platform::Hwnd window, platform::WPar
 }
 
 bool ShellService::shFullScreen(platform::Hwnd window, std::uint32_t state) {
-    const HWND h = native(window);
-    if (IsWindow(h) == FALSE) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    const HWND h = existing(window);
+    if (h == nullptr) {
         return false;
     }
     if ((state & platform::kShfsHideTaskBar) != 0) {

@@ -46,6 +46,53 @@ constexpr Orientation kOrientations[] = {
     {platform::kDmdo270, DMDO_270},
 };
 
+// A rectangle of the window (its frame's or its client area's) in the platform's record.
+bool readRect(BOOL(WINAPI* read)(HWND, LPRECT), platform::Hwnd window, platform::Rect* rect) {
+    RECT r{};
+    if (rect == nullptr || read(native(window), &r) == FALSE) {
+        return false;
+    }
+    *rect = platformRect(r);
+    return true;
+}
+
+// A point taken between the window's client coordinates and the screen's.
+bool mapPoint(BOOL(WINAPI* map)(HWND, LPPOINT), platform::Hwnd window, platform::Point* point) {
+    if (point == nullptr) {
+        return false;
+    }
+    POINT p{point->x, point->y};
+    if (map(native(window), &p) == FALSE) {
+        return false;
+    }
+    *point = {p.x, p.y};
+    return true;
+}
+
+// A modal dialog's record lives on this stack for the whole modal loop that `run` is.
+template <class Run>
+std::intptr_t modalDialog(DialogRecord record, Run run) {
+    const DialogBinding binding(&record);
+    return run();
+}
+
+// A modeless dialog's record lives with its window: a dialog that started owns it from then on
+// and frees it when it goes; one that never started leaves it here.
+template <class Create>
+platform::Hwnd modelessDialog(const DialogRecord& wanted, Create create) {
+    auto* record = new (std::nothrow) DialogRecord(wanted);
+    if (record == nullptr) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return {};
+    }
+    const DialogBinding binding(record);
+    const HWND dialog = create();
+    if (!binding.taken()) {
+        delete record;
+    }
+    return hwnd(dialog);
+}
+
 BOOL CALLBACK announceToOwnWindow(HWND window, LPARAM) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
@@ -208,45 +255,19 @@ bool WindowsService::bringWindowToTop(platform::Hwnd window) {
 }
 
 bool WindowsService::getWindowRect(platform::Hwnd window, platform::Rect* rect) {
-    RECT r{};
-    if (rect == nullptr || GetWindowRect(native(window), &r) == FALSE) {
-        return false;
-    }
-    *rect = platformRect(r);
-    return true;
+    return readRect(&GetWindowRect, window, rect);
 }
 
 bool WindowsService::getClientRect(platform::Hwnd window, platform::Rect* rect) {
-    RECT r{};
-    if (rect == nullptr || GetClientRect(native(window), &r) == FALSE) {
-        return false;
-    }
-    *rect = platformRect(r);
-    return true;
+    return readRect(&GetClientRect, window, rect);
 }
 
 bool WindowsService::clientToScreen(platform::Hwnd window, platform::Point* point) {
-    if (point == nullptr) {
-        return false;
-    }
-    POINT p{point->x, point->y};
-    if (ClientToScreen(native(window), &p) == FALSE) {
-        return false;
-    }
-    *point = {p.x, p.y};
-    return true;
+    return mapPoint(&ClientToScreen, window, point);
 }
 
 bool WindowsService::screenToClient(platform::Hwnd window, platform::Point* point) {
-    if (point == nullptr) {
-        return false;
-    }
-    POINT p{point->x, point->y};
-    if (ScreenToClient(native(window), &p) == FALSE) {
-        return false;
-    }
-    *point = {p.x, p.y};
-    return true;
+    return mapPoint(&ScreenToClient, window, point);
 }
 
 platform::LParam WindowsService::getWindowLong(platform::Hwnd window, int index) {
@@ -535,10 +556,10 @@ std::intptr_t WindowsService::dialogBoxParam(platform::Module module,
     if (from == nullptr || procedure == nullptr) {
         return -1;
     }
-    DialogRecord record{procedure, context, initParam, false};
-    const DialogBinding binding(&record);
     const ResourceName name(templateName);
-    return DialogBoxParamW(from, name.get(), native(owner), &dialogProcedure, 0);
+    return modalDialog({procedure, context, initParam, false}, [&] {
+        return DialogBoxParamW(from, name.get(), native(owner), &dialogProcedure, 0);
+    });
 }
 
 std::intptr_t WindowsService::dialogBoxIndirectParam(platform::Module module,
@@ -551,10 +572,10 @@ std::intptr_t WindowsService::dialogBoxIndirectParam(platform::Module module,
         return -1;
     }
     const std::vector<std::uint16_t> words = DialogTemplateWriter::write(dialog);
-    DialogRecord record{procedure, context, initParam, false};
-    const DialogBinding binding(&record);
-    return DialogBoxIndirectParamW(from, reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
-                                   native(owner), &dialogProcedure, 0);
+    return modalDialog({procedure, context, initParam, false}, [&] {
+        return DialogBoxIndirectParamW(from, reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
+                                       native(owner), &dialogProcedure, 0);
+    });
 }
 
 platform::Hwnd WindowsService::createDialogParam(platform::Module module,
@@ -566,19 +587,10 @@ platform::Hwnd WindowsService::createDialogParam(platform::Module module,
     if (from == nullptr || procedure == nullptr) {
         return {};
     }
-    auto* record = new (std::nothrow) DialogRecord{procedure, context, initParam, true};
-    if (record == nullptr) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return {};
-    }
-    const DialogBinding binding(record);
     const ResourceName name(templateName);
-    const HWND dialog = CreateDialogParamW(from, name.get(), native(parent), &dialogProcedure, 0);
-    // A dialog that started owns its record from then on, and frees it when it goes.
-    if (!binding.taken()) {
-        delete record;
-    }
-    return hwnd(dialog);
+    return modelessDialog({procedure, context, initParam, true}, [&] {
+        return CreateDialogParamW(from, name.get(), native(parent), &dialogProcedure, 0);
+    });
 }
 
 platform::Hwnd WindowsService::createDialogIndirectParam(
@@ -588,19 +600,11 @@ platform::Hwnd WindowsService::createDialogIndirectParam(
     if (from == nullptr || procedure == nullptr) {
         return {};
     }
-    auto* record = new (std::nothrow) DialogRecord{procedure, context, initParam, true};
-    if (record == nullptr) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return {};
-    }
     const std::vector<std::uint16_t> words = DialogTemplateWriter::write(dialog);
-    const DialogBinding binding(record);
-    const HWND window = CreateDialogIndirectParamW(
-        from, reinterpret_cast<LPCDLGTEMPLATEW>(words.data()), native(parent), &dialogProcedure, 0);
-    if (!binding.taken()) {
-        delete record;
-    }
-    return hwnd(window);
+    return modelessDialog({procedure, context, initParam, true}, [&] {
+        return CreateDialogIndirectParamW(from, reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
+                                          native(parent), &dialogProcedure, 0);
+    });
 }
 
 bool WindowsService::endDialog(platform::Hwnd dialog, std::intptr_t result) {
