@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "codewick/resources/codewick_resources.h"
+#include "codewick/resources/resource.h"
 #include "codewick/shell/codewick_program.h"
 #include "infoquery/info_query_program.h"
 #include "kit/factory_settings.h"
@@ -25,6 +27,7 @@
 #include "sim/machines/program_image.h"
 #include "sim/ui/driver/operator.h"
 #include "sim/ui/driver/utf8_text.h"
+#include "tests/win32/support/dialog_layout.h"
 #include "tests/win32/support/registry_json.h"
 #include "tests/win32/support/window_search.h"
 #include "tests/win32/support/wine_test.h"
@@ -92,18 +95,40 @@ void installCodewickSettings(const WineMachine& machine) {
     }
 }
 
-// The simulated handheld without a pod: Codewick's debug lines up to and after the answer.
-std::vector<std::string> simulatedCodewickWithoutPod() {
+// The simulated handheld without a pod: Codewick's power-on box as the message box shows, and
+// its debug lines up to and after the answer.
+struct CodewickWithoutPod {
+    Json powerOnBox;
+    std::vector<std::string> lines;
+};
+
+CodewickWithoutPod simulatedCodewickWithoutPod() {
     kit::KitSimulation sim;
     sim.handheld().podLines()->removePod();
     auto codewick = sim.handheld().startProcess(codewick::shell::kCodewickImagePath, u"", nullptr);
     sim::ui::Operator op{sim.handheld()};
     sim.runUntil([&] { return op.openMessageBox() != nullptr; }, sim::kernel::seconds(30));
     EXPECT_NE(op.openMessageBox(), nullptr);
+    CodewickWithoutPod run;
+    const Json snapshot = op.snapshot(sim::ui::SnapshotImages::None);
+    if (const Json* box = windowWithControl(snapshot, 1004)) {
+        run.powerOnBox = *box;
+    }
     op.answer(platform::kIdOk);
     sim.runUntilIdle(sim::kernel::seconds(30));
     EXPECT_TRUE(codewick != nullptr && codewick->ended());
-    return utf8Lines(sim.handheld().debugLog().texts());
+    run.lines = utf8Lines(sim.handheld().debugLog().texts());
+    return run;
+}
+
+const platform::DialogTemplate& codewickTemplate(std::uint16_t id) {
+    for (const platform::DialogTemplate& dialog : codewick::kCodewickResources.dialogs) {
+        if (dialog.id.isOrdinal && dialog.id.ordinal == id) {
+            return dialog;
+        }
+    }
+    static const platform::DialogTemplate none;
+    return none;
 }
 
 TEST_F(HandheldTest, CodewickShowsItsPowerOnBoxAndNoBarcodePodFound) {
@@ -136,10 +161,16 @@ TEST_F(HandheldTest, CodewickShowsItsPowerOnBoxAndNoBarcodePodFound) {
     ASSERT_NE(control(*message, platform::kIdOk), nullptr);
     EXPECT_EQ((*control(*message, platform::kIdOk))["text"], "OK");
 
-    // OK ends the program, as on the handheld, with the same debug lines.
+    // The simulated Codewick shows its box as the desktop does, but for the documented
+    // differences; OK ends the program, as on the handheld, with the same debug lines.
+    const CodewickWithoutPod simulated = simulatedCodewickWithoutPod();
+    ASSERT_TRUE(simulated.powerOnBox.is_object());
+    const LayoutDifferences differences = compareLayouts(
+        layoutOf(*box), layoutOf(simulated.powerOnBox), codewickTemplate(IDD_POWER_ON));
+    EXPECT_TRUE(differences.unexpected.empty()) << ::testing::PrintToString(differences.unexpected);
     ASSERT_TRUE(inspector().click("Codewick.exe", platform::kIdOk));
     EXPECT_EQ(inspector().waitExit(codewick, kEndsWithinMs), 0);
-    EXPECT_EQ(debugLines(kCodewick), simulatedCodewickWithoutPod());
+    EXPECT_EQ(debugLines(kCodewick), simulated.lines);
     // Nothing of the pod's lines was touched: the pod was never found.
     const Json state = inspector().registryKey("HKLM", kQxapiState);
     ASSERT_TRUE(dumpedValue(state, "Log").is_array());

@@ -4,17 +4,22 @@
 // language, its query ending in the text for a handheld that cannot be reached, and its silent
 // end without its language module.
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "desktop/desktop_program.h"
 #include "desktop/desktop_resources.h"
+#include "desktop/resources/resource.h"
 #include "desktop/staging_files.h"
 #include "kit/kit_simulation.h"
 #include "platform/messages.h"
 #include "platform/resources.h"
 #include "sim/fs/memory_file_system.h"
+#include "sim/machines/process.h"
+#include "sim/ui/driver/operator.h"
 #include "sim/ui/driver/utf8_text.h"
+#include "tests/win32/support/dialog_layout.h"
 #include "tests/win32/support/window_search.h"
 #include "tests/win32/support/wine_test.h"
 
@@ -129,6 +134,60 @@ TEST_F(PcTest, DesktopShowsItsDialogInEachLanguageAndFindsNoHandheld) {
         ASSERT_TRUE(inspector().click("TalvikDesktop.exe", platform::kIdOk));
         EXPECT_EQ(inspector().waitExit(installer, kEndsWithinMs), 0);
     }
+}
+
+const platform::DialogTemplate& desktopTemplate() {
+    for (const platform::DialogTemplate& dialog : desktop::kDesktopResources.dialogs) {
+        if (dialog.id.isOrdinal && dialog.id.ordinal == IDD_DESKTOP) {
+            return dialog;
+        }
+    }
+    static const platform::DialogTemplate none;
+    return none;
+}
+
+void expectOnlyDocumentedDifferences(const Json& desktopDialog, const Json& simulatedDialog) {
+    const LayoutDifferences differences =
+        compareLayouts(layoutOf(desktopDialog), layoutOf(simulatedDialog), desktopTemplate());
+    for (const std::string& line : differences.documented) {
+        std::cout << "documented: " << line << "\n";
+    }
+    for (const std::string& line : differences.unexpected) {
+        std::cout << "DIFFERENT: " << line << "\n";
+    }
+    EXPECT_TRUE(differences.unexpected.empty());
+}
+
+// The differential check of the installer's dialog: its template made by the desktop's dialog
+// manager and by the simulation's, and the whole program's dialog at its start in both.
+TEST_F(PcTest, TheInstallersDialogIsLaidOutAsTheDesktopLaysItOut) {
+    const auto shown = inspector().call({"show-dialog", kDesktop, std::to_string(IDD_DESKTOP)});
+    ASSERT_EQ(shown.code, 0);
+    const Json simulated = simulatedDialog(desktop::kDesktopResources, IDD_DESKTOP, true);
+    ASSERT_TRUE(simulated.is_object());
+    expectOnlyDocumentedDifferences(shown.json, simulated);
+}
+
+TEST_F(PcTest, TheInstallerAtItsStartShowsWhatTheSimulatedInstallerShows) {
+    const std::uint32_t installer = inspector().start(kDesktop);
+    ASSERT_NE(installer, 0u);
+    bool shown = false;
+    const Json screen =
+        inspector().waitWindow("TalvikDesktop.exe", moduleText(desktop::kOSStringENU, kWelcomeText),
+                               kShowsWithinMs, &shown);
+    ASSERT_TRUE(shown);
+    const Json* onDesktop = firstDialog(screen["windows"]);
+    ASSERT_NE(onDesktop, nullptr);
+
+    kit::KitSimulation sim;
+    const auto process = sim.pc().startProcess(desktop::kDesktopImagePath, u"", nullptr);
+    ASSERT_NE(process, nullptr);
+    sim.runUntilIdle(sim::kernel::seconds(10));
+    const Json snapshot = sim::ui::Operator(sim.pc()).snapshot(sim::ui::SnapshotImages::None);
+    const Json* simulated = firstDialog(snapshot["windows"]);
+    ASSERT_NE(simulated, nullptr);
+    expectOnlyDocumentedDifferences(*onDesktop, *simulated);
+    sim.scheduler().killAll();
 }
 
 TEST_F(PcTest, DesktopWithoutItsLanguageModuleEndsWithoutAWindow) {

@@ -23,6 +23,10 @@
 //   reg-set ROOT PATH NAME TYPE VALUE   dword, qword, sz, multi_sz (items split by |), binary
 //   reg-delete-value ROOT PATH NAME
 //   reg-delete-key ROOT PATH
+//   show-dialog MODULE ID               makes dialog template ID of the program or library file
+//                                       MODULE with the desktop's dialog manager (a page on a
+//                                       pop-up parent the size of the screen), its procedure
+//                                       doing nothing, and answers its window tree
 //   screenshot FILE.bmp
 #include <windows.h>
 // After windows.h, whose types it uses.
@@ -226,6 +230,55 @@ int eventWait(const std::wstring& name, DWORD limitMs) {
     return answer(json, set ? kDone : (event != nullptr ? kTimedOut : kFailed));
 }
 
+INT_PTR CALLBACK inertDialog(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+// The template's style, from either template form; 0 when there is no such template.
+DWORD templateStyle(HMODULE module, int id) {
+    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG);
+    const HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+    const auto* words =
+        static_cast<const WORD*>(loaded != nullptr ? LockResource(loaded) : nullptr);
+    if (words == nullptr || SizeofResource(module, found) < 12) {
+        return 0;
+    }
+    const bool extended = words[0] == 1 && words[1] == 0xFFFF;
+    return extended ? (words[6] | static_cast<DWORD>(words[7]) << 16)
+                    : (words[0] | static_cast<DWORD>(words[1]) << 16);
+}
+
+int showDialog(const std::wstring& modulePath, int id) {
+    const HMODULE module = LoadLibraryExW(modulePath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    const DWORD style = module != nullptr ? templateStyle(module, id) : 0;
+    inspector::JsonWriter json;
+    if (style == 0) {
+        json.null();
+        if (module != nullptr) {
+            FreeLibrary(module);
+        }
+        return answer(json, kFailed);
+    }
+    HWND parent = nullptr;
+    if ((style & WS_CHILD) != 0) {
+        parent = CreateWindowExW(0, L"Static", L"", WS_POPUP | WS_VISIBLE, 0, 0,
+                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                 nullptr, nullptr, nullptr, nullptr);
+    }
+    const HWND dialog = CreateDialogParamW(module, MAKEINTRESOURCEW(id), parent, &inertDialog, 0);
+    if (dialog != nullptr) {
+        inspector::writeWindowTree(json, dialog);
+        DestroyWindow(dialog);
+    } else {
+        json.null();
+    }
+    if (parent != nullptr) {
+        DestroyWindow(parent);
+    }
+    FreeLibrary(module);
+    return answer(json, dialog != nullptr ? kDone : kFailed);
+}
+
 struct ControlSearch {
     std::wstring program;
     int id;
@@ -319,6 +372,9 @@ int run(const std::vector<std::wstring>& args) {
     }
     if (command == L"click" && args.size() == 3) {
         return click(args[1], static_cast<int>(std::wcstol(args[2].c_str(), nullptr, 0)));
+    }
+    if (command == L"show-dialog" && args.size() == 3) {
+        return showDialog(args[1], static_cast<int>(std::wcstol(args[2].c_str(), nullptr, 0)));
     }
     if (command == L"screenshot" && args.size() == 2) {
         inspector::JsonWriter json;

@@ -316,6 +316,15 @@ std::wstring windowText(HWND window) {
     return text;
 }
 
+void writeWindowTree(JsonWriter& out, HWND window) {
+    FontProbe fonts;
+    Focus focus;
+    focus.fonts = &fonts;
+    focus.foreground = GetForegroundWindow();
+    focus.focus = GetFocus();
+    writeWindow(out, window, focus);
+}
+
 void writeScreen(JsonWriter& out, const TreeFilter& filter) {
     FontProbe fonts;
     Focus focus;

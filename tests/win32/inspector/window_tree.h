@@ -21,6 +21,8 @@ struct TreeFilter {
 };
 
 void writeScreen(JsonWriter& out, const TreeFilter& filter);
+// One window with everything it contains, as writeScreen writes each top-level window.
+void writeWindowTree(JsonWriter& out, HWND window);
 
 // The program file name of a process ("Codewick.exe"), empty when it cannot be read.
 std::wstring programOf(DWORD process);
