@@ -23,6 +23,7 @@
 #include "platform/resources.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/hw/devices/pod_lines.h"
+#include "sim/hw/serial/serial_port.h"
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
 #include "sim/ui/driver/operator.h"
@@ -202,6 +203,29 @@ TEST_F(HandheldTest, CodewickWithAPodButNoSerialPortSaysSo) {
     // The pod was read, and never powered: power-down touches no line before the pod is up.
     const Json log = dumpedValue(inspector().registryKey("HKLM", kQxapiState), "Log");
     EXPECT_EQ(log, Json::array({"QXGetI2CRegister(&{0x20, 0x00, 0x20}, 3) = 0"}));
+
+    // The simulated handheld whose port does not open: the same lines, the same calls of the
+    // pod's library.
+    kit::KitSimulation sim;
+    sim.handheld().serialPort()->faults().failAlways(sim::hw::SerialCall::Open,
+                                                     platform::kErrorFileNotFound);
+    sim.handheld().podLines()->clearLog();
+    const auto simulated =
+        sim.handheld().startProcess(codewick::shell::kCodewickImagePath, u"", nullptr);
+    sim::ui::Operator op{sim.handheld()};
+    sim.runUntil([&] { return op.openMessageBox() != nullptr; }, sim::kernel::seconds(30));
+    ASSERT_NE(op.openMessageBox(), nullptr);
+    EXPECT_EQ(sim::ui::utf8Text(op.openMessageBox()->text),
+              "ERROR: could not open COM port to barcode pod");
+    op.answer(platform::kIdOk);
+    sim.runUntilIdle(sim::kernel::seconds(30));
+    EXPECT_TRUE(simulated != nullptr && simulated->ended());
+    EXPECT_EQ(debugLines(kCodewick), utf8Lines(sim.handheld().debugLog().texts()));
+    Json simulatedLog = Json::array();
+    for (const std::string& line : sim.handheld().podLines()->logLines()) {
+        simulatedLog.push_back(line);
+    }
+    EXPECT_EQ(log, simulatedLog);
 }
 
 // --- TalvikInfoQuery ---
