@@ -1,5 +1,7 @@
 #include "win32/backend/rapi_binding.h"
 
+#include <new>
+
 #include "win32/backend/handles.h"
 #include "win32/backend/wide_text.h"
 
@@ -25,7 +27,7 @@ bool RapiBinding::bound() {
 
 void CALLBACK RapiBinding::attemptFinished(void* binding, BOOLEAN) {
     auto& self = *static_cast<RapiBinding*>(binding);
-    self.programRecord_->initResult = self.record_.hrRapiInit;
+    self.programRecord_->initResult = self.record_->hrRapiInit;
     SetEvent(self.programEvent_);
 }
 
@@ -49,18 +51,22 @@ std::int32_t RapiBinding::CeRapiInitEx(platform::rapi::RapiInit* init) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return platform::rapi::kEFail;
     }
-    RAPIINIT attempt{sizeof(RAPIINIT), nullptr, 0};
-    const HRESULT result = functions_.initEx(&attempt);
+    auto attempt =
+        std::unique_ptr<RAPIINIT>(new (std::nothrow) RAPIINIT{sizeof(RAPIINIT), nullptr, 0});
+    if (attempt == nullptr) {
+        return platform::rapi::kEUnexpected;
+    }
+    const HRESULT result = functions_.initEx(attempt.get());
     if (FAILED(result)) {
         return result;
     }
-    // The library accepted a new attempt: any earlier relay is over.
+    // The library took a new attempt: any earlier relay is over, and its record with it.
     stopRelay();
-    record_ = attempt;
+    record_ = std::move(attempt);
     programEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     programRecord_ = init;
     if (programEvent_ == nullptr ||
-        RegisterWaitForSingleObject(&wait_, record_.heRapiInit, &attemptFinished, this, INFINITE,
+        RegisterWaitForSingleObject(&wait_, record_->heRapiInit, &attemptFinished, this, INFINITE,
                                     WT_EXECUTEONLYONCE) == FALSE) {
         wait_ = nullptr;
         stopRelay();

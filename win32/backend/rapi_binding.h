@@ -15,6 +15,8 @@
 // initialisation with kEFail, the others with kErrorNotReady), as on a machine without a link.
 #include <windows.h>
 
+#include <memory>
+
 #include "platform/rapi.h"
 #include "win32/standins/rapi_exports.h"
 
@@ -88,7 +90,9 @@ private:
     bool bound();
 
     RapiFunctions functions_;
-    RAPIINIT record_{};
+    // The record of the latest attempt the library took: the library writes its outcome there
+    // when the attempt finishes, so it stays where it is until the next attempt replaces it.
+    std::unique_ptr<RAPIINIT> record_;
     platform::rapi::RapiInit* programRecord_ = nullptr;
     HANDLE programEvent_ = nullptr;
     HANDLE wait_ = nullptr;
