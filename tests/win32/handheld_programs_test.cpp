@@ -122,16 +122,6 @@ CodewickWithoutPod simulatedCodewickWithoutPod() {
     return run;
 }
 
-const platform::DialogTemplate& codewickTemplate(std::uint16_t id) {
-    for (const platform::DialogTemplate& dialog : codewick::kCodewickResources.dialogs) {
-        if (dialog.id.isOrdinal && dialog.id.ordinal == id) {
-            return dialog;
-        }
-    }
-    static const platform::DialogTemplate none;
-    return none;
-}
-
 TEST_F(HandheldTest, CodewickShowsItsPowerOnBoxAndNoBarcodePodFound) {
     installCodewickSettings(machine());
     clearDebugLog(kCodewick);
@@ -166,8 +156,9 @@ TEST_F(HandheldTest, CodewickShowsItsPowerOnBoxAndNoBarcodePodFound) {
     // differences; OK ends the program, as on the handheld, with the same debug lines.
     const CodewickWithoutPod simulated = simulatedCodewickWithoutPod();
     ASSERT_TRUE(simulated.powerOnBox.is_object());
-    const LayoutDifferences differences = compareLayouts(
-        layoutOf(*box), layoutOf(simulated.powerOnBox), codewickTemplate(IDD_POWER_ON));
+    const LayoutDifferences differences =
+        compareLayouts(layoutOf(*box), layoutOf(simulated.powerOnBox),
+                       templateOf(codewick::kCodewickResources, IDD_POWER_ON));
     EXPECT_TRUE(differences.unexpected.empty()) << ::testing::PrintToString(differences.unexpected);
     ASSERT_TRUE(inspector().click("Codewick.exe", platform::kIdOk));
     EXPECT_EQ(inspector().waitExit(codewick, kEndsWithinMs), 0);

@@ -136,19 +136,10 @@ TEST_F(PcTest, DesktopShowsItsDialogInEachLanguageAndFindsNoHandheld) {
     }
 }
 
-const platform::DialogTemplate& desktopTemplate() {
-    for (const platform::DialogTemplate& dialog : desktop::kDesktopResources.dialogs) {
-        if (dialog.id.isOrdinal && dialog.id.ordinal == IDD_DESKTOP) {
-            return dialog;
-        }
-    }
-    static const platform::DialogTemplate none;
-    return none;
-}
-
 void expectOnlyDocumentedDifferences(const Json& desktopDialog, const Json& simulatedDialog) {
     const LayoutDifferences differences =
-        compareLayouts(layoutOf(desktopDialog), layoutOf(simulatedDialog), desktopTemplate());
+        compareLayouts(layoutOf(desktopDialog), layoutOf(simulatedDialog),
+                       templateOf(desktop::kDesktopResources, IDD_DESKTOP));
     for (const std::string& line : differences.documented) {
         std::cout << "documented: " << line << "\n";
     }

@@ -278,6 +278,17 @@ DialogLayout layoutOf(const Json& dialog) {
     return layout;
 }
 
+const platform::DialogTemplate& templateOf(const platform::ResourceTable& resources,
+                                           std::uint16_t id) {
+    for (const platform::DialogTemplate& dialog : resources.dialogs) {
+        if (dialog.id.isOrdinal && dialog.id.ordinal == id) {
+            return dialog;
+        }
+    }
+    static const platform::DialogTemplate none;
+    return none;
+}
+
 const Json* firstDialog(const Json& windows) {
     if (windows.is_array()) {
         for (const Json& top : windows) {
@@ -335,8 +346,9 @@ LayoutDifferences compareLayouts(const DialogLayout& desktop, const DialogLayout
     styleDifferences(kDialogClass, desktop.style, simulated.style, desktop.exStyle,
                      simulated.exStyle, "dialog", note);
     if (desktop.frame != simulated.frame) {
-        note(true, "dialog frame: desktop " + std::to_string(desktop.frame) + " pixels, simulation " +
-                       std::to_string(simulated.frame) + " (each system's frame metrics)");
+        note(true, "dialog frame: desktop " + std::to_string(desktop.frame) +
+                       " pixels, simulation " + std::to_string(simulated.frame) +
+                       " (each system's frame metrics)");
     }
     // A top-level dialog stands where its size puts it (a program centres it); it is compared
     // only where the two sizes agree.

@@ -42,6 +42,10 @@ struct DialogLayout {
     std::vector<ControlLayout> controls;  // the dialog's own controls, in creation order
 };
 
+// Template `id` of a program's resources; an empty template when there is none.
+const platform::DialogTemplate& templateOf(const platform::ResourceTable& resources,
+                                           std::uint16_t id);
+
 // The layout of a dialog window of a snapshot or inspector tree.
 DialogLayout layoutOf(const nlohmann::json& dialog);
 // The first dialog in a tree of windows (a snapshot's "windows" or a window with "controls"),
