@@ -13,6 +13,7 @@
 #include "codewick/resources/codewick_resources.h"
 #include "codewick/resources/resource.h"
 #include "codewick/shell/codewick_program.h"
+#include "host/text/utf.h"
 #include "infoquery/info_query_program.h"
 #include "kit/factory_settings.h"
 #include "kit/kit_simulation.h"
@@ -27,7 +28,6 @@
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
 #include "sim/ui/driver/operator.h"
-#include "sim/ui/driver/utf8_text.h"
 #include "tests/win32/support/dialog_layout.h"
 #include "tests/win32/support/registry_json.h"
 #include "tests/win32/support/window_search.h"
@@ -55,7 +55,7 @@ constexpr std::uint32_t kEndsWithinMs = 30000;
 std::vector<std::string> utf8Lines(const std::vector<std::u16string>& lines) {
     std::vector<std::string> out;
     for (const std::u16string& line : lines) {
-        out.push_back(sim::ui::utf8Text(line));
+        out.push_back(host::text::utf8(line));
     }
     return out;
 }
@@ -115,7 +115,7 @@ CodewickWithoutPod simulatedCodewickWithoutPod() {
     if (const Json* box = windowWithControl(snapshot, 1004)) {
         run.powerOnBox = *box;
     }
-    op.answer(platform::kIdOk);
+    EXPECT_TRUE(op.answer(platform::kIdOk).ok());
     sim.runUntilIdle(sim::kernel::seconds(30));
     EXPECT_TRUE(codewick != nullptr && codewick->ended());
     run.lines = utf8Lines(sim.handheld().debugLog().texts());
@@ -206,9 +206,9 @@ TEST_F(HandheldTest, CodewickWithAPodButNoSerialPortSaysSo) {
     sim::ui::Operator op{sim.handheld()};
     sim.runUntil([&] { return op.openMessageBox() != nullptr; }, sim::kernel::seconds(30));
     ASSERT_NE(op.openMessageBox(), nullptr);
-    EXPECT_EQ(sim::ui::utf8Text(op.openMessageBox()->text),
+    EXPECT_EQ(host::text::utf8(op.openMessageBox()->text),
               "ERROR: could not open COM port to barcode pod");
-    op.answer(platform::kIdOk);
+    EXPECT_TRUE(op.answer(platform::kIdOk).ok());
     sim.runUntilIdle(sim::kernel::seconds(30));
     EXPECT_TRUE(simulated != nullptr && simulated->ended());
     EXPECT_EQ(debugLines(kCodewick), utf8Lines(sim.handheld().debugLog().texts()));

@@ -12,13 +12,13 @@
 #include "desktop/desktop_resources.h"
 #include "desktop/resources/resource.h"
 #include "desktop/staging_files.h"
+#include "host/text/utf.h"
 #include "kit/kit_simulation.h"
 #include "platform/messages.h"
 #include "platform/resources.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/process.h"
 #include "sim/ui/driver/operator.h"
-#include "sim/ui/driver/utf8_text.h"
 #include "tests/win32/support/dialog_layout.h"
 #include "tests/win32/support/window_search.h"
 #include "tests/win32/support/wine_test.h"
@@ -45,7 +45,7 @@ constexpr std::uint16_t kNoHandheldText = 3011;
 std::string moduleText(const platform::ResourceTable& module, std::uint16_t id) {
     for (const platform::StringEntry& entry : module.strings) {
         if (entry.id == id) {
-            return sim::ui::utf8Text(entry.text);
+            return host::text::utf8(entry.text);
         }
     }
     return {};
@@ -73,8 +73,8 @@ protected:
             const std::u16string path =
                 std::u16string(desktop::kDesktopProgramFolder) + file.pcName;
             const auto bytes = files.readFile(path);
-            ASSERT_TRUE(bytes.has_value()) << sim::ui::utf8Text(path);
-            writeFile(machine().hostPath(kProgramFolder + sim::ui::utf8Text(file.pcName)), *bytes);
+            ASSERT_TRUE(bytes.has_value()) << host::text::utf8(path);
+            writeFile(machine().hostPath(kProgramFolder + host::text::utf8(file.pcName)), *bytes);
         }
     }
 };

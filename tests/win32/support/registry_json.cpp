@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sim/ui/driver/utf8_text.h"
+#include "host/text/utf.h"
 
 namespace talvik::wine {
 
@@ -39,7 +39,7 @@ std::u16string wideText(const std::vector<std::uint8_t>& data, std::size_t from,
 }  // namespace
 
 nlohmann::json valueJson(const sim::registry::RegistryValue& value) {
-    nlohmann::json out = {{"name", sim::ui::utf8Text(value.name)}, {"type", value.type}};
+    nlohmann::json out = {{"name", host::text::utf8(value.name)}, {"type", value.type}};
     const std::vector<std::uint8_t>& data = value.data;
     if (value.type == kRegDword && data.size() == 4) {
         std::uint32_t v = 0;
@@ -54,14 +54,14 @@ nlohmann::json valueJson(const sim::registry::RegistryValue& value) {
         while (!text.empty() && text.back() == u'\0') {
             text.pop_back();
         }
-        out["value"] = sim::ui::utf8Text(text);
+        out["value"] = host::text::utf8(text);
     } else if (value.type == kRegMultiSz) {
         nlohmann::json items = nlohmann::json::array();
         const std::u16string all = wideText(data, 0, data.size());
         std::size_t at = 0;
         while (at < all.size() && all[at] != u'\0') {
             const std::size_t end = std::min(all.find(u'\0', at), all.size());
-            items.push_back(sim::ui::utf8Text(all.substr(at, end - at)));
+            items.push_back(host::text::utf8(all.substr(at, end - at)));
             at = end + 1;
         }
         out["value"] = items;
