@@ -153,6 +153,7 @@ Window* DialogManager::build(kernel::SimThread& self, const DialogRequest& reque
         if (item.text.isOrdinal) {
             if (auto* picture = dynamic_cast<StaticControl*>(control->control.get())) {
                 picture->setImageResource(item.text.ordinal);
+                sizeToPicture(*control, request, item);
             }
         }
         if (font.valid()) {
@@ -190,6 +191,34 @@ Window* DialogManager::build(kernel::SimThread& self, const DialogRequest& reque
         dialog = windows.find(handle);
     }
     return dialog;
+}
+
+void DialogManager::sizeToPicture(Window& control, const DialogRequest& request,
+                                  const platform::DialogItem& item) {
+    const std::uint32_t type = item.style & platform::kSsTypeMask;
+    if (request.resources == nullptr || (item.style & platform::kSsCenterImage) != 0 ||
+        (type != platform::kSsBitmap && type != platform::kSsIcon)) {
+        return;
+    }
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    if (type == platform::kSsBitmap) {
+        const platform::BitmapResource* bitmap =
+            request.resources->findBitmap(request.instance, item.text.ordinal);
+        if (bitmap == nullptr) {
+            return;
+        }
+        width = bitmap->width;
+        height = bitmap->height;
+    } else {
+        if (request.resources->findIcon(request.instance, item.text.ordinal) == nullptr) {
+            return;
+        }
+        width = height = station_.display().profile().iconSize;
+    }
+    station_.placement().setPos(
+        control, {}, 0, 0, width, height,
+        platform::kSwpNoMove | platform::kSwpNoZOrder | platform::kSwpNoActivate);
 }
 
 std::intptr_t DialogManager::runModal(kernel::SimThread& self, const DialogRequest& request,

@@ -5,9 +5,9 @@
 // a dialog answers (Escape, Enter).
 //
 // Order of creation, as on the platform: the dialog window, kWmSetFont to it, the controls in
-// template order (each given the font), kWmInitDialog with the first control that takes the
-// focus, then the dialog is shown if its template says so (a modal dialog always is, after its
-// owner has been disabled).
+// template order (each given the font; a static showing a bitmap or icon sized to its picture),
+// kWmInitDialog with the first control that takes the focus, then the dialog is shown if its
+// template says so (a modal dialog always is, after its owner has been disabled).
 #include <cstdint>
 
 #include "platform/resources.h"
@@ -27,6 +27,9 @@ struct DialogRequest {
     void* context = nullptr;
     platform::LParam initParam = 0;
     bool messageBox = false;
+    // Where a picture static's bitmap or icon is found, to size the static to it; none: the
+    // static keeps the template's size.
+    platform::Resources* resources = nullptr;
 };
 
 class DialogManager {
@@ -55,6 +58,10 @@ private:
     platform::LResult defaultProcessing(Window& dialog, std::uint32_t message,
                                         platform::WParam wParam, platform::LParam lParam);
     void restoreFocus(Window& dialog);
+    // A static showing a bitmap or an icon of the template takes the picture's size (the
+    // system's icon size for an icon), as on the platform, unless it centres its picture.
+    void sizeToPicture(Window& control, const DialogRequest& request,
+                       const platform::DialogItem& item);
     // Sends the dialog the command of button `id`, as a click on it would.
     void command(Window& dialog, int id);
 

@@ -675,7 +675,8 @@ std::intptr_t WindowsService::dialogBoxIndirectParam(platform::Module instance,
         fail(self, platform::kErrorInvalidWindowHandle);
         return -1;
     }
-    DialogRequest request{&dialog, instance, owner, procedure, context, initParam, false};
+    DialogRequest request{&dialog, instance,  owner, procedure,
+                          context, initParam, false, resources_};
     std::uint32_t error = 0;
     const std::intptr_t result = station_.dialogs().runModal(self, request, &error);
     if (result == -1 && error != platform::kErrorSuccess) {
@@ -703,7 +704,8 @@ platform::Hwnd WindowsService::createDialogIndirectParam(
     platform::DialogProc procedure, void* context, platform::LParam initParam) {
     const kernel::CallScope scope = enter("createDialogIndirectParam", dialog.id.ordinal);
     kernel::SimThread& self = scope.thread();
-    DialogRequest request{&dialog, instance, parent, procedure, context, initParam, false};
+    DialogRequest request{&dialog, instance,  parent, procedure,
+                          context, initParam, false,  resources_};
     std::uint32_t error = 0;
     Window* w = station_.dialogs().create(self, request, &error);
     if (w == nullptr) {

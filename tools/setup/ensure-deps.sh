@@ -50,6 +50,20 @@ talvik_ensure_deps() {
   talvik_install_missing "${talvik_packages[@]}"
 }
 
+# The Windows build (preset windows) and its tests under Wine, for ./test: Debian's mingw-w64
+# with the POSIX thread model, 64-bit Wine with its own fonts, and Xvfb (with xauth) for Wine's
+# screens.
+talvik_windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth)
+
+talvik_ensure_windows_deps() {
+  talvik_install_missing "${talvik_windows_packages[@]}"
+}
+
+# Whether the cross compiler of the windows preset is there.
+talvik_windows_toolchain_present() {
+  command -v x86_64-w64-mingw32-g++-posix >/dev/null
+}
+
 # The browser test's tools: Debian's Chromium, Node.js and npm (Debian's only where no node and
 # npm are on the path already), and playwright-core from npm into tests/browser/node_modules as
 # the committed lock file pins it. One npm install at a time, since both builds' tests may ask

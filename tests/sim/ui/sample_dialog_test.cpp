@@ -3,6 +3,7 @@
 #include "tests/sim/ui/ui_fixture.h"
 
 #include "tests/sim/ui/sample/resource.h"
+#include "tests/sim/ui/sample/sample_art.h"
 #include "tests/sim/ui/sample/sample_resources.h"
 
 namespace sim::ui::testing {
@@ -101,6 +102,29 @@ TEST_F(SampleDialogTest, TheScriptsDialogComesUpWithEveryControlAndIsDrivenToIts
     settle();
     EXPECT_EQ(gResult, IDC_APPLY);
     EXPECT_FALSE(inspect().state(dialog).has_value());
+}
+
+// As on the platform, a static showing a bitmap or an icon of the template takes its picture's
+// size (an icon's is the system's icon size), whatever size its template gives it.
+TEST_F(SampleDialogTest, PictureStaticsTakeTheirPicturesSize) {
+    recorder.handler = [&](platform::Hwnd h, std::uint32_t m, platform::WParam,
+                           platform::LParam) -> std::optional<platform::LResult> {
+        if (m == platform::kWmCommand) {
+            recorder.system->windows().endDialog(h, 0);
+            return 1;
+        }
+        return std::nullopt;
+    };
+    ASSERT_NE(sim.handheld().startProcess(u"\\Sample.exe", u"", nullptr), nullptr);
+    settle();
+    const platform::Hwnd dialog = inspect().foreground();
+    const auto picture = inspect().state(inspect().findControl(dialog, IDC_PICTURE));
+    const auto icon = inspect().state(inspect().findControl(dialog, IDC_ICON));
+    ASSERT_TRUE(picture.has_value() && icon.has_value());
+    EXPECT_EQ(picture->rect.width(), sample::kColourWidth);
+    EXPECT_EQ(picture->rect.height(), sample::kColourHeight);
+    EXPECT_EQ(icon->rect.width(), 64);
+    EXPECT_EQ(icon->rect.height(), 64);
 }
 
 TEST_F(SampleDialogTest, ADialogIdTheProgramDoesNotHaveFailsWithTheResourceError) {

@@ -1,0 +1,502 @@
+// The handheld's programs as Windows programs under Wine, on a machine of the handheld's screen
+// and resolution: each starts and shows (or does) what it does first, looked at from outside
+// with the inspector; where the same inputs can be given to the simulated handheld, the
+// registry values and debug lines of both runs are the same.
+#include <sys/statvfs.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "codewick/resources/codewick_resources.h"
+#include "codewick/resources/resource.h"
+#include "codewick/shell/codewick_program.h"
+#include "host/text/utf.h"
+#include "infoquery/info_query_program.h"
+#include "kit/factory_settings.h"
+#include "kit/kit_simulation.h"
+#include "lock/lock_program.h"
+#include "lock/lock_resources.h"
+#include "lock/resources/resource.h"
+#include "platform/device_io.h"
+#include "platform/resources.h"
+#include "sim/fs/memory_file_system.h"
+#include "sim/hw/devices/pod_lines.h"
+#include "sim/hw/serial/serial_port.h"
+#include "sim/machines/process.h"
+#include "sim/machines/program_image.h"
+#include "sim/ui/driver/operator.h"
+#include "tests/win32/support/dialog_layout.h"
+#include "tests/win32/support/registry_json.h"
+#include "tests/win32/support/window_search.h"
+#include "tests/win32/support/wine_test.h"
+
+namespace talvik::wine {
+namespace {
+
+using sim::registry::RegistryRoot;
+
+constexpr char kCodewick[] = "C:\\Program Files\\Codewick\\Codewick.exe";
+constexpr char kInfoQuery[] = "C:\\TalvikInfoQuery.exe";
+constexpr char kLock[] = "C:\\TalvikLock.exe";
+constexpr char kPressling[] = "C:\\windows\\Pressling.exe";
+constexpr char kBackendCheck[] = "C:\\Inspector\\TalvikBackendCheck.exe";
+constexpr char kQxapiState[] = "Software\\TalvikKit\\QXAPI";
+constexpr char kFactsKey[] = "Software\\Veltra";
+constexpr char16_t kFactsKey16[] = u"Software\\Veltra";
+constexpr char kCardProfileKey[] = "System\\StorageManager\\Profiles\\SDMemory";
+constexpr char16_t kCardProfileKey16[] = u"System\\StorageManager\\Profiles\\SDMemory";
+// Generous bounds on real time: Wine starts a program in about a second.
+constexpr std::uint32_t kShowsWithinMs = 30000;
+constexpr std::uint32_t kEndsWithinMs = 30000;
+
+std::vector<std::string> utf8Lines(const std::vector<std::u16string>& lines) {
+    std::vector<std::string> out;
+    for (const std::u16string& line : lines) {
+        out.push_back(host::text::utf8(line));
+    }
+    return out;
+}
+
+class HandheldTest : public WineTest {
+protected:
+    void SetUp() override {
+        WineTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        // The pod and lines of an earlier test go; no program of one is left.
+        inspector().deleteKey("HKLM", kQxapiState);
+        for (const char* program : {"Codewick.exe", "TalvikLock.exe", "TalvikInfoQuery.exe"}) {
+            inspector().call({"kill", program});
+        }
+    }
+
+    void fitPod(int identification) {
+        ASSERT_TRUE(inspector().setValue("HKLM", kQxapiState, "PodId", "dword",
+                                         std::to_string(identification)));
+    }
+};
+
+// --- Codewick ---
+
+// Codewick's factory settings files where the handheld keeps them.
+void installCodewickSettings(const WineMachine& machine) {
+    const auto settings = kit::factorySettingsRecord();
+    const std::vector<std::uint8_t> bytes(settings.begin(), settings.end());
+    for (const char* name : {"defaults.cfg", "LastUser.cfg"}) {
+        std::filesystem::path file =
+            machine.hostPath(std::string("C:\\Program Files\\Codewick\\") + name);
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+}
+
+// The simulated handheld without a pod: Codewick's power-on box as the message box shows, and
+// its debug lines up to and after the answer.
+struct CodewickWithoutPod {
+    Json powerOnBox;
+    std::vector<std::string> lines;
+};
+
+CodewickWithoutPod simulatedCodewickWithoutPod() {
+    kit::KitSimulation sim;
+    sim.handheld().podLines()->removePod();
+    auto codewick = sim.handheld().startProcess(codewick::shell::kCodewickImagePath, u"", nullptr);
+    sim::ui::Operator op{sim.handheld()};
+    sim.runUntil([&] { return op.openMessageBox() != nullptr; }, sim::kernel::seconds(30));
+    EXPECT_NE(op.openMessageBox(), nullptr);
+    CodewickWithoutPod run;
+    const Json snapshot = op.snapshot(sim::ui::SnapshotImages::None);
+    if (const Json* box = windowWithControl(snapshot, 1004)) {
+        run.powerOnBox = *box;
+    }
+    EXPECT_TRUE(op.answer(platform::kIdOk).ok());
+    sim.runUntilIdle(sim::kernel::seconds(30));
+    EXPECT_TRUE(codewick != nullptr && codewick->ended());
+    run.lines = utf8Lines(sim.handheld().debugLog().texts());
+    return run;
+}
+
+TEST_F(HandheldTest, CodewickShowsItsPowerOnBoxAndNoBarcodePodFound) {
+    installCodewickSettings(machine());
+    clearDebugLog(kCodewick);
+    const std::uint32_t codewick = inspector().start(kCodewick);
+    ASSERT_NE(codewick, 0u);
+    bool shown = false;
+    const Json screen =
+        inspector().waitWindow("Codewick.exe", "No barcode pod found", kShowsWithinMs, &shown);
+    saveScreen("codewick-no-pod");
+    ASSERT_TRUE(shown) << screen.dump();
+
+    // The power-on box, with its status text and its progress bar, centred on the screen.
+    const Json* box = windowWithControl(screen, 1004);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ((*control(*box, 1004))["text"], "Powering on barcode module...");
+    EXPECT_EQ((*control(*box, 1003))["class"], "msctls_progress32");
+    EXPECT_TRUE((*box)["visible"].get<bool>());
+    const Json& rect = (*box)["rect"];
+    const int width = rect["right"].get<int>() - rect["left"].get<int>();
+    const int height = rect["bottom"].get<int>() - rect["top"].get<int>();
+    EXPECT_EQ(rect["left"], (480 - width) / 2);
+    EXPECT_EQ(rect["top"], (640 - height) / 2);
+
+    // The message box: an empty caption and OK.
+    const Json* message = messageBox(screen, "No barcode pod found");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ((*message)["text"], "");
+    ASSERT_NE(control(*message, platform::kIdOk), nullptr);
+    EXPECT_EQ((*control(*message, platform::kIdOk))["text"], "OK");
+
+    // The simulated Codewick shows its box as the desktop does, but for the documented
+    // differences; OK ends the program, as on the handheld, with the same debug lines.
+    const CodewickWithoutPod simulated = simulatedCodewickWithoutPod();
+    ASSERT_TRUE(simulated.powerOnBox.is_object());
+    const LayoutDifferences differences =
+        compareLayouts(layoutOf(*box), layoutOf(simulated.powerOnBox),
+                       templateOf(codewick::kCodewickResources, IDD_POWER_ON));
+    EXPECT_TRUE(differences.unexpected.empty()) << ::testing::PrintToString(differences.unexpected);
+    ASSERT_TRUE(inspector().click("Codewick.exe", platform::kIdOk));
+    EXPECT_EQ(inspector().waitExit(codewick, kEndsWithinMs), 0);
+    EXPECT_EQ(debugLines(kCodewick), simulated.lines);
+    // Nothing of the pod's lines was touched: the pod was never found.
+    const Json state = inspector().registryKey("HKLM", kQxapiState);
+    ASSERT_TRUE(dumpedValue(state, "Log").is_array());
+    EXPECT_EQ(dumpedValue(state, "Log"),
+              Json::array({"QXGetI2CRegister(&{0x20, 0x00, 0x00}, 3) = 2"}));
+}
+
+TEST_F(HandheldTest, CodewickWithAPodButNoSerialPortSaysSo) {
+    installCodewickSettings(machine());
+    clearDebugLog(kCodewick);
+    fitPod(0x20);
+    // The machine has no COM3: Wine maps it to a device that does not exist.
+    ASSERT_TRUE(inspector().setValue("HKLM", "Software\\Wine\\Ports", "COM3", "sz",
+                                     "/nonexistent/talvik-com3"));
+    const std::uint32_t codewick = inspector().start(kCodewick);
+    ASSERT_NE(codewick, 0u);
+    bool shown = false;
+    const Json screen = inspector().waitWindow(
+        "Codewick.exe", "ERROR: could not open COM port to barcode pod", kShowsWithinMs, &shown);
+    saveScreen("codewick-no-port");
+    ASSERT_TRUE(shown) << screen.dump();
+    // The power-on box is hidden before the message.
+    const Json* box = windowWithControl(screen, 1004);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE((*box)["visible"].get<bool>());
+    ASSERT_TRUE(inspector().click("Codewick.exe", platform::kIdOk));
+    EXPECT_EQ(inspector().waitExit(codewick, kEndsWithinMs), 0);
+    EXPECT_EQ(debugLines(kCodewick), std::vector<std::string>{"Shielded barcode pod found\r\n"});
+    // The pod was read, and never powered: power-down touches no line before the pod is up.
+    const Json log = dumpedValue(inspector().registryKey("HKLM", kQxapiState), "Log");
+    EXPECT_EQ(log, Json::array({"QXGetI2CRegister(&{0x20, 0x00, 0x20}, 3) = 0"}));
+
+    // The simulated handheld whose port does not open: the same lines, the same calls of the
+    // pod's library.
+    kit::KitSimulation sim;
+    sim.handheld().serialPort()->faults().failAlways(sim::hw::SerialCall::Open,
+                                                     platform::kErrorFileNotFound);
+    sim.handheld().podLines()->clearLog();
+    const auto simulated =
+        sim.handheld().startProcess(codewick::shell::kCodewickImagePath, u"", nullptr);
+    sim::ui::Operator op{sim.handheld()};
+    sim.runUntil([&] { return op.openMessageBox() != nullptr; }, sim::kernel::seconds(30));
+    ASSERT_NE(op.openMessageBox(), nullptr);
+    EXPECT_EQ(host::text::utf8(op.openMessageBox()->text),
+              "ERROR: could not open COM port to barcode pod");
+    EXPECT_TRUE(op.answer(platform::kIdOk).ok());
+    sim.runUntilIdle(sim::kernel::seconds(30));
+    EXPECT_TRUE(simulated != nullptr && simulated->ended());
+    EXPECT_EQ(debugLines(kCodewick), utf8Lines(sim.handheld().debugLog().texts()));
+    Json simulatedLog = Json::array();
+    for (const std::string& line : sim.handheld().podLines()->logLines()) {
+        simulatedLog.push_back(line);
+    }
+    EXPECT_EQ(log, simulatedLog);
+}
+
+// --- TalvikInfoQuery ---
+
+// The card of the Wine handheld is its drive E: (made with the machine), a volume labelled
+// "SD Memory Card" on a folder of the machine's state folder. Whether TalvikInfoQuery finds it
+// depends on the store name the card's profile gives.
+struct QueryInputs {
+    const char* storeName = nullptr;  // the profile's "Name"; none: the default "SD Memory Card"
+    int pod = 0;                      // 0: none
+    bool library = true;
+};
+
+struct QueryRun {
+    Json facts;  // the values under "Software\Veltra", sorted
+    std::vector<std::string> lines;
+};
+
+// The simulated handheld given what the Wine machine gives: no kernel I/O controls of the
+// handheld's platform, its card of the size measured there.
+QueryRun simulatedInfoQuery(const QueryInputs& inputs, std::uint64_t total, std::uint64_t free) {
+    kit::KitSimulation sim;
+    sim::machines::Machine& handheld = sim.handheld();
+    static_cast<sim::fs::MemoryFileSystem&>(handheld.files())
+        .writeFile(u"\\TalvikInfoQuery.exe",
+                   sim::machines::makeProgramImage(infoquery::kInfoQueryProgramId));
+    auto& devices = *handheld.devices();
+    devices.ioControls.failCode(platform::kIoctlBootLoaderInfo, platform::kErrorNotSupported);
+    devices.ioControls.failCode(platform::kIoctlPodBoardInfo, platform::kErrorNotSupported);
+    if (total != 0) {
+        devices.card.setTotalBytes(total);
+        devices.card.setFreeBytes(free);
+    }
+    if (inputs.storeName != nullptr) {
+        const std::string name(inputs.storeName);
+        handheld.registry().setString(RegistryRoot::kLocalMachine, kCardProfileKey16, u"Name",
+                                      std::u16string(name.begin(), name.end()));
+    } else {
+        handheld.registry().deleteValue(RegistryRoot::kLocalMachine, kCardProfileKey16, u"Name");
+    }
+    if (inputs.pod != 0) {
+        handheld.podLines()->fitPod(static_cast<std::uint8_t>(inputs.pod));
+    } else {
+        handheld.podLines()->removePod();
+    }
+    if (!inputs.library) {
+        handheld.removeLibrary(u"QXAPI.dll");
+    }
+    auto process = handheld.startProcess(u"\\TalvikInfoQuery.exe", u"", nullptr);
+    sim.runUntilIdle(sim::kernel::seconds(60));
+    EXPECT_TRUE(process != nullptr && process->ended() && process->exitCode() == 0);
+    return {simulatedValues(handheld.registry(), RegistryRoot::kLocalMachine, kFactsKey16),
+            utf8Lines(handheld.debugLog().texts())};
+}
+
+TEST_F(HandheldTest, InfoQueryLeavesTheFactsTheSimulationLeavesForTheSameHandheld) {
+    // Worked out by hand: a desktop has no boot loader information (version 0) and no pod board
+    // to ask (InstallBarcode 0), so a card from 4294967295 bytes on is a large card for an old
+    // boot loader.
+    struct Case {
+        const char* name;
+        QueryInputs inputs;
+        bool cardFound;
+        const char* podLine;
+    };
+    const Case cases[] = {
+        {"no card of the profile's name, no pod",
+         {"Other Card", 0, true},
+         false,
+         "Error calling QXGetI2CRegister\r\n"},
+        {"card and non-shielded pod", {nullptr, 0x21, true}, true, "Barcode Pod found\r\n"},
+        {"no platform library", {nullptr, 0x20, false}, true, "ERROR loading QXAPI\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        inspector().deleteKey("HKLM", kFactsKey);
+        inspector().deleteKey("HKLM", kCardProfileKey);
+        inspector().deleteKey("HKLM", kQxapiState);
+        if (c.inputs.pod != 0) {
+            fitPod(c.inputs.pod);
+        }
+        ASSERT_TRUE(inspector().setValue("HKLM", kCardProfileKey, "Folder", "sz", "E:\\"));
+        if (c.inputs.storeName != nullptr) {
+            ASSERT_TRUE(
+                inspector().setValue("HKLM", kCardProfileKey, "Name", "sz", c.inputs.storeName));
+        }
+        restartInspector(c.inputs.library ? std::vector<std::string>{}
+                                          : std::vector<std::string>{"WINEDLLOVERRIDES=qxapi=d"});
+        clearDebugLog(kInfoQuery);
+        const std::uint32_t query = inspector().start(kInfoQuery);
+        ASSERT_NE(query, 0u);
+        ASSERT_EQ(inspector().waitExit(query, kEndsWithinMs), 0);
+        const Json facts = inspector().registryKey("HKLM", kFactsKey);
+        const std::vector<std::string> lines = debugLines(kInfoQuery);
+
+        EXPECT_EQ(dumpedValue(facts, "BootVersion"), 0);
+        EXPECT_EQ(dumpedValue(facts, "InstallBarcode"), 0);
+        EXPECT_EQ(dumpedValue(facts, "InfoDone"), 1);
+        std::uint64_t total = 0;
+        std::uint64_t free = 0;
+        if (c.cardFound) {
+            // The card's size is that of the file system its folder lies on.
+            struct statvfs fs {};
+            ASSERT_EQ(statvfs(machine().cardFolder().c_str(), &fs), 0);
+            total = static_cast<std::uint64_t>(fs.f_blocks) * fs.f_frsize;
+            EXPECT_EQ(dumpedValue(facts, "SDResult"), total >= 4294967295u ? 4 : 0);
+            EXPECT_EQ(dumpedValue(facts, "SDSize"), static_cast<std::int64_t>(total));
+            free =
+                static_cast<std::uint64_t>(dumpedValue(facts, "SDFreeSpace").get<std::int64_t>());
+            EXPECT_GT(free, 0u);
+            EXPECT_LE(free, total);
+            ASSERT_EQ(lines.size(), 4u);
+            EXPECT_EQ(lines[1], " Card total size: " + std::to_string(total) + "\r\n");
+        } else {
+            EXPECT_EQ(dumpedValue(facts, "SDResult"), 1);
+            EXPECT_EQ(dumpedValue(facts, "SDSize"), 0);
+            EXPECT_EQ(dumpedValue(facts, "SDFreeSpace"), 0);
+        }
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines.front(), "Talvik Info Query app started\r\n");
+        EXPECT_EQ(lines[lines.size() - 2], c.podLine);
+        EXPECT_EQ(lines.back(), "Talvik Info Query app exiting\r\n");
+
+        const QueryRun simulated = simulatedInfoQuery(c.inputs, total, free);
+        EXPECT_EQ(dumpedValues(facts), simulated.facts);
+        EXPECT_EQ(lines, simulated.lines);
+    }
+    restartInspector({});
+}
+
+// --- TalvikLock ---
+
+constexpr char kKeyboardKey[] = "ControlPanel\\Keybd";
+
+// The lock's pictures as its resources hold them: a pixel of the background picture as
+// 0x00RRGGBB.
+std::uint32_t backgroundPixel(int x, int y) {
+    for (const platform::BitmapResource& bitmap : lock::kLockResources.bitmaps) {
+        if (bitmap.id.isOrdinal && bitmap.id.ordinal == IDB_BACKGROUND) {
+            const int row = bitmap.topDown ? y : bitmap.height - 1 - y;
+            const std::uint8_t index = bitmap.pixels[static_cast<std::size_t>(row) * bitmap.stride +
+                                                     static_cast<std::size_t>(x)];
+            return bitmap.palette[index];
+        }
+    }
+    return 0xFFFFFFFFu;
+}
+
+// A pixel of a 24-bit bottom-up BMP file as the inspector saves the screen, as 0x00RRGGBB.
+std::uint32_t screenPixel(const std::filesystem::path& bmp, int x, int y) {
+    std::ifstream in(bmp, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 54) {
+        return 0xFFFFFFFFu;
+    }
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    const std::uint32_t offset = u32(10);
+    const auto width = static_cast<std::int32_t>(u32(18));
+    const auto height = static_cast<std::int32_t>(u32(22));
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+    const std::size_t at = offset + static_cast<std::size_t>(height - 1 - y) * stride +
+                           static_cast<std::size_t>(x) * 3;
+    if (at + 3 > bytes.size()) {
+        return 0xFFFFFFFFu;
+    }
+    const auto b = static_cast<std::uint8_t>(bytes[at]);
+    const auto g = static_cast<std::uint8_t>(bytes[at + 1]);
+    const auto r = static_cast<std::uint8_t>(bytes[at + 2]);
+    return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
+}
+
+// The simulated handheld's lock with "DesktopUpdate" already at `status`: its debug lines.
+std::vector<std::string> simulatedLockAt(std::uint32_t status) {
+    kit::KitSimulation sim;
+    sim::machines::Machine& handheld = sim.handheld();
+    static_cast<sim::fs::MemoryFileSystem&>(handheld.files())
+        .writeFile(u"\\TalvikLock.exe", sim::machines::makeProgramImage(lock::kLockProgramId));
+    handheld.registry().setDword(RegistryRoot::kLocalMachine, kFactsKey16, u"DesktopUpdate",
+                                 status);
+    auto process = handheld.startProcess(u"\\TalvikLock.exe", u"", nullptr);
+    sim.runUntilIdle(sim::kernel::seconds(600));
+    EXPECT_TRUE(process != nullptr && process->ended());
+    return utf8Lines(handheld.debugLog().texts());
+}
+
+TEST_F(HandheldTest, LockCoversTheScreenUntilTheDesktopSaysTheStagingIsComplete) {
+    inspector().deleteValue("HKLM", kFactsKey, "DesktopUpdate");
+    ASSERT_TRUE(inspector().setValue("HKCU", kKeyboardKey, "Disabled", "dword", "0"));
+    clearDebugLog(kLock);
+    const std::uint32_t lockProcess = inspector().start(kLock);
+    ASSERT_NE(lockProcess, 0u);
+    bool shown = false;
+    const Json screen = inspector().waitWindow("TalvikLock.exe", "", kShowsWithinMs, &shown);
+    ASSERT_TRUE(shown) << screen.dump();
+    const Json* window = findWindow(screen, [](const Json& w) {
+        return w["program"] == "TalvikLock.exe" && w["class"] == "Static" && w["visible"] == true;
+    });
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ((*window)["rect"], Json({{"left", 0}, {"top", 0}, {"right", 480}, {"bottom", 640}}));
+    EXPECT_TRUE((*window)["topmost"].get<bool>());
+    EXPECT_EQ((*window)["text"], "");
+    // Locked: the keyboard's setting is on while the lock shows.
+    bool locked = false;
+    for (int poll = 0; poll < 100 && !locked; ++poll) {
+        locked = dumpedValue(inspector().registryKey("HKCU", kKeyboardKey), "Disabled") == 1;
+        if (!locked) {
+            inspector().call({"wait-exit", std::to_string(lockProcess), "50"});
+        }
+    }
+    EXPECT_TRUE(locked);
+    // The background, from (80, 0) of the picture in portrait, where no other picture lies.
+    saveScreen("lock");
+    const std::filesystem::path shot = machine().state() / "lock.bmp";
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{5, 600}, std::pair{470, 20}}) {
+        EXPECT_EQ(screenPixel(shot, x, y), backgroundPixel(x + 80, y)) << x << "," << y;
+    }
+
+    ASSERT_TRUE(inspector().setValue("HKLM", kFactsKey, "DesktopUpdate", "dword", "500"));
+    EXPECT_EQ(inspector().waitExit(lockProcess, kEndsWithinMs), 0);
+    const std::vector<std::string> lines = debugLines(kLock);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines.front(), "Progress Thread starting\r\n");
+    EXPECT_EQ(lines[1], "TalvikLock: Update Status = 0\r\n");
+    EXPECT_EQ(lines[lines.size() - 3], "TalvikLock: Update Status = 500\r\n");
+    EXPECT_EQ(lines[lines.size() - 2], "Progress Thread exiting\r\n");
+    EXPECT_EQ(lines.back(), "Main thread exiting\r\n");
+    // Unlocked, the status gone, and the power call made after a complete staging.
+    EXPECT_EQ(dumpedValue(inspector().registryKey("HKCU", kKeyboardKey), "Disabled"), 0);
+    EXPECT_TRUE(dumpedValue(inspector().registryKey("HKLM", kFactsKey), "DesktopUpdate").is_null());
+    const Json state = inspector().registryKey("HKLM", kQxapiState);
+    EXPECT_EQ(dumpedValue(state, "Power"), 2);
+    EXPECT_EQ(dumpedValue(state, "Log"), Json::array({"QXSetPower(0x00000002) = 1"}));
+}
+
+TEST_F(HandheldTest, LockEndsAtItsFirstPollOnAFailedStatusLeftFromBefore) {
+    ASSERT_TRUE(inspector().setValue("HKLM", kFactsKey, "DesktopUpdate", "dword", "1000"));
+    clearDebugLog(kLock);
+    const std::uint32_t lockProcess = inspector().start(kLock);
+    ASSERT_NE(lockProcess, 0u);
+    EXPECT_EQ(inspector().waitExit(lockProcess, kEndsWithinMs), 0);
+    EXPECT_EQ(debugLines(kLock), simulatedLockAt(1000));
+    EXPECT_TRUE(dumpedValue(inspector().registryKey("HKLM", kFactsKey), "DesktopUpdate").is_null());
+    // No power call after a failed staging.
+    EXPECT_TRUE(inspector().registryKey("HKLM", kQxapiState).is_null());
+}
+
+// --- Pressling and the events' data values ---
+
+TEST_F(HandheldTest, PresslingSetsThePresslingEvent) {
+    ASSERT_EQ(inspector().call({"event-open", "PresslingEvent"}).code, 0);
+    const std::uint32_t pressling = inspector().start(kPressling);
+    ASSERT_NE(pressling, 0u);
+    EXPECT_EQ(inspector().waitExit(pressling, kEndsWithinMs), 0);
+    EXPECT_EQ(inspector().call({"event-wait", "PresslingEvent", "0"}).code, 0);
+}
+
+TEST_F(HandheldTest, ANamedEventsDataValueIsSharedByTheProcessesThatHoldIt) {
+    const std::uint32_t holder =
+        inspector().start(kBackendCheck, "hold TalvikCheckEvent 4242 60000");
+    ASSERT_NE(holder, 0u);
+    // The reader opens the same event in its own process and reads the holder's value.
+    std::int64_t read = -1;
+    for (int attempt = 0; attempt < 50 && read != 4242; ++attempt) {
+        const std::uint32_t reader = inspector().start(kBackendCheck, "get TalvikCheckEvent");
+        read = inspector().waitExit(reader, kEndsWithinMs);
+    }
+    EXPECT_EQ(read, 4242);
+    // The value goes with the last handle of the event.
+    ASSERT_EQ(inspector().call({"end", std::to_string(holder)}).code, 0);
+    const std::uint32_t late = inspector().start(kBackendCheck, "get TalvikCheckEvent");
+    EXPECT_EQ(inspector().waitExit(late, kEndsWithinMs), 0);
+}
+
+}  // namespace
+}  // namespace talvik::wine
+
+int main(int argc, char** argv) {
+    return talvik::wine::runWineTests(argc, argv);
+}
