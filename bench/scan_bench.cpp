@@ -14,11 +14,13 @@
 #include <string>
 
 #include "bench/support/allocation_counter.h"
+#include "bench/support/host_thread_execution.h"
 #include "codewick/scanning/keystroke_output.h"
 #include "codewick/shell/codewick_app.h"
 #include "kit/kit_programs.h"
 #include "kit/kit_simulation.h"
 #include "sim/fs/memory_file_system.h"
+#include "sim/kernel/fiber_execution.h"
 #include "sim/machines/program_image.h"
 
 namespace {
@@ -118,10 +120,18 @@ void clearRecords(sim::machines::Simulation& sim) {
     sim.handheld().windows().beeps().clear();
 }
 
+// Fibers' stacks mapped so far; 0 when the simulation's threads are not fibers.
+std::size_t stacksMapped(sim::machines::Simulation& sim) {
+    const auto* fibers = dynamic_cast<sim::kernel::FiberExecution*>(&sim.scheduler().execution());
+    return fibers != nullptr ? fibers->stacksMapped() : 0;
+}
+
 // One press of the scan button per iteration: the keyboard driver starts Pressling, the scan
-// thread scans, the keys go to the notes application.
-void BM_ScanPress(benchmark::State& state) {
-    kit::KitSimulation sim;
+// thread scans, the keys go to the notes application. The host time of a press is the
+// iteration's real time: everything from the press to the last key, Pressling's start and end
+// included; it excludes Codewick's start-up and the first press's growth of the records.
+void scanPress(benchmark::State& state, sim::machines::SimulationOptions options) {
+    kit::KitSimulation sim(options);
     BenchRun run{.sim = &sim, .state = &state, .length = static_cast<std::size_t>(state.range(0))};
     gRun = &run;
     install(sim, "scan-bench-codewick", &codewickProgram, u"\\Windows\\ScanBench.exe");
@@ -130,6 +140,10 @@ void BM_ScanPress(benchmark::State& state) {
     sim.runUntilIdle(seconds(60));
     const std::string data = barcode(run.length);
     present(sim, data);
+    // One press first, so the pool has every stack a press needs.
+    sim.handheld().keys()->hold(0, millis(50));
+    sim.runUntilIdle(seconds(600));
+    const std::size_t stacksBefore = stacksMapped(sim);
     Micros virtualTime = 0;
     for (auto _ : state) {
         clearRecords(sim);
@@ -150,6 +164,7 @@ void BM_ScanPress(benchmark::State& state) {
         kit::requestCodewickExit(sim.handheld());
         sim.runUntilIdle(seconds(600));
     }
+    const std::size_t stacksAfter = stacksMapped(sim);
     gRun = nullptr;
     const double cycles = run.cycles == 0 ? 1.0 : static_cast<double>(run.cycles);
     state.counters["virtual_us"] = static_cast<double>(virtualTime) / cycles;
@@ -157,10 +172,25 @@ void BM_ScanPress(benchmark::State& state) {
     state.counters["engine_us"] = engineMicros(run.length + 1);
     // Pressling starts anew for every press, so its start-up is in these.
     state.counters["program_allocs/press"] = static_cast<double>(run.programAllocations) / cycles;
+    state.counters["stacks_mapped/press"] =
+        static_cast<double>(stacksAfter - stacksBefore) / cycles;
 }
+
+void BM_ScanPress(benchmark::State& state) { scanPress(state, {}); }
 BENCHMARK(BM_ScanPress)
     ->Arg(6)
     ->Arg(8000)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same presses with a host thread behind every simulated thread, handing a baton: the
+// kernel before the fibers (bench/support/host_thread_execution.h), for the side-by-side figure.
+void BM_ScanPressHostThreads(benchmark::State& state) {
+    scanPress(state, {.scheduler = {.execution = &talvik::bench::HostThreadExecution::make}});
+}
+BENCHMARK(BM_ScanPressHostThreads)
+    ->Arg(6)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);

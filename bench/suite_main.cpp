@@ -20,18 +20,25 @@ enum class Target {
     Zero,     // must be 0
     AtFloor,  // must equal the floor (virtual milliseconds)
     AtLeast,  // must reach the target
+    AtMost,   // must not pass the target
 };
 
 struct Figure {
     const char* label;
     const char* benchmark;
-    const char* counter;  // a counter's name; "cpu" for the CPU time per iteration
+    const char* counter;  // a counter's name; "cpu" or "real" for the time per iteration (µs)
     double scale;         // the counter times this gives the unit shown
     const char* unit;
     Target target;
     const char* floorCounter;  // AtFloor: the counter with the floor; may add a second
     const char* floorExtra;
-    double least;  // AtLeast: the target
+    double bound;  // AtLeast, AtMost: the target
+    // A ratio: the figure above divided by this benchmark's counter (same scale), measured in
+    // the same run.
+    const char* over = nullptr;
+    const char* overCounter = nullptr;
+    // What the figure includes and excludes, where its label does not say.
+    const char* note = nullptr;
 };
 
 constexpr double kMicrosToMillis = 1e-3;
@@ -44,6 +51,19 @@ constexpr Figure kFigures[] = {
      kMicrosToMillis, "ms virtual", Target::AtFloor, "floor_us", "engine_us", 0},
     {"scan cycle, 6-byte barcode: host CPU", "BM_ScanPress/6", "cpu", 1, "µs", Target::None,
      nullptr, nullptr, 0},
+    {"scan cycle, 6-byte barcode: host time, fibers", "BM_ScanPress/6", "real", 1, "µs",
+     Target::None, nullptr, nullptr, 0, nullptr, nullptr,
+     "real time from the press to the last key, Pressling's start and end included; Codewick's "
+     "start-up and the first press excluded"},
+    {"scan cycle, 6-byte barcode: host time, host threads (bbabb9a's kernel)",
+     "BM_ScanPressHostThreads/6", "real", 1, "µs", Target::None, nullptr, nullptr, 0, nullptr,
+     nullptr, "the same presses over a host thread per simulated thread, pinned, as before"},
+    {"scan cycle host time: host threads over fibers", "BM_ScanPressHostThreads/6", "real", 1,
+     "times", Target::AtLeast, nullptr, nullptr, 5, "BM_ScanPress/6", "real",
+     "the two rows above, same run"},
+    {"scan cycle: fiber stacks mapped per press", "BM_ScanPress/6", "stacks_mapped/press", 1,
+     "per press", Target::Zero, nullptr, nullptr, 0, nullptr, nullptr,
+     "after the first press; every press starts Pressling's thread on a pooled stack"},
     {"scan cycle, 6-byte barcode: program heap allocations", "BM_ScanCycleAllocations/6",
      "program_allocs/cycle", 1, "per cycle", Target::Zero, nullptr, nullptr, 0},
     {"scan cycle, 8000-byte barcode: press to last key", "BM_ScanPress/8000", "virtual_us",
@@ -76,8 +96,25 @@ constexpr Figure kFigures[] = {
      "of its speed", Target::AtLeast, nullptr, nullptr, 0.5},
     {"staging: program heap allocations", "BM_StagingUnthrottled/runs:2", "program_allocs/block", 1,
      "per 256 KiB block", Target::Zero, nullptr, nullptr, 0},
-    {"kernel hand-overs, two threads signalling", "BM_HandOvers/20000", "hand-overs/s", 1e-3,
-     "thousand per s", Target::None, nullptr, nullptr, 0},
+    {"bare fiber switch, ucontext's swapcontext", "BM_BareSwapcontext", "s/switch", 1e9, "ns",
+     Target::None, nullptr, nullptr, 0, nullptr, nullptr,
+     "one switch between two stacks and nothing else; swapcontext also saves and sets the signal "
+     "mask, a system call"},
+    {"bare fiber switch, the kernel's own (FiberContext)", "BM_BareFiberSwitch", "s/switch", 1e9,
+     "ns", Target::None, nullptr, nullptr, 0, nullptr, nullptr,
+     "the same switch without the signal mask: registers and floating-point control words"},
+    {"kernel hand-over between two threads, fibers", "BM_HandOvers/20000", "s/hand-over", 1e9,
+     "ns", Target::None, nullptr, nullptr, 0, nullptr, nullptr,
+     "a setEvent, a wait that blocks and the switch; the world's and threads' start-up are in the "
+     "timed run (once per 40,000 hand-overs)"},
+    {"kernel hand-over against a bare swapcontext", "BM_HandOvers/20000", "s/hand-over", 1,
+     "times", Target::AtMost, nullptr, nullptr, 2, "BM_BareSwapcontext", "s/switch",
+     "the two rows above, same run"},
+    {"kernel hand-over between two threads, host threads (bbabb9a's kernel)",
+     "BM_HandOversHostThreads/20000", "s/hand-over", 1e9, "ns", Target::None, nullptr, nullptr, 0,
+     nullptr, nullptr,
+     "today's scheduler over a host thread per simulated thread, a baton handed between them and "
+     "all pinned to one core, as before the fibers (bench/support/host_thread_execution.h)"},
     {"kernel hand-overs, start-up and 100 scans", "BM_StartUpAnd100Scans", "hand-overs/s", 1e-3,
      "thousand per s", Target::None, nullptr, nullptr, 0},
     {"simulation speed, start-up and 100 scans", "BM_StartUpAnd100Scans", "virtual_s/real_s", 1,
@@ -91,6 +128,15 @@ double counter(const Run& run, const char* name) {
 
 double cpuMicros(const Run& run) {
     return run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
+}
+
+double realMicros(const Run& run) {
+    return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
+}
+
+double measure(const Run& run, const char* name) {
+    const std::string which(name);
+    return which == "cpu" ? cpuMicros(run) : which == "real" ? realMicros(run) : counter(run, name);
 }
 
 std::string number(double value) {
@@ -110,17 +156,20 @@ std::string millis(double value) {
 // Prints the table; returns how many targets were missed.
 int printTable(const CollectingReporter& reporter) {
     int missed = 0;
-    std::printf("\n| figure | measured | floor or target | met |\n|---|---|---|---|\n");
+    std::printf("\n| figure | measured | floor or target | met | notes |\n"
+                "|---|---|---|---|---|\n");
     for (const Figure& figure : kFigures) {
         const Run* run = reporter.find(figure.benchmark);
-        if (run == nullptr) {
-            std::printf("| %s | did not run | | **no** |\n", figure.label);
+        const Run* over = figure.over != nullptr ? reporter.find(figure.over) : nullptr;
+        if (run == nullptr || (figure.over != nullptr && over == nullptr)) {
+            std::printf("| %s | did not run | | **no** | |\n", figure.label);
             ++missed;
             continue;
         }
-        const double value =
-            figure.scale * (std::string(figure.counter) == "cpu" ? cpuMicros(*run)
-                                                                 : counter(*run, figure.counter));
+        double value = figure.scale * measure(*run, figure.counter);
+        if (over != nullptr) {
+            value /= figure.scale * measure(*over, figure.overCounter);
+        }
         std::string target;
         bool met = true;
         switch (figure.target) {
@@ -141,14 +190,19 @@ int printTable(const CollectingReporter& reporter) {
                 break;
             }
             case Target::AtLeast:
-                target = "at least " + number(figure.least);
-                met = value >= figure.least;
+                target = "at least " + number(figure.bound);
+                met = value >= figure.bound;
+                break;
+            case Target::AtMost:
+                target = "at most " + number(figure.bound);
+                met = value <= figure.bound;
                 break;
         }
         missed += met ? 0 : 1;
         const std::string shown = figure.target == Target::AtFloor ? millis(value) : number(value);
-        std::printf("| %s | %s %s | %s | %s |\n", figure.label, shown.c_str(), figure.unit,
-                    target.c_str(), figure.target == Target::None ? "" : (met ? "yes" : "**no**"));
+        std::printf("| %s | %s %s | %s | %s | %s |\n", figure.label, shown.c_str(), figure.unit,
+                    target.c_str(), figure.target == Target::None ? "" : (met ? "yes" : "**no**"),
+                    figure.note != nullptr ? figure.note : "");
     }
     return missed;
 }

@@ -5,20 +5,25 @@
 namespace sim::kernel {
 
 namespace {
-thread_local bool tInside = false;
+// The driver's own mark: the driver is the host thread itself, outside every simulated thread.
+thread_local bool tDriverInside = false;
 }  // namespace
 
 bool CallScope::inside() {
-    return tInside;
+    const SimThread* thread = Scheduler::current();
+    return thread != nullptr ? thread->insideCall_ : tDriverInside;
 }
 
 bool CallScope::inProgramCode() {
-    return !tInside && Scheduler::current() != nullptr;
+    const SimThread* thread = Scheduler::current();
+    return thread != nullptr && !thread->insideCall_;
 }
 
 bool CallScope::mark(bool inside) {
-    const bool was = tInside;
-    tInside = inside;
+    SimThread* thread = Scheduler::current();
+    bool& flag = thread != nullptr ? thread->insideCall_ : tDriverInside;
+    const bool was = flag;
+    flag = inside;
     return was;
 }
 

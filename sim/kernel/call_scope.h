@@ -1,7 +1,8 @@
 #pragma once
-// Marks the calling host thread as inside a platform call for as long as the scope lives, so the
-// simulation's own work (inside a call) can be told from a program's (outside every call). The
-// benchmarks count heap allocations of program code this way.
+// Marks the calling simulated thread (or the driver) as inside a platform call for as long as the
+// scope lives, so the simulation's own work (inside a call) can be told from a program's (outside
+// every call). The benchmarks count heap allocations of program code this way. The mark is the
+// simulated thread's own (SimThread); the driver's belongs to its host thread.
 //
 // Scheduler::enterCall returns one at the entry of every platform call; the call keeps it until
 // it returns. A callback into program code from inside a call (a window or dialog procedure)
@@ -21,10 +22,10 @@ public:
     // The simulated thread calling (the driver's stand-in when the driver calls).
     SimThread& thread() const { return thread_; }
 
-    // True while the calling host thread is inside a platform call.
+    // True while the calling simulated thread (or driver) is inside a platform call.
     static bool inside();
-    // True while the calling host thread runs a simulated thread's program code: a simulated
-    // thread outside every platform call.
+    // True while a simulated thread's program code runs: a simulated thread outside every
+    // platform call.
     static bool inProgramCode();
 
 private:
@@ -33,7 +34,7 @@ private:
     friend class ProgramScope;
 
     CallScope(SimThread& thread, bool wasInside) : thread_(thread), wasInside_(wasInside) {}
-    // Sets the calling thread's mark and returns the one it had.
+    // Sets the calling simulated thread's (or driver's) mark and returns the one it had.
     static bool mark(bool inside);
     static void restore(bool inside) { mark(inside); }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,14 @@ namespace {
 
 constexpr std::size_t kMaxObjectName = 260;
 
-// Builds a short report text in a fixed buffer, so a blocking wait costs no allocation.
+// Writes a short report text into a fixed buffer.
 class ReportText {
 public:
+    ReportText(char* out, std::size_t size) : out_(out), size_(size) {
+        if (size_ > 0) {
+            out_[0] = '\0';
+        }
+    }
     void add(const char* text) {
         while (*text != '\0') {
             put(*text++);
@@ -28,39 +34,43 @@ public:
             put((c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?');
         }
     }
-    void addNumber(std::uint32_t value) {
-        char digits[12];
-        std::snprintf(digits, sizeof digits, "%u", value);
+    void addNumber(std::uint64_t value) {
+        char digits[24];
+        std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(value));
         add(digits);
     }
-    const char* text() const { return text_; }
 
 private:
     void put(char c) {
-        if (length_ + 1 < sizeof text_) {
-            text_[length_++] = c;
-            text_[length_] = '\0';
+        if (length_ + 1 < size_) {
+            out_[length_++] = c;
+            out_[length_] = '\0';
         }
     }
-    char text_[150] = {};
+    char* out_;
+    std::size_t size_;
     std::size_t length_ = 0;
 };
 
-void describeWait(SimThread& self, KernelObject* const* objects, std::uint32_t count,
-                  std::uint32_t timeoutMs) {
-    ReportText what;
-    what.add(count == 1 ? "waitForSingleObject(" : "waitForMultipleObjects(");
-    for (std::uint32_t i = 0; i < count; ++i) {
+// A wait's line in a deadlock report, written from the thread's wait (its objects are held by
+// the blocked call) only when a report asks for it; the note's value is the time-out.
+void writeWait(const SimThread& self, const BlockNote& note, char* out, std::size_t size) {
+    ReportText what(out, size);
+    const auto objects = self.waitObjects();
+    what.add(objects.size() == 1 ? "waitForSingleObject(" : "waitForMultipleObjects(");
+    for (std::size_t i = 0; i < objects.size(); ++i) {
         if (i > 0) {
             what.add(", ");
         }
         what.add(objects[i]->kind());
-        if (auto* event = dynamic_cast<Event*>(objects[i]); event && !event->name().empty()) {
+        if (const auto* event = dynamic_cast<const Event*>(objects[i]);
+            event && !event->name().empty()) {
             what.add(" \"");
             what.add(event->name());
             what.add("\"");
         }
     }
+    const std::uint64_t timeoutMs = note.value();
     if (timeoutMs == platform::kInfinite) {
         what.add(", INFINITE)");
     } else {
@@ -68,8 +78,41 @@ void describeWait(SimThread& self, KernelObject* const* objects, std::uint32_t c
         what.addNumber(timeoutMs);
         what.add(" ms)");
     }
-    self.describeBlock("%s", what.text());
 }
+
+// The objects of a wait, held so that a handle closed meanwhile cannot pull one away. Only as
+// many as the wait names are made: a wait is the kernel's most frequent blocking call, and
+// making and ending all the slots it could have would cost more than the rest of it.
+class HeldObjects {
+public:
+    HeldObjects() = default;
+    HeldObjects(const HeldObjects&) = delete;
+    HeldObjects& operator=(const HeldObjects&) = delete;
+    ~HeldObjects() {
+        for (std::uint32_t i = 0; i < count_; ++i) {
+            slot(i)->~shared_ptr();
+        }
+    }
+
+    // Holds the object (null too) and returns it.
+    KernelObject* add(std::shared_ptr<KernelObject> object) {
+        KernelObject* raw = object.get();
+        new (&storage_[count_ * sizeof(Held)]) Held(std::move(object));
+        objects_[count_++] = raw;
+        return raw;
+    }
+    KernelObject* const* objects() const { return objects_; }
+
+private:
+    using Held = std::shared_ptr<KernelObject>;
+    Held* slot(std::uint32_t i) {
+        return std::launder(reinterpret_cast<Held*>(&storage_[i * sizeof(Held)]));
+    }
+
+    std::uint32_t count_ = 0;
+    KernelObject* objects_[platform::kMaximumWaitObjects];
+    alignas(Held) unsigned char storage_[platform::kMaximumWaitObjects * sizeof(Held)];
+};
 
 }  // namespace
 
@@ -337,19 +380,16 @@ std::uint32_t KernelService::waitForMultipleObjects(std::uint32_t count,
         fail(self, platform::kErrorInvalidParameter);
         return platform::kWaitFailed;
     }
-    // The wait holds its objects, so a handle closed meanwhile cannot pull one away.
-    std::array<std::shared_ptr<KernelObject>, platform::kMaximumWaitObjects> held;
-    std::array<KernelObject*, platform::kMaximumWaitObjects> objects{};
+    HeldObjects held;
     for (std::uint32_t i = 0; i < count; ++i) {
-        held[i] = process_.handles().share(handles[i]);
-        if (held[i] == nullptr || !held[i]->waitable()) {
+        KernelObject* object = held.add(process_.handles().share(handles[i]));
+        if (object == nullptr || !object->waitable()) {
             fail(self, platform::kErrorInvalidHandle);
             return platform::kWaitFailed;
         }
-        objects[i] = held[i].get();
         if (waitAll) {
             for (std::uint32_t j = 0; j < i; ++j) {
-                if (objects[j] == objects[i]) {
+                if (held.objects()[j] == object) {
                     fail(self, platform::kErrorInvalidParameter);
                     return platform::kWaitFailed;
                 }
@@ -357,9 +397,9 @@ std::uint32_t KernelService::waitForMultipleObjects(std::uint32_t count,
         }
     }
     if (timeoutMs != 0) {
-        describeWait(self, objects.data(), count, timeoutMs);
+        self.describeBlock(&writeWait, timeoutMs);
     }
-    return WaitEngine::wait(scheduler_, self, objects.data(), count, waitAll, timeoutMs);
+    return WaitEngine::wait(scheduler_, self, held.objects(), count, waitAll, timeoutMs);
 }
 
 }  // namespace sim::kernel

@@ -1,7 +1,7 @@
 #pragma once
-// Marks the calling host thread as running program code again, inside a platform call that calls
-// back into the program (a window or dialog procedure), for as long as the scope lives; the call
-// is taken up again afterwards. See CallScope.
+// Marks the calling simulated thread as running program code again, inside a platform call that
+// calls back into the program (a window or dialog procedure), for as long as the scope lives; the
+// call is taken up again afterwards. See CallScope.
 #include "sim/kernel/call_scope.h"
 
 namespace sim::kernel {

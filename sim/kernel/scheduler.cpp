@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "sim/kernel/critical_section_table.h"
+#include "sim/kernel/fiber_execution.h"
 #include "sim/kernel/kernel_process.h"
 #include "sim/kernel/wait_engine.h"
 
@@ -13,7 +16,14 @@ namespace sim::kernel {
 
 namespace {
 
+// The simulated thread running on this host thread; null while the driver runs. The only state
+// of the kernel kept per host thread: a switch sets it for the thread that comes back.
 thread_local SimThread* tCurrent = nullptr;
+
+// Rounds of ending threads at teardown before the ones left are discarded: threads that end
+// make no new ones, so two rounds end everything but a thread made while others ended that then
+// blocked again.
+constexpr int kTeardownRounds = 8;
 
 std::size_t priorityQueueIndex(int priority) {
     return static_cast<std::size_t>(std::clamp(priority, 0, 7));
@@ -23,15 +33,49 @@ std::size_t priorityQueueIndex(int priority) {
 
 Scheduler::Scheduler(SchedulerOptions options)
     : options_(options),
+      hostThread_(std::this_thread::get_id()),
+      execution_(options.execution != nullptr ? options.execution()
+                                              : std::make_unique<FiberExecution>()),
       random_(options.seed),
       driverThread_(std::make_unique<SimThread>(*this, nullptr, 0, "driver", nullptr, nullptr)) {
     timers_.reserve(64);
     driverThread_->state_ = ThreadState::Running;
 }
 
-Scheduler::~Scheduler() { killAll(); }
+Scheduler::~Scheduler() {
+    checkHostThread("destroyed");
+    for (int round = 0; round < kTeardownRounds && !threads_.empty(); ++round) {
+        // Threads killed already and blocked again are woken once more to go on unwinding.
+        for (const auto& thread : threads_) {
+            if (thread->killed_ && thread->state_ == ThreadState::Blocked) {
+                WaitEngine::abandon(*thread);
+                CriticalSectionTable::abandon(*thread);
+                disarm(thread->waitTimer_);
+                makeRunnable(*thread);
+            }
+        }
+        killAll();
+    }
+    ended_.clear();
+    for (const auto& thread : threads_) {
+        disarm(thread->waitTimer_);
+        execution_->discard(*thread);
+        thread->state_ = ThreadState::Exited;
+    }
+    threads_.clear();
+}
 
 SimThread* Scheduler::current() { return tCurrent; }
+
+void Scheduler::checkHostThread(const char* what) const {
+    if (std::this_thread::get_id() != hostThread_) {
+        std::fprintf(stderr,
+                     "sim::kernel: a simulation was %s from a host thread other than the one "
+                     "that made it; its threads run only on that one\n",
+                     what);
+        std::abort();
+    }
+}
 
 // --- Driver side ---
 
@@ -44,7 +88,12 @@ RunResult Scheduler::runUntil(const std::function<bool()>& predicate, Micros lim
 RunResult Scheduler::runUntilIdle(Micros limit) { return run(Mode::UntilIdle, now_ + limit, nullptr); }
 
 RunResult Scheduler::run(Mode mode, Micros limit, const std::function<bool()>* predicate) {
-    assert(current() == nullptr && "the driver runs the simulation, not a simulated thread");
+    checkHostThread("run");
+    if (current() != nullptr) {
+        std::fprintf(stderr, "sim::kernel: a simulated thread ran a simulation; only its driver "
+                             "may\n");
+        std::abort();
+    }
     mode_ = mode;
     limit_ = limit;
     predicate_ = predicate;
@@ -52,12 +101,9 @@ RunResult Scheduler::run(Mode mode, Micros limit, const std::function<bool()>* p
     if (mode == Mode::Until && (*predicate)()) {
         return {};
     }
-    {
-        HostCore::Visit visit(core_);
-        passBaton(driver_);
-    }
+    handOver(driver_);
     predicate_ = nullptr;
-    joinEnded();
+    ended_.clear();
     RunResult result{outcome_, {}};
     if (outcome_ == RunStatus::Deadlock) {
         result.report = describeThreads();
@@ -114,16 +160,16 @@ void Scheduler::takePosted() {
     }
 }
 
-// --- Baton ---
+// --- Hand-overs ---
 
-void Scheduler::passBaton(Participant& self) {
+void Scheduler::handOver(Participant& self) {
     Participant& next = chooseNext();
     if (&next == &self) {
         return;
     }
     ++handOvers_;
-    next.baton.give();
-    self.baton.take();
+    execution_->switchTo(self, next);
+    tCurrent = self.thread();
 }
 
 Participant& Scheduler::chooseNext() {
@@ -194,32 +240,32 @@ SimThread* Scheduler::popRunnable() {
 
 std::shared_ptr<SimThread> Scheduler::createThread(KernelProcess* process, std::string name,
                                                    platform::ThreadStart start, void* argument) {
-    joinEnded();
+    // Ended threads have switched away for good, and their objects may go; all but the one
+    // calling, when a timer fired while it was ending makes a thread.
+    std::erase_if(ended_, [](const std::shared_ptr<SimThread>& ended) {
+        return ended.get() != current();
+    });
     auto thread = std::make_shared<SimThread>(*this, process, nextThreadId_++, std::move(name),
                                               start, argument);
+    execution_->start(*thread);
     threads_.push_back(thread);
     if (process != nullptr) {
         process->threadCreated(*thread);
     }
-    SimThread* raw = thread.get();
-    thread->host_ = std::thread([this, raw] {
-        core_.join();
-        tCurrent = raw;
-        raw->run();
-    });
     makeRunnable(*thread);
     return thread;
 }
 
 void Scheduler::block(SimThread& self) {
     if (isDriver(self)) {
-        reportMisuse(std::string("the driver made a blocking call: ") + self.blockedCall_);
+        reportMisuse("the driver made a blocking call: " + self.blockedCall());
+        self.blockNote_.clear();
         self.waitResult_ = platform::kWaitFailed;
         return;
     }
     self.state_ = ThreadState::Blocked;
-    passBaton(self);
-    self.blockedCall_[0] = '\0';
+    handOver(self);
+    self.blockNote_.clear();
     if (self.killed_ && std::uncaught_exceptions() == 0) {
         throw ThreadKilled{};
     }
@@ -230,7 +276,7 @@ void Scheduler::yield(SimThread& self) {
         return;
     }
     makeRunnable(self);
-    passBaton(self);
+    handOver(self);
     if (self.killed_ && std::uncaught_exceptions() == 0) {
         throw ThreadKilled{};
     }
@@ -280,7 +326,11 @@ void Scheduler::kill(SimThread& thread) {
     }
 }
 
-void Scheduler::threadStarted(SimThread& thread) { thread.state_ = ThreadState::Running; }
+void Scheduler::threadStarted(SimThread& thread) {
+    tCurrent = &thread;
+    thread.insideCall_ = true;
+    thread.state_ = ThreadState::Running;
+}
 
 void Scheduler::threadEnded(SimThread& thread) {
     thread.state_ = ThreadState::Exited;
@@ -294,19 +344,10 @@ void Scheduler::threadEnded(SimThread& thread) {
         thread.process_->threadEnded(*this, thread);
     }
     WaitEngine::signal(*this, thread);
-    // Hand the baton on without waiting for it back: this host thread ends here.
+    // On to the next without coming back: the thread's stack is given back on the way.
     Participant& next = chooseNext();
     ++handOvers_;
-    next.baton.give();
-}
-
-void Scheduler::joinEnded() {
-    for (auto& thread : ended_) {
-        if (thread->host_.joinable()) {
-            thread->host_.join();
-        }
-    }
-    ended_.clear();
+    execution_->exit(thread, next);
 }
 
 // --- Timers ---
@@ -365,10 +406,12 @@ std::string Scheduler::describeThreads() const {
     for (const auto& thread : threads_) {
         out += "thread " + std::to_string(thread->id()) + " (" + thread->name() + "): ";
         switch (thread->state()) {
-            case ThreadState::Blocked:
+            case ThreadState::Blocked: {
                 out += "blocked in ";
-                out += thread->blockedCall()[0] != '\0' ? thread->blockedCall() : "a wait";
+                const std::string call = thread->blockedCall();
+                out += call.empty() ? "a wait" : call;
                 break;
+            }
             case ThreadState::Runnable:
             case ThreadState::Created:
                 out += "ready";

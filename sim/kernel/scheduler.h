@@ -1,15 +1,19 @@
 #pragma once
 // The deterministic scheduler and the virtual clock of one simulation.
 //
-// Exactly one participant holds the baton at a time: a simulated thread, or the driver (a test
-// body, the scenario runner, the web server's loop) that calls runFor/runUntil/runUntilIdle.
-// A simulated thread gives the baton up only inside a blocking platform call; the scheduler then
-// hands it to the next runnable thread (by priority, first come first served; a seeded random
-// choice in chaos mode). Virtual time moves only when no thread can run: it jumps straight to the
-// earliest armed timer. The same inputs and seed therefore give the same run, to the microsecond.
+// A simulation runs on one host thread, the one that made it: its driver (a test body, the
+// scenario runner, the interactive simulator's loop) calls runFor/runUntil/runUntilIdle there,
+// and every simulated thread runs on that same host thread as a fiber (FiberExecution). Exactly
+// one of them runs at a time, the driver or a simulated thread. A simulated thread gives way only
+// inside a blocking platform call; the scheduler then switches to the next runnable thread (by
+// priority, first come first served; a seeded random choice in chaos mode). Virtual time moves
+// only when no thread can run: it jumps straight to the earliest armed timer. The same inputs and
+// seed therefore give the same run, to the microsecond.
 //
-// Everything in the simulation is touched only by the baton holder, so none of it needs a lock.
-// The only door from other host threads is `post`, which queues work for the driver's loop.
+// Everything in the simulation is touched only from its host thread, so none of it needs a lock,
+// and simulations on different host threads run side by side. The only door from other host
+// threads is `post`, which queues work for the driver's loop to take between runs; a run called
+// from another host thread is refused (the process stops with a message).
 #include <array>
 #include <condition_variable>
 #include <cstdint>
@@ -19,11 +23,12 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/kernel.h"
 #include "sim/kernel/call_scope.h"
-#include "sim/kernel/host_core.h"
+#include "sim/kernel/execution.h"
 #include "sim/kernel/ring_queue.h"
 #include "sim/kernel/sim_thread.h"
 #include "sim/kernel/timer.h"
@@ -42,6 +47,9 @@ struct SchedulerOptions {
     std::uint32_t preemptPerMille = 100;
     // Keep a trace of every platform call (time, thread, call, argument).
     bool trace = false;
+    // How the simulated threads' bodies run; null for the kernel's fibers. Only the benchmarks
+    // choose another (host threads, to compare).
+    ExecutionFactory execution = nullptr;
 };
 
 enum class RunStatus {
@@ -65,16 +73,19 @@ struct TraceRecord {
 
 class Scheduler {
 public:
+    // The calling host thread becomes the simulation's own.
     explicit Scheduler(SchedulerOptions options = {});
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
-    // Ends every thread still alive (their blocking calls unwind) and joins them.
+    // Ends every thread still alive: their blocking calls unwind by ThreadKilled, destroying what
+    // is on their stacks. A thread that still cannot end then (one made while the others ended,
+    // blocked again) is discarded: its stack goes back unrun, the objects on it not destroyed.
     ~Scheduler();
 
     Micros now() const { return now_; }
     const SchedulerOptions& options() const { return options_; }
 
-    // --- Driver side: call only from outside the simulated threads. ---
+    // --- Driver side: call only on the simulation's host thread, outside its simulated threads.
     RunResult runFor(Micros duration);
     RunResult runUntil(const std::function<bool()>& predicate, Micros limit);
     RunResult runUntilIdle(Micros limit);
@@ -89,8 +100,8 @@ public:
     // Ends every live thread; used at teardown, and for killed processes.
     void killAll();
 
-    // --- Thread side: the caller holds the baton. ---
-    // The simulated thread calling, or null on the driver.
+    // --- Thread side: called by the simulated thread that runs (or the driver). ---
+    // The simulated thread calling, or null on the driver (or a host thread that drives none).
     static SimThread* current();
     // Stands for the driver in platform calls made from it (setting up a test or a scenario):
     // such calls work, but the driver never blocks, so its waits only test and never wait.
@@ -98,7 +109,7 @@ public:
     bool isDriver(const SimThread& thread) const { return &thread == driverThread_.get(); }
     std::shared_ptr<SimThread> createThread(KernelProcess* process, std::string name,
                                             platform::ThreadStart start, void* argument);
-    // Gives the baton away until `self`, already recorded as blocked, is made runnable again.
+    // Runs the others until `self`, already recorded as blocked, is made runnable again.
     void block(SimThread& self);
     // Lets every other runnable thread run first (sleep(0)).
     void yield(SimThread& self);
@@ -125,6 +136,8 @@ public:
     std::string describeThreads() const;
     std::size_t liveThreadCount() const;
     std::uint64_t handOvers() const { return handOvers_; }
+    // The execution the threads run on (FiberExecution unless the options chose another).
+    Execution& execution() { return *execution_; }
 
 private:
     friend class SimThread;
@@ -144,23 +157,24 @@ private:
     };
 
     RunResult run(Mode mode, Micros limit, const std::function<bool()>* predicate);
-    // Passes the baton from `self` to whoever runs next; returns when `self` holds it again.
-    void passBaton(Participant& self);
+    // Switches from `self` to whoever runs next; returns when `self` runs again.
+    void handOver(Participant& self);
     Participant& chooseNext();
     SimThread* popRunnable();
     bool fireDueTimers();
     Micros earliestDeadline();
     void threadStarted(SimThread& thread);
     void threadEnded(SimThread& thread);
-    void joinEnded();
+    void checkHostThread(const char* what) const;
 
     SchedulerOptions options_;
-    HostCore core_;
+    std::thread::id hostThread_;
+    std::unique_ptr<Execution> execution_;
     std::mt19937_64 random_;
     Micros now_ = 0;
     std::uint32_t nextThreadId_ = 1;
 
-    Participant driver_;
+    Participant driver_{nullptr};
     std::unique_ptr<SimThread> driverThread_;
     SimThread* running_ = nullptr;
     std::array<RingQueue<SimThread*>, 8> runnable_;
@@ -174,7 +188,8 @@ private:
     RunStatus outcome_ = RunStatus::Satisfied;
 
     std::vector<std::shared_ptr<SimThread>> threads_;
-    std::vector<std::shared_ptr<SimThread>> ended_;  // to be joined by the driver
+    // Ended threads, kept until their fibers have switched away for good.
+    std::vector<std::shared_ptr<SimThread>> ended_;
 
     std::vector<TraceRecord> trace_;
     std::vector<std::string> misuse_;

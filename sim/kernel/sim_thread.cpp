@@ -1,10 +1,7 @@
 #include "sim/kernel/sim_thread.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <exception>
 
-#include "sim/kernel/call_scope.h"
 #include "sim/kernel/scheduler.h"
 #include "sim/kernel/wait_engine.h"
 
@@ -17,34 +14,28 @@ constexpr std::uint32_t kCrashExitCode = 0xC0000409u;
 
 SimThread::SimThread(Scheduler& scheduler, KernelProcess* process, std::uint32_t id,
                      std::string name, platform::ThreadStart start, void* argument)
-    : scheduler_(scheduler),
+    : Participant(this),
+      scheduler_(scheduler),
       process_(process),
       id_(id),
       name_(std::move(name)),
       start_(start),
       argument_(argument) {}
 
-SimThread::~SimThread() {
-    if (host_.joinable()) {
-        host_.join();
-    }
-}
+SimThread::~SimThread() = default;
 
-void SimThread::describeBlock(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(blockedCall_, sizeof blockedCall_, format, args);
-    va_end(args);
+std::string SimThread::blockedCall() const {
+    char text[200];
+    blockNote_.write(*this, text, sizeof text);
+    return text;
 }
 
 void SimThread::run() {
-    baton.take();
-    // The thread's start and end are the simulation's work; only its procedure is the program's.
-    CallScope::mark(true);
     scheduler_.threadStarted(*this);
+    // The thread's start and end are the simulation's work; only its procedure is the program's.
     if (!killed_) {
         try {
-            CallScope::mark(false);
+            insideCall_ = false;
             exitCode_ = start_(argument_);
         } catch (const ThreadKilled&) {
             exitCode_ = 0;
@@ -56,7 +47,7 @@ void SimThread::run() {
             scheduler_.crashes_.push_back(name_ + ": unknown exception");
         }
     }
-    CallScope::mark(true);
+    insideCall_ = true;
     scheduler_.threadEnded(*this);
 }
 

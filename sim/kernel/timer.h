@@ -1,6 +1,7 @@
 #pragma once
 // A deadline in virtual time, kept by the scheduler. When time reaches it, the scheduler calls
-// `fire()` with the baton held, so a timer may wake threads, set events or start other timers.
+// `fire()` from inside the simulation (on the stack of whichever thread was handing over), so a
+// timer may wake threads, set events or start other timers.
 // Thread time-outs, sleeps and devices (bytes arriving on a line, an engine's reply) are timers.
 //
 // A timer is armed at most once at a time; arming it again moves it. It must stay alive while

@@ -10,7 +10,8 @@
 // and carrying bytes, which blocks the calling thread for the bytes' time at the link's speed
 // and ends early when the handheld leaves the cradle meanwhile.
 //
-// Everything is touched only by the baton holder: a simulated thread, a timer or the driver.
+// Everything is touched only by whoever runs in the simulation: a simulated thread, a timer or
+// the driver.
 #include <cstdint>
 #include <memory>
 #include <optional>

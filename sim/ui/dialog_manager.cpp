@@ -222,7 +222,7 @@ void DialogManager::sizeToPicture(Window& control, const DialogRequest& request,
 }
 
 std::intptr_t DialogManager::runModal(kernel::SimThread& self, const DialogRequest& request,
-                                      std::uint32_t* error, const char* what) {
+                                      std::uint32_t* error, const kernel::BlockNote* what) {
     WindowManager& windows = station_.windows();
     Window* owner = windows.find(request.parent);
     const platform::Hwnd ownerTop =

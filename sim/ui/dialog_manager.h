@@ -41,7 +41,7 @@ public:
     // A modal dialog: returns its result, -1 when it could not be created. `what` names the
     // wait in deadlock reports.
     std::intptr_t runModal(kernel::SimThread& self, const DialogRequest& request,
-                           std::uint32_t* error, const char* what = nullptr);
+                           std::uint32_t* error, const kernel::BlockNote* what = nullptr);
     bool end(Window& dialog, std::intptr_t result);
 
     // The dialog class's window procedure.

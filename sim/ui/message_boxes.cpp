@@ -123,10 +123,9 @@ int MessageBoxes::run(kernel::SimThread& self, platform::Hwnd owner, const char1
     request.procedure = platform::onContext<&MessageBoxes::procedure>;
     request.context = &context;
     request.messageBox = true;
-    char what[120];
-    std::snprintf(what, sizeof what, "messageBox (waiting for an answer, thread %u)", self.id());
+    const kernel::BlockNote what("messageBox (waiting for an answer, thread %u)", self.id());
     std::uint32_t error = 0;
-    const std::intptr_t answer = station_.dialogs().runModal(self, request, &error, what);
+    const std::intptr_t answer = station_.dialogs().runModal(self, request, &error, &what);
     records_[index].window = {};
     if (answer < 0) {
         self.lastError = error;

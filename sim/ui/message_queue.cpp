@@ -61,12 +61,13 @@ void MessageQueue::abandonSends() {
     incoming_.clear();
 }
 
-bool MessageQueue::wait(kernel::SimThread& self, const char* what) {
+bool MessageQueue::wait(kernel::SimThread& self, const kernel::BlockNote& what) {
     if (scheduler_.isDriver(self)) {
-        scheduler_.reportMisuse(std::string("the driver waited for messages: ") + what);
+        self.describeBlock(what);
+        scheduler_.reportMisuse("the driver waited for messages: " + self.blockedCall());
         return false;
     }
-    self.describeBlock("%s", what);
+    self.describeBlock(what);
     kernel::KernelObject* object = &event_;
     const std::uint32_t result =
         kernel::WaitEngine::waitUntil(scheduler_, self, &object, 1, false, kernel::kNever);

@@ -2,9 +2,9 @@
 // The message queue of one simulated thread: messages posted to it, messages sent to its
 // windows from other threads, and its quit request.
 //
-// A thread that waits for messages blocks on the queue's event through the kernel, so it gives
-// the baton away like any other wait, and a loop that nothing will ever wake is reported as a
-// deadlock naming the wait. Anything that arrives sets the event.
+// A thread that waits for messages blocks on the queue's event through the kernel, so other
+// threads run meanwhile as in any other wait, and a loop that nothing will ever wake is reported
+// as a deadlock naming the wait. Anything that arrives sets the event.
 #include <cstdint>
 #include <deque>
 
@@ -68,8 +68,9 @@ public:
     void clearQuit() { quitPosted_ = false; }
 
     // Blocks the queue's own thread until something arrives; `what` names the wait in deadlock
-    // reports. Returns false when the caller is the driver, which never waits.
-    bool wait(kernel::SimThread& self, const char* what);
+    // reports, written out only for one. Returns false when the caller is the driver, which
+    // never waits.
+    bool wait(kernel::SimThread& self, const kernel::BlockNote& what);
     void wake() { event_.set(scheduler_); }
 
     // Nested modal loops running on this thread (dialogs and message boxes).

@@ -110,9 +110,8 @@ platform::LResult MessageRouter::send(kernel::SimThread& self, platform::Hwnd ta
     SentMessage record{target, message, wParam, lParam, &mine};
     targetQueue.addSend({&record, {}});
     SendGuard guard(record, targetQueue);
-    char what[120];
-    std::snprintf(what, sizeof what, "sendMessage(0x%04X to window 0x%08X of thread %u)", message,
-                  target.value, targetQueue.threadId());
+    const kernel::BlockNote what("sendMessage(0x%04X to window 0x%08X of thread %u)", message,
+                                 target.value, targetQueue.threadId());
     while (!record.done) {
         if (serveOne(self, mine)) {
             continue;
@@ -281,7 +280,8 @@ MessageRouter::Taken MessageRouter::take(MessageQueue& queue, platform::Msg* msg
 }
 
 int MessageRouter::getMessage(kernel::SimThread& self, platform::Msg* msg, platform::Hwnd filter,
-                              std::uint32_t filterMin, std::uint32_t filterMax, const char* what) {
+                              std::uint32_t filterMin, std::uint32_t filterMax,
+                              const kernel::BlockNote* what) {
     WindowManager& windows = station_.windows();
     if (filter.valid()) {
         Window* f = windows.find(filter);
@@ -291,12 +291,9 @@ int MessageRouter::getMessage(kernel::SimThread& self, platform::Msg* msg, platf
         }
     }
     MessageQueue& queue = windows.queueFor(self);
-    char described[80];
-    if (what == nullptr) {
-        std::snprintf(described, sizeof described, "getMessage(waiting for a message, thread %u)",
-                      self.id());
-        what = described;
-    }
+    const kernel::BlockNote waiting =
+        what != nullptr ? *what
+                        : kernel::BlockNote("getMessage(waiting for a message, thread %u)", self.id());
     for (;;) {
         while (serveOne(self, queue)) {
         }
@@ -308,7 +305,7 @@ int MessageRouter::getMessage(kernel::SimThread& self, platform::Msg* msg, platf
             case Taken::Nothing:
                 break;
         }
-        if (!queue.wait(self, what)) {
+        if (!queue.wait(self, waiting)) {
             return -1;
         }
     }

@@ -43,9 +43,11 @@ public:
     // the active window takes the key. False when there is neither.
     bool postKey(std::uint8_t virtualKey, std::uint8_t scanCode, bool up);
 
-    // 1, 0 for the quit message, -1 on failure. `what` names the wait in deadlock reports.
+    // 1, 0 for the quit message, -1 on failure. `what` names the wait in deadlock reports
+    // (null: "getMessage(waiting for a message, thread N)").
     int getMessage(kernel::SimThread& self, platform::Msg* msg, platform::Hwnd filter,
-                   std::uint32_t filterMin, std::uint32_t filterMax, const char* what = nullptr);
+                   std::uint32_t filterMin, std::uint32_t filterMax,
+                   const kernel::BlockNote* what = nullptr);
     bool peekMessage(kernel::SimThread& self, platform::Msg* msg, platform::Hwnd filter,
                      std::uint32_t filterMin, std::uint32_t filterMax, std::uint32_t remove);
     bool translate(kernel::SimThread& self, const platform::Msg& msg);

@@ -3,8 +3,8 @@
 // message machinery, dialogs, message boxes, beeps and the handheld's shell, each a component
 // with one job, reaching the others through the station.
 //
-// Everything here is touched only by the baton holder (a simulated thread, or the driver
-// between runs), like the rest of the simulation.
+// Everything here is touched only by whoever runs in the simulation (a simulated thread, or the
+// driver between runs), on its host thread, like the rest of the simulation.
 #include <memory>
 #include <string>
 

@@ -42,7 +42,7 @@ public:
     bool call(const std::function<void()>& work);
 
 private:
-    // Called between slices with the baton held.
+    // Called between slices, on the simulation's host thread while no simulated thread runs.
     void watch();
     void watchScreen(sim::machines::Machine& machine, std::size_t& last);
     void watchBeeps(sim::machines::Machine& machine, std::size_t& seen);

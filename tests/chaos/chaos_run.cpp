@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <ostream>
+#include <string_view>
 #include <system_error>
 
 #include "tests/chaos/chaos_invariants.h"
@@ -35,10 +36,30 @@ void describeRun(ChaosWorld& world, std::ostream& out) {
     }
 }
 
+// FNV-1a over the bytes of each value.
+class Digest {
+public:
+    void add(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            value_ = (value_ ^ bytes[i]) * 0x100000001B3ull;
+        }
+    }
+    template <class T>
+    void add(const T& value) {
+        add(&value, sizeof value);
+    }
+    void add(std::string_view text) { add(text.data(), text.size()); }
+    std::uint64_t value() const { return value_; }
+
+private:
+    std::uint64_t value_ = 0xCBF29CE484222325ull;
+};
+
 }  // namespace
 
-RunOutcome runJourney(const Journey& journey, std::uint64_t seed) {
-    ChaosWorld world(seed);
+RunOutcome runJourney(const Journey& journey, std::uint64_t seed, bool trace) {
+    ChaosWorld world(seed, trace);
     journey.run(world);
     // Whatever the journey left running ends now, so every program's end is checked too.
     world.exitCodewick();
@@ -52,6 +73,18 @@ RunOutcome runJourney(const Journey& journey, std::uint64_t seed) {
     }
     outcome.barcodes = world.engine().deliveredBarcodes().size();
     outcome.virtualSeconds = world.sim().scheduler().now() / 1000000;
+    if (trace) {
+        Digest digest;
+        for (const sim::kernel::TraceRecord& record : world.sim().scheduler().trace()) {
+            digest.add(record.time);
+            digest.add(record.thread);
+            digest.add(std::string_view(record.call));
+            digest.add(record.argument);
+        }
+        digest.add(std::string_view(world.typedText()));
+        outcome.traceDigest = digest.value();
+        outcome.tracedCalls = world.sim().scheduler().trace().size();
+    }
     if (std::getenv("TALVIK_CHAOS_VERBOSE") != nullptr) {
         describeRun(world, std::cerr);
     }

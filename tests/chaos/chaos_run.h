@@ -19,9 +19,13 @@ struct RunOutcome {
     // Barcodes the engine handed over, and the virtual time the run took.
     std::size_t barcodes = 0;
     std::uint64_t virtualSeconds = 0;
+    // With `trace`: a digest of every platform call of the run (its virtual time to the
+    // microsecond, its thread, its name and argument, in order) and of the text typed.
+    std::uint64_t traceDigest = 0;
+    std::size_t tracedCalls = 0;
 };
 
-RunOutcome runJourney(const Journey& journey, std::uint64_t seed);
+RunOutcome runJourney(const Journey& journey, std::uint64_t seed, bool trace = false);
 
 // The shell command that runs this journey with this seed alone.
 std::string replayCommand(std::string_view journey, std::uint64_t seed);

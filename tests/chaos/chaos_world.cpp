@@ -24,10 +24,11 @@ using sim::registry::RegistryRoot;
 
 constexpr std::u16string_view kUpdateStatusValue = u"DesktopUpdate";
 
-sim::machines::SimulationOptions chaosOptions(std::uint64_t seed) {
+sim::machines::SimulationOptions chaosOptions(std::uint64_t seed, bool trace) {
     sim::machines::SimulationOptions options;
     options.scheduler.chaos = true;
     options.scheduler.seed = seed;
+    options.scheduler.trace = trace;
     // From rare to frequent preemption, so both long and short runs of one thread occur.
     options.scheduler.preemptPerMille = static_cast<std::uint32_t>(10 + (seed * 37) % 890);
     return options;
@@ -56,13 +57,14 @@ std::u16string pressHoldPath(std::uint32_t key) {
 
 }  // namespace
 
+// The world of this host thread: its programs run on it, as fibers of its simulation.
 ChaosWorld*& ChaosWorld::current() {
-    static ChaosWorld* world = nullptr;
+    thread_local ChaosWorld* world = nullptr;
     return world;
 }
 
-ChaosWorld::ChaosWorld(std::uint64_t seed)
-    : sim_(std::make_unique<kit::KitSimulation>(chaosOptions(seed))),
+ChaosWorld::ChaosWorld(std::uint64_t seed, bool trace)
+    : sim_(std::make_unique<kit::KitSimulation>(chaosOptions(seed, trace))),
       dice_(seed),
       handheldPerson_(sim_->handheld()),
       pcPerson_(sim_->pc()) {

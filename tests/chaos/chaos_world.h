@@ -4,7 +4,8 @@
 // the invariants are read from: the running Codewick's settings record, every write of the
 // update status, the barcodes the engine handed over, every key event injected.
 //
-// Only one world exists at a time (the runs of a test binary follow one another).
+// A world lives on the host thread that made it, which runs its simulation; runs side by side
+// are worlds on different host threads (chaos_batch.h), at most one at a time on each.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,7 +31,8 @@ using sim::kernel::Micros;
 
 class ChaosWorld {
 public:
-    explicit ChaosWorld(std::uint64_t seed);
+    // `trace`: the scheduler keeps a trace of every platform call (for the determinism checks).
+    explicit ChaosWorld(std::uint64_t seed, bool trace = false);
     ~ChaosWorld();
     ChaosWorld(const ChaosWorld&) = delete;
     ChaosWorld& operator=(const ChaosWorld&) = delete;

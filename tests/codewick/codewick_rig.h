@@ -5,7 +5,7 @@
 // keyboard driver, the scan engine and the notes application are the handheld's own.
 //
 // The rig's recorders and the running application are read between runs of the simulation
-// (the driver holds the baton then).
+// (the driver runs alone then).
 #include <cstdint>
 #include <memory>
 #include <string>

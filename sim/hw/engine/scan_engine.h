@@ -26,7 +26,7 @@
 // options, faults and the revision text, watch the aiming state, the rate, sleep and counts.
 //
 // Everything runs from the line's listener calls, the pod's observer calls and scheduler timers,
-// all with the baton held; the engine starts no thread and blocks nowhere. It registers itself
+// all inside the simulation; the engine starts no thread and blocks nowhere. It registers itself
 // as the line's listener and the pod's observer for its lifetime.
 #include <array>
 #include <cstddef>

@@ -12,7 +12,7 @@
 // error), and one that finds the queue full is lost (an overrun).
 //
 // Control lines are instant: raising RTS or DTR tells the peer's listener at once that its CTS
-// or DSR changed. Listeners are called with the baton held and may send, receive or change
+// or DSR changed. Listeners are called inside the simulation and may send, receive or change
 // lines from inside the call.
 #include <cstddef>
 #include <cstdint>

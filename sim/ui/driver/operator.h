@@ -4,7 +4,7 @@
 // Done or X, types on the keyboard, and reads what the screen shows. One call per thing a
 // person does, so a scenario command is a single call.
 //
-// The operator acts between runs, while the driver holds the baton: an action queues the input
+// The operator acts between runs, while the driver runs alone: an action queues the input
 // (taps, choices, commands) that the windows' threads take when the simulation runs on, so the
 // effect shows after the next run. Key events go through the machine's keyboard input at once,
 // to whatever has the keyboard focus.

@@ -1,7 +1,7 @@
 #pragma once
 // A simulated handheld for the engine tests, and Codewick's engine objects as its process
 // object holds them. The test's body runs as a program on the handheld; the rig's parts are
-// read between runs, or from the body, which holds the baton while it runs.
+// read between runs, or from the body while it runs (nothing else runs then).
 #include <memory>
 #include <string>
 #include <vector>

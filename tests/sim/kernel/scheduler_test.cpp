@@ -140,6 +140,51 @@ TEST(Scheduler, ThreadBlockedForeverIsReportedAsDeadlock) {
     EXPECT_EQ(f.scheduler.now(), 0u);  // it did not sit out the hour
 }
 
+// Every blocked thread is named with its call, written out from what the call noted when it
+// blocked: a critical section and its owner, a sleep, a wait on several objects.
+TEST(Scheduler, DeadlockReportNamesEveryBlockedThreadAndItsCall) {
+    KernelFixture f;
+    platform::CriticalSection section;
+    f.kernel.initializeCriticalSection(section);
+    platform::Handle alpha = f.kernel.createEvent(true, false, u"Alpha");
+    platform::Handle plain = f.kernel.createEvent(false, false, nullptr);
+    std::uint32_t ownerId = 0;
+    f.spawn(
+        [&] {
+            ownerId = f.kernel.currentThreadId();
+            f.kernel.enterCriticalSection(section);
+            f.kernel.sleep(platform::kInfinite);
+            return 0u;
+        },
+        "owner");
+    f.spawn(
+        [&] {
+            f.kernel.enterCriticalSection(section);
+            return 0u;
+        },
+        "contender");
+    f.spawn(
+        [&] {
+            const platform::Handle both[] = {alpha, plain};
+            f.kernel.waitForMultipleObjects(2, both, false, platform::kInfinite);
+            return 0u;
+        },
+        "waiter");
+    const auto result = f.scheduler.runUntil([] { return false; }, seconds(10));
+    ASSERT_EQ(result.status, RunStatus::Deadlock);
+    const std::string owner = "(owner): blocked in sleep(INFINITE)";
+    const std::string contender = "(contender): blocked in enterCriticalSection(" +
+                                  std::to_string(section.id) + ") owned by thread " +
+                                  std::to_string(ownerId);
+    const std::string waiter =
+        "(waiter): blocked in waitForMultipleObjects(event \"Alpha\", event, INFINITE)";
+    EXPECT_NE(result.report.find(owner), std::string::npos) << result.report;
+    EXPECT_NE(result.report.find(contender), std::string::npos) << result.report;
+    EXPECT_NE(result.report.find(waiter), std::string::npos) << result.report;
+    EXPECT_NE(result.report.find("(main): blocked in sleep(INFINITE)"), std::string::npos)
+        << result.report;
+}
+
 TEST(Scheduler, RunUntilStopsAtTheFirstIdlePointWherePredicateHolds) {
     KernelFixture f;
     int count = 0;

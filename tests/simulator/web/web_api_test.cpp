@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -33,24 +34,57 @@ constexpr double kTestPace = 50.0;
 
 class WebApiTest : public ::testing::Test {
 protected:
+    // The simulation is made, run and ended on the runner thread, its own host thread: its
+    // threads run there only. The test talks to it over HTTP, as the page does.
     void SetUp() override {
-        ASSERT_NE(kit::bootHandheld(simulation_.handheld()), nullptr);
-        // Codewick brings the engine up before the server opens, unpaced.
-        simulation_.runUntilIdle(sim::kernel::millis(60'000));
+        std::promise<bool> booted;
+        std::future<bool> bootedResult = booted.get_future();
+        runner_ = std::thread([this, &booted] {
+            simulation_ = std::make_unique<kit::KitSimulation>();
+            const bool started = kit::bootHandheld(simulation_->handheld()) != nullptr;
+            // Codewick brings the engine up before the server opens, unpaced.
+            simulation_->runUntilIdle(sim::kernel::millis(60'000));
+            driver_ = std::make_unique<SimDriver>(*simulation_, events_,
+                                                  simulator::web::DriverOptions{kTestPace});
+            booted.set_value(started);
+            if (started) {
+                driver_->run();
+            }
+            stopped_.set_value();
+            // The server's threads call the driver until the server has stopped.
+            released_.get_future().wait();
+            driver_.reset();
+            simulation_.reset();
+        });
+        ASSERT_TRUE(bootedResult.get());
+        server_ = std::make_unique<WebServer>(*driver_, events_);
         std::string error;
-        ASSERT_TRUE(server_.start(0, error)) << error;
-        runner_ = std::thread([this] { driver_.run(); });
-        client_ = std::make_unique<httplib::Client>("127.0.0.1", server_.port());
+        ASSERT_TRUE(server_->start(0, error)) << error;
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
         client_->set_read_timeout(5, 0);
     }
 
     void TearDown() override {
-        driver_.requestStop();
+        if (driver_ != nullptr) {
+            driver_->requestStop();
+            stopped_.get_future().wait();
+        }
+        events_.close();
+        if (server_ != nullptr) {
+            server_->stop();
+        }
+        released_.set_value();
         if (runner_.joinable()) {
             runner_.join();
         }
-        events_.close();
-        server_.stop();
+    }
+
+    // Reads from the simulation on its own thread.
+    template <class Read>
+    auto onSimulation(Read read) {
+        decltype(read()) value{};
+        driver_->call([&] { value = read(); });
+        return value;
     }
 
     httplib::Result post(const std::string& path, const std::string& body) {
@@ -60,7 +94,7 @@ protected:
     // Reads the event stream from its first kept event until an event of `type` whose data
     // holds `text` arrives, for a few seconds at most; the events seen go to `seen`.
     bool awaitEvent(const std::string& type, const std::string& text, std::string* seen) {
-        httplib::Client listener("127.0.0.1", server_.port());
+        httplib::Client listener("127.0.0.1", server_->port());
         listener.set_read_timeout(3, 0);
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(4);
         bool found = false;
@@ -86,10 +120,12 @@ protected:
         return found;
     }
 
-    kit::KitSimulation simulation_;
     EventHub events_;
-    SimDriver driver_{simulation_, events_, {kTestPace}};
-    WebServer server_{driver_, events_};
+    std::unique_ptr<kit::KitSimulation> simulation_;
+    std::unique_ptr<SimDriver> driver_;
+    std::unique_ptr<WebServer> server_;
+    std::promise<void> stopped_;
+    std::promise<void> released_;
     std::thread runner_;
     std::unique_ptr<httplib::Client> client_;
 };
@@ -244,7 +280,7 @@ TEST_F(WebApiTest, BadRequestsAreRefusedAndChangeNothing) {
     EXPECT_EQ(after, before);
     EXPECT_EQ(client_->Get("/api/machines/handheld/registry")->body, registryBefore);
     EXPECT_EQ(json::parse(client_->Get("/api/handheld/notes")->body)["text"], "");
-    EXPECT_EQ(simulation_.pc().processes().size(), 0u);
+    EXPECT_EQ(onSimulation([this] { return simulation_->pc().processes().size(); }), 0u);
 }
 
 // The picture statics of Codewick's main window come with the pixels of their resources.
@@ -319,10 +355,10 @@ TEST_F(WebApiTest, PageIsServed) {
 namespace {
 
 TEST_F(WebApiTest, TakenPortIsRefusedWithItsName) {
-    WebServer second(driver_, events_);
+    WebServer second(*driver_, events_);
     std::string error;
-    EXPECT_FALSE(second.start(server_.port(), error));
-    EXPECT_NE(error.find("127.0.0.1:" + std::to_string(server_.port())), std::string::npos)
+    EXPECT_FALSE(second.start(server_->port(), error));
+    EXPECT_NE(error.find("127.0.0.1:" + std::to_string(server_->port())), std::string::npos)
         << error;
 }
 
