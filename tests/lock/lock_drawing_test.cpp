@@ -18,8 +18,6 @@
 namespace lock::testing {
 namespace {
 
-using contracts::kUpdateScreenLayout;
-
 using IndexFormula = std::uint8_t (*)(int x, int y);
 
 void paint(sim::ui::gdi::Surface& screen, int left, int top, int width, int height,
