@@ -127,6 +127,7 @@ protected:
 
 TEST_F(ScanThreadTest, ScanModeHeldThreeSecondsScansOnceAndPollsOnlyWhileHeld) {
     rig.startAndSettle();
+    ASSERT_NE(rig.app, nullptr) << "Codewick did not start";
     present("ABC123");
     rig.keys().hold(0, seconds(3));
     // The scan at the press, its picture included, is over well before the release.
@@ -333,6 +334,7 @@ TEST_F(ScanThreadTest, BadChecksumsEndTheScanWith26AndTypeNothing) {
 
 TEST_F(ScanThreadTest, WithTheTestPageOnScreenAPressGoesToThePageAndTypesNothing) {
     rig.startAndSettle();
+    ASSERT_NE(rig.app, nullptr) << "Codewick did not start";
     present("PAGE");
     constexpr platform::Hwnd kTestPage{0x2468};
     rig.app->scanRedirect().setTestScanWindow(kTestPage);
