@@ -1,32 +1,26 @@
 #include "sim/hw/keys/key_log.h"
 
+#include "host/text/hex.h"
+
 namespace sim::hw {
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-void appendHex(std::string& out, std::uint32_t value, int minimumDigits) {
-    char digits[8];
-    int count = 0;
-    do {
-        digits[count++] = kHexDigits[value & 0xF];
-        value >>= 4;
-    } while (value != 0 && count < 8);
-    for (int i = count; i < minimumDigits; ++i) {
-        out += '0';
+// The flags as "%X" writes them: no leading zeros, one digit at least.
+int hexDigits(std::uint32_t value) {
+    int digits = 1;
+    while (digits < 8 && (value >> (4 * digits)) != 0) {
+        ++digits;
     }
-    while (count > 0) {
-        out += digits[--count];
-    }
+    return digits;
 }
 
 }  // namespace
 
 void KeyLog::appendLine(std::string& out, const KeyEvent& event) {
     out += event.keyUp() ? "up " : "down ";
-    appendHex(out, event.virtualKey, 2);
+    host::text::appendHex(out, event.virtualKey, 2);
     out += ' ';
-    appendHex(out, event.flags, 1);
+    host::text::appendHex(out, event.flags, hexDigits(event.flags));
     out += '\n';
 }
 
