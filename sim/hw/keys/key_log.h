@@ -17,7 +17,8 @@ namespace sim::hw {
 
 class KeyLog {
 public:
-    // About eight scans of an 8000-byte barcode, half its characters shifted (24 bytes each).
+    // Three scans of an 8000-byte barcode (21,602 events each, half its characters shifted);
+    // 24 bytes an event.
     static constexpr std::size_t kCapacity = 64 * 1024;
 
     void add(const KeyEvent& event) { events_.add(event); }
