@@ -5,35 +5,34 @@
 //   the debug output saved): talvik-sim's peak resident size, as /usr/bin/time -v reports it
 //   (the child's maximum resident set, from wait4). The traces' older parts go to the run's
 //   spool files, so what it holds is the rings and the simulation.
-// - An interactive-style run: the simulation as the interactive simulator has it (the rings at
-//   their sizes, no spools), 10,000 presses of the scan button on a 2000-byte barcode, run
-//   headless without pacing; the resident size at press 1,000 and at press 10,000, each taken
-//   after malloc_trim so that freed memory kept by the allocator hides no growth. Every ring is
-//   full before press 1,000. The web server and its event stream are not in it.
+// - The interactive simulator itself: talvik-sim with its web server, at its fastest pace, a
+//   listener on the event stream as the page has one, and 10,000 presses of the scan button on a
+//   2000-byte barcode posted to its API, each press waited out in virtual time; its resident size
+//   at press 1,000 and at press 10,000 and its peak, from /proc. Every ring is full before press
+//   1,000, so whatever grows after that grows without end.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <span>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 
 #include "bench/support/barcode_data.h"
-#include "kit/factory_image.h"
-#include "kit/kit_simulation.h"
-#include "sim/hw/engine/scan_engine.h"
-#include "sim/hw/keys/keyboard_driver.h"
-#include "sim/hw/keys/notes_app.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-using sim::kernel::millis;
-using sim::kernel::seconds;
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
@@ -100,53 +99,194 @@ void BM_ScenarioPeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_ScenarioPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Resident bytes now, once the allocator has handed back what it holds free.
-double residentMiB() {
-    malloc_trim(0);
-    long pages = 0;
-    long resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
-            resident = 0;
+// A talvik-sim of our own, interactive, on a port it picks and a state folder of the run's own.
+class InteractiveSimulator {
+public:
+    explicit InteractiveSimulator(const std::filesystem::path& state) {
+        int out[2];
+        if (pipe(out) != 0) {
+            return;
         }
-        std::fclose(statm);
+        child_ = fork();
+        if (child_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execl(TALVIK_SIM_PATH, "talvik-sim", "--port", "0", "--pace", "1000", "--factory",
+                  "--state", state.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        // Kept open until the child has ended, so that its last lines do not meet a closed pipe.
+        output_ = out[0];
+        if (child_ > 0) {
+            port_ = portFrom(output_);
+        }
     }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / kMiB;
+    ~InteractiveSimulator() {
+        if (child_ > 0) {
+            kill(child_, SIGTERM);
+            waitpid(child_, nullptr, 0);
+        }
+        close(output_);
+    }
+    InteractiveSimulator(const InteractiveSimulator&) = delete;
+    InteractiveSimulator& operator=(const InteractiveSimulator&) = delete;
+
+    int port() const { return port_; }
+    // A line of /proc/<pid>/status ("VmRSS", "VmHWM") in MiB; 0 when it cannot be read.
+    double statusMiB(const std::string& field) const {
+        std::ifstream status("/proc/" + std::to_string(child_) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with(field + ":")) {
+                return std::stod(line.substr(field.size() + 1)) / 1024.0;
+            }
+        }
+        return 0;
+    }
+
+private:
+    // Reads the child's output up to the line naming its address; the port, or 0.
+    static int portFrom(int fd) {
+        std::string text;
+        char buffer[256];
+        constexpr std::string_view kAddress = "http://127.0.0.1:";
+        for (ssize_t got = 0; (got = read(fd, buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<std::size_t>(got));
+            const std::size_t at = text.find(kAddress);
+            if (at != std::string::npos && text.find('/', at + kAddress.size()) != std::string::npos) {
+                return std::stoi(text.substr(at + kAddress.size()));
+            }
+        }
+        return 0;
+    }
+
+    pid_t child_ = -1;
+    int output_ = -1;
+    int port_ = 0;
+};
+
+// The simulation's virtual time in ms, from the API.
+std::optional<std::uint64_t> virtualMs(httplib::Client& client) {
+    const auto reply = client.Get("/api/devices");
+    if (!reply || reply->status != 200) {
+        return std::nullopt;
+    }
+    return nlohmann::json::parse(reply->body)["time"].get<std::uint64_t>();
 }
 
-void BM_InteractiveMemory(benchmark::State& state) {
+// Waits until `ms` of virtual time have passed; false when the simulator does not answer.
+bool waitVirtual(httplib::Client& client, std::uint64_t ms) {
+    const std::optional<std::uint64_t> start = virtualMs(client);
+    for (std::optional<std::uint64_t> now = start; now; now = virtualMs(client)) {
+        if (*now >= *start + ms) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+}
+
+bool pressScanButton(httplib::Client& client) {
+    const auto reply = client.Post("/api/handheld/keys/0/hold", R"({"ms":50})", "application/json");
+    return reply && reply->status == 200;
+}
+
+// The length of everything typed into the notes application, or nothing.
+std::optional<std::uint64_t> typedLength(httplib::Client& client) {
+    const auto reply = client.Get("/api/handheld/notes");
+    if (!reply || reply->status != 200) {
+        return std::nullopt;
+    }
+    return nlohmann::json::parse(reply->body)["length"].get<std::uint64_t>();
+}
+
+// The page's listener: reads the event stream until told to stop.
+class StreamListener {
+public:
+    explicit StreamListener(int port)
+        : thread_([this, port] {
+              httplib::Client events("127.0.0.1", port);
+              events.set_read_timeout(std::chrono::milliseconds(500));
+              while (!stop_) {
+                  events.Get("/api/events", [this](const char*, std::size_t) { return !stop_; });
+              }
+          }) {}
+    ~StreamListener() {
+        stop_ = true;
+        thread_.join();
+    }
+    StreamListener(const StreamListener&) = delete;
+    StreamListener& operator=(const StreamListener&) = delete;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+void BM_InteractiveSimulatorMemory(benchmark::State& state) {
     constexpr int kFirstSample = 1000;
     constexpr int kScans = 10'000;
+    // A scan of 2000 bytes takes under 0.5 s of virtual time; the engine's idle time-out is 5 s.
+    constexpr std::uint64_t kPressMs = 3000;
     const std::string data = talvik::bench::mixedBarcode(2000);
     double first = 0;
     double last = 0;
+    double peak = 0;
     for (auto _ : state) {
-        kit::KitSimulation sim;
-        sim::machines::Machine& handheld = sim.handheld();
-        handheld.scanEngine()->presentBarcode(
-            0x03, std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
-        if (kit::bootHandheld(handheld) == nullptr) {
-            state.SkipWithError("Codewick did not start");
+        const talvik::testing::TempFolder folder("bench-interactive");
+        const InteractiveSimulator simulator(folder.path());
+        if (simulator.port() == 0) {
+            state.SkipWithError("talvik-sim did not start");
             return;
         }
-        sim.runUntilIdle(seconds(120));
-        for (int i = 1; i <= kScans; ++i) {
-            handheld.keys()->hold(0, millis(50));
-            sim.runUntilIdle(seconds(60));
-            if (i == kFirstSample) {
-                first = residentMiB();
+        httplib::Client client("127.0.0.1", simulator.port());
+        const StreamListener listener(simulator.port());
+        const nlohmann::json barcode{{"codeType", 3}, {"data", data}};
+        bool ok = static_cast<bool>(
+            client.Post("/api/handheld/barcode", barcode.dump(), "application/json"));
+        // Every scan types the barcode and a carriage return.
+        const std::uint64_t perScan = data.size() + 1;
+        std::uint64_t presses = 0;
+        std::uint64_t late = 0;  // presses whose barcode was not typed 3 s later
+        std::uint64_t scans = 0;
+        while (ok && scans < kScans) {
+            ok = pressScanButton(client) && waitVirtual(client, kPressMs);
+            ++presses;
+            const std::optional<std::uint64_t> length = typedLength(client);
+            ok = ok && length.has_value() && *length % perScan == 0;
+            if (!ok) {
+                break;
             }
+            late += *length / perScan == scans ? 1 : 0;
+            if (scans < kFirstSample && *length / perScan >= kFirstSample) {
+                first = simulator.statusMiB("VmRSS");
+            }
+            scans = *length / perScan;
         }
-        last = residentMiB();
-        if (handheld.scanEngine()->decodes() != kScans) {
-            state.SkipWithError("a press did not scan");
+        last = simulator.statusMiB("VmRSS");
+        peak = simulator.statusMiB("VmHWM");
+        // A late scan gets time to arrive before the presses are counted.
+        const std::optional<std::uint64_t> length =
+            ok && waitVirtual(client, 10'000) ? typedLength(client) : std::nullopt;
+        if (!length || *length % perScan != 0) {
+            state.SkipWithError("a scan did not type its whole barcode");
             return;
         }
+        state.counters["presses"] = static_cast<double>(presses);
+        state.counters["late_presses"] = static_cast<double>(late);
+        const std::uint64_t typedScans = *length / perScan;
+        state.counters["lost_presses"] = static_cast<double>(presses - typedScans);
     }
     state.counters["rss_1000_MiB"] = first;
     state.counters["rss_10000_MiB"] = last;
     state.counters["growth_MiB"] = last - first;
+    state.counters["peak_MiB"] = peak;
 }
-BENCHMARK(BM_InteractiveMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InteractiveSimulatorMemory)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

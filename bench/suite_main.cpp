@@ -293,25 +293,43 @@ constexpr Figure kFigures[] = {
      .note = "talvik-sim script's maximum resident set (as /usr/bin/time -v shows it), the script "
              "comparing the 8 MB typed against a file, counting 33,000 acknowledgements on the "
              "wire and saving the wire, the key events and the debug output whole"},
-    {.label = "interactive-style run: resident size at press 1,000",
-     .benchmark = "BM_InteractiveMemory",
+    {.label = "interactive simulator, 10,000 scans: resident size at scan 1,000",
+     .benchmark = "BM_InteractiveSimulatorMemory",
      .counter = "rss_1000_MiB",
      .unit = "MiB",
-     .note = "the rings at the interactive simulator's sizes, presses of the scan button on a "
-             "2000-byte barcode, headless and unpaced, in the suite's process; each sample after "
-             "malloc_trim; the web server and its event stream excluded"},
-    {.label = "interactive-style run: resident size at press 10,000",
-     .benchmark = "BM_InteractiveMemory",
+     .note = "talvik-sim as ./run starts it, with its web server and a listener on the event "
+             "stream, at its fastest pace (1000 times the wall clock); presses of the scan button "
+             "on a 2000-byte barcode posted to its API, each waited out for 3 s of virtual time; "
+             "every ring is full by then. The page's drawing and a browser are not in it"},
+    {.label = "interactive simulator, 10,000 scans: resident size at scan 10,000",
+     .benchmark = "BM_InteractiveSimulatorMemory",
      .counter = "rss_10000_MiB",
      .unit = "MiB",
-     .note = "the same run, 9,000 presses later"},
-    {.label = "interactive-style run: growth from press 1,000 to 10,000",
-     .benchmark = "BM_InteractiveMemory",
+     .note = "the same process 9,000 scans later, every scan's 2001 bytes typed (the note's "
+             "length checked)"},
+    {.label = "interactive simulator: growth from scan 1,000 to 10,000",
+     .benchmark = "BM_InteractiveSimulatorMemory",
      .counter = "growth_MiB",
      .unit = "MiB",
      .target = Target::AtMost,
      .bound = 1,
      .note = "the two rows above: flat within 1 MiB"},
+    {.label = "interactive simulator, 10,000 scans: peak resident size",
+     .benchmark = "BM_InteractiveSimulatorMemory",
+     .counter = "peak_MiB",
+     .unit = "MiB",
+     .note = "the process's high-water mark (VmHWM), start-up included"},
+    {.label = "interactive simulator, 10,000 scans: presses not typed 3 s later",
+     .benchmark = "BM_InteractiveSimulatorMemory",
+     .counter = "late_presses",
+     .unit = "presses",
+     .note = "presses the API took whose barcode was not in the note 3 s of virtual time later; "
+             "the run presses again until 10,000 scans are typed ({presses} presses)"},
+    {.label = "interactive simulator, 10,000 scans: presses never typed",
+     .benchmark = "BM_InteractiveSimulatorMemory",
+     .counter = "lost_presses",
+     .unit = "presses",
+     .note = "presses against scans typed, 10 s of virtual time after the last press"},
 };
 
 double counter(const Run& run, const char* name) {
