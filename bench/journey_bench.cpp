@@ -1,6 +1,11 @@
-// The simulation's own speed on a whole journey: the handheld boots from its factory image,
-// Codewick starts and brings the engine up, then 100 barcodes are scanned with the scan button.
-// Kernel hand-overs per real second, and virtual seconds simulated per real second.
+// A whole journey's host cost: the handheld boots from its factory image, Codewick starts and
+// brings the engine up, then 100 barcodes are scanned with the scan button, each press run until
+// the simulation is idle again. The host's real time for the start-up and per scan, and the
+// kernel's hand-overs per scan.
+//
+// Virtual time over real time is kept as a counter only: each scan's virtual time is mostly the
+// engine's idle time-out of 5 s before it sleeps, which the scheduler skips in one step, so the
+// ratio says how long the engine idles, not how fast the simulation runs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,15 +23,20 @@ namespace {
 
 using sim::kernel::millis;
 using sim::kernel::seconds;
+using Clock = std::chrono::steady_clock;
 
 constexpr int kScans = 100;
 constexpr std::string_view kBarcode = "4006381333931";
 
+double since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 void BM_StartUpAnd100Scans(benchmark::State& state) {
-    double virtualSeconds = 0, realSeconds = 0;
-    std::uint64_t handOvers = 0;
+    double startUpSeconds = 0, scanSeconds = 0, virtualSeconds = 0, scanVirtualSeconds = 0;
+    std::uint64_t scanHandOvers = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         kit::KitSimulation sim;
         sim::machines::Machine& handheld = sim.handheld();
         handheld.scanEngine()->presentBarcode(
@@ -37,22 +47,29 @@ void BM_StartUpAnd100Scans(benchmark::State& state) {
             return;
         }
         sim.runUntilIdle(seconds(120));
+        startUpSeconds += since(start);
+        const std::uint64_t handOversBefore = sim.scheduler().handOvers();
+        const sim::kernel::Micros virtualBefore = sim.scheduler().now();
+        const auto scansStart = Clock::now();
         for (int i = 0; i < kScans; ++i) {
             handheld.keys()->hold(0, millis(50));
             sim.runUntilIdle(seconds(60));
         }
+        scanSeconds += since(scansStart);
         if (handheld.notes()->typedText().size() != kScans * (kBarcode.size() + 1)) {
             state.SkipWithError("the scans did not type every barcode");
             return;
         }
-        realSeconds +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         virtualSeconds += static_cast<double>(sim.scheduler().now()) / 1e6;
-        handOvers += sim.scheduler().handOvers();
+        scanVirtualSeconds += static_cast<double>(sim.scheduler().now() - virtualBefore) / 1e6;
+        scanHandOvers += sim.scheduler().handOvers() - handOversBefore;
     }
-    state.counters["virtual_s"] = virtualSeconds / static_cast<double>(state.iterations());
-    state.counters["virtual_s/real_s"] = virtualSeconds / realSeconds;
-    state.counters["hand-overs/s"] = static_cast<double>(handOvers) / realSeconds;
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["start-up_ms"] = startUpSeconds / runs * 1e3;
+    state.counters["ms/scan"] = scanSeconds / (runs * kScans) * 1e3;
+    state.counters["hand-overs/scan"] = static_cast<double>(scanHandOvers) / (runs * kScans);
+    state.counters["virtual_s/scan"] = scanVirtualSeconds / (runs * kScans);
+    state.counters["virtual_s/real_s"] = virtualSeconds / (startUpSeconds + scanSeconds);
 }
 BENCHMARK(BM_StartUpAnd100Scans)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

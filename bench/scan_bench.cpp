@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/support/allocation_counter.h"
+#include "bench/support/barcode_data.h"
 #include "bench/support/host_thread_execution.h"
 #include "codewick/scanning/keystroke_output.h"
 #include "codewick/shell/codewick_app.h"
@@ -40,16 +41,6 @@ constexpr std::size_t kDecodeOverhead = 7;  // L, opcode, source, status, code t
 // clock's whole microseconds: ceil(bytes x 10 bits x 1e6 / rate).
 double wireMicros(std::size_t bytes) {
     return std::ceil(static_cast<double>(bytes) * 10.0 * 1e6 / kRate);
-}
-
-// Mixed case, digits and punctuation, so about half the keys need Shift.
-std::string barcode(std::size_t length) {
-    static constexpr char kChars[] = "aB3-xY7+Qr9/Zk1.Mn5:";
-    std::string data;
-    for (std::size_t i = 0; i < length; ++i) {
-        data += kChars[i % (sizeof kChars - 1)];
-    }
-    return data;
 }
 
 // The protocol's floor from the press to the last key for `typed` bytes (data and suffix): the
@@ -138,7 +129,7 @@ void scanPress(benchmark::State& state, sim::machines::SimulationOptions options
     keepEngineAwake(sim);
     sim.handheld().startProcess(u"\\Windows\\ScanBench.exe", u"", nullptr);
     sim.runUntilIdle(seconds(60));
-    const std::string data = barcode(run.length);
+    const std::string data = talvik::bench::mixedBarcode(run.length);
     present(sim, data);
     // One press first, so the pool has every stack a press needs.
     sim.handheld().keys()->hold(0, millis(50));
@@ -238,7 +229,7 @@ void BM_ScanCycleAllocations(benchmark::State& state) {
     gRun = &run;
     install(sim, "scan-bench-cycles", &cycleProgram, u"\\Windows\\ScanCycles.exe");
     keepEngineAwake(sim);
-    present(sim, barcode(static_cast<std::size_t>(state.range(0))));
+    present(sim, talvik::bench::mixedBarcode(static_cast<std::size_t>(state.range(0))));
     sim.handheld().startProcess(u"\\Windows\\ScanCycles.exe", u"", nullptr);
     // A scan with its picture takes 1.6 s of virtual time; let the loop have as many as it wants.
     sim.runUntilIdle(seconds(1000LL * 24 * 3600));
@@ -281,7 +272,7 @@ BENCHMARK(BM_IdleScanThread)->Iterations(10)->Unit(benchmark::kMicrosecond);
 std::uint32_t typingProgram(platform::System& system) {
     BenchRun& run = *gRun;
     codewick::scanning::KeystrokeOutput keys(system.keyboard());
-    const std::string data = barcode(8000);
+    const std::string data = talvik::bench::mixedBarcode(8000);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
     for (auto _ : *run.state) {
         clearRecords(*run.sim);

@@ -2,8 +2,11 @@
 // memory card.
 //
 // - Unthrottled link: the host's cost of the copy (the desktop's block loop, the link, the two
-//   file systems) as throughput, beside a plain memory copy of the same bytes in the same run.
-//   The copy should reach at least half of the plain copy's speed.
+//   file systems) as throughput, beside two plain memory copies of the same bytes in the same
+//   run: into memory already touched, and into memory just taken from the host (malloc, copy,
+//   free), whose first touch of each page the host charges as a first staging's card file pays
+//   it. The first staging writes a new card file; the repeated one writes the same file again,
+//   whose memory the first already took. Each should reach at least half of a plain copy.
 // - Heap allocations per 256 KiB block while the copy runs: the desktop moves every block through
 //   the link's one buffer, so what is counted here is the simulated world's own (the card's file
 //   growing).
@@ -100,7 +103,7 @@ void BM_StagingUnthrottled(benchmark::State& state) {
     const int runs = static_cast<int>(state.range(0));
     const std::vector<std::uint8_t> image = makeImage();
     std::vector<std::uint8_t> plain(kImageBytes);
-    double copySeconds = 0, memcpySeconds = 0;
+    double copySeconds = 0, memcpySeconds = 0, freshSeconds = 0;
     std::size_t allocations = 0;
     std::size_t programAllocations = 0;
     for (auto _ : state) {
@@ -115,6 +118,18 @@ void BM_StagingUnthrottled(benchmark::State& state) {
         benchmark::ClobberMemory();
         memcpySeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto freshStart = std::chrono::steady_clock::now();
+        auto* fresh = static_cast<std::uint8_t*>(std::malloc(kImageBytes));
+        if (fresh == nullptr) {
+            state.SkipWithError("no memory for the plain copy");
+            return;
+        }
+        std::memcpy(fresh, image.data(), image.size());
+        benchmark::DoNotOptimize(fresh);
+        benchmark::ClobberMemory();
+        freshSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - freshStart).count();
+        std::free(fresh);
         copySeconds += run.seconds;
         allocations += run.allocations;
         programAllocations += run.programAllocations;
@@ -124,6 +139,8 @@ void BM_StagingUnthrottled(benchmark::State& state) {
     state.counters["staging MiB/s"] = mib / copySeconds;
     state.counters["memcpy MiB/s"] = mib / memcpySeconds;
     state.counters["staging/memcpy"] = memcpySeconds / copySeconds;
+    state.counters["fresh memcpy MiB/s"] = mib / freshSeconds;
+    state.counters["staging/fresh memcpy"] = freshSeconds / copySeconds;
     const double blocks = static_cast<double>(kBlocks) * static_cast<double>(state.iterations());
     state.counters["allocs/block"] = static_cast<double>(allocations) / blocks;
     state.counters["program_allocs/block"] = static_cast<double>(programAllocations) / blocks;

@@ -274,8 +274,8 @@ std::uint32_t MemoryFileSystem::writeFile(std::u16string_view path,
     } else if (file->directory) {
         return platform::kErrorAccessDenied;
     }
-    volume_->resize(*file, bytes.size());
-    std::copy(bytes.begin(), bytes.end(), file->content.begin());
+    volume_->resize(*file, 0);
+    volume_->write(*file, 0, bytes.data(), bytes.size());
     return kErrorSuccess;
 }
 
@@ -290,7 +290,8 @@ std::optional<std::vector<std::uint8_t>> MemoryFileSystem::readFile(
     if (node == nullptr || node->directory) {
         return std::nullopt;
     }
-    return node->content;
+    const auto bytes = node->content.bytes();
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 bool MemoryFileSystem::exists(std::u16string_view path) const {

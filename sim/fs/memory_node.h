@@ -4,7 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
+
+#include "sim/fs/file_bytes.h"
 
 namespace sim::fs {
 
@@ -12,7 +13,7 @@ struct MemoryNode {
     std::u16string name;  // as it was created
     bool directory = false;
     bool readOnly = false;
-    std::vector<std::uint8_t> content;
+    FileBytes content;
     // Keyed by the folded name, so the map's order is the listing order.
     std::map<std::u16string, std::unique_ptr<MemoryNode>> children;
 };

@@ -64,12 +64,8 @@ std::uint32_t MemoryOpenFile::write(const void* buffer, std::uint32_t count, std
         if (end > MemoryVolume::kMaxFileSize || !volume_->fits(end > size ? end - size : 0)) {
             return platform::kErrorDiskFull;  // nothing stored, as a full device does
         }
-        if (end > size) {
-            volume_->resize(*file_, end);
-        }
         // A null buffer comes only with a count of 0, and nothing is allowed beyond the count.
-        // NOLINTNEXTLINE(clang-analyzer-core.NonNullParamChecker)
-        std::memcpy(file_->content.data() + position_, buffer, allowed);
+        volume_->write(*file_, position_, buffer, allowed);
         position_ = end;
     }
     faults.recordWritten(allowed);

@@ -88,6 +88,13 @@ void MemoryVolume::resize(MemoryNode& file, std::uint64_t size) {
     file.content.resize(static_cast<std::size_t>(size));
 }
 
+void MemoryVolume::write(MemoryNode& file, std::uint64_t offset, const void* bytes,
+                         std::size_t count) {
+    const std::uint64_t before = file.content.size();
+    file.content.write(static_cast<std::size_t>(offset), bytes, count);
+    usedBytes_ = usedBytes_ - before + file.content.size();
+}
+
 bool MemoryVolume::fits(std::uint64_t growth) const {
     return !capacity_ || (usedBytes_ <= *capacity_ && growth <= *capacity_ - usedBytes_);
 }

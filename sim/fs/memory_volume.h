@@ -41,6 +41,9 @@ public:
 
     // Resizes a file's content (new bytes are zero), keeping the count of bytes held.
     void resize(MemoryNode& file, std::uint64_t size);
+    // Copies bytes into a file's content at `offset`, growing it as they need (a gap left is
+    // zero), keeping the count of bytes held.
+    void write(MemoryNode& file, std::uint64_t offset, const void* bytes, std::size_t count);
     // True when growing the content held by `growth` bytes stays within the capacity.
     bool fits(std::uint64_t growth) const;
     std::uint64_t usedBytes() const { return usedBytes_; }

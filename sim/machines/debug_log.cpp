@@ -3,9 +3,9 @@
 namespace sim::machines {
 
 void DebugLog::add(DebugLine line) {
-    lines_.push_back(std::move(line));
+    const DebugLine& kept = lines_.add(std::move(line));
     if (listener_) {
-        listener_(lines_.back());
+        listener_(kept);
     }
 }
 

@@ -127,6 +127,7 @@ std::shared_ptr<Process> Machine::startProcess(std::u16string_view path,
     }
     auto process = std::make_shared<Process>(*this, nextProcessId_++, *program,
                                              std::u16string(commandLine), std::u16string(path));
+    forgetOldEndedProcesses();
     processes_.push_back(process);
     scheduler_.createThread(process.get(), program->id + " thread 1",
                             platform::onContext<&Process::mainThread>, process.get());
@@ -134,6 +135,21 @@ std::shared_ptr<Process> Machine::startProcess(std::u16string_view path,
         *error = platform::kErrorSuccess;
     }
     return process;
+}
+
+void Machine::forgetOldEndedProcesses() {
+    std::size_t ended = 0;
+    for (const auto& process : processes_) {
+        ended += process->ended() ? 1 : 0;
+    }
+    for (auto it = processes_.begin(); ended > kEndedProcessesKept && it != processes_.end();) {
+        if ((*it)->ended()) {
+            it = processes_.erase(it);
+            --ended;
+        } else {
+            ++it;
+        }
+    }
 }
 
 std::vector<Process*> Machine::running(std::string_view programId) const {

@@ -111,12 +111,17 @@ public:
     // program (kErrorBadExeFormat), or needs a library the machine lacks (kErrorModNotFound).
     std::shared_ptr<Process> startProcess(std::u16string_view path,
                                           std::u16string_view commandLine, std::uint32_t* error);
-    // Every process started, running or ended, in start order.
+    // The processes started, in start order: every one still running, and the newest
+    // kEndedProcessesKept of those that ended (a press of the scan button starts one, so a long
+    // session would otherwise hold every one it ever ran).
+    static constexpr std::size_t kEndedProcessesKept = 100;
     const std::vector<std::shared_ptr<Process>>& processes() const { return processes_; }
     // The running processes of one program.
     std::vector<Process*> running(std::string_view programId) const;
 
 private:
+    void forgetOldEndedProcesses();
+
     kernel::Scheduler& scheduler_;
     const ProgramTable& programs_;
     std::string name_;

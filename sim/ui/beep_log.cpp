@@ -1,5 +1,7 @@
 #include "sim/ui/beep_log.h"
 
+#include <algorithm>
+
 #include "sim/kernel/kernel_process.h"
 #include "sim/kernel/scheduler.h"
 
@@ -7,9 +9,16 @@ namespace sim::ui {
 
 void BeepLog::add(kernel::SimThread& caller, std::uint32_t type) {
     kernel::KernelProcess* process = caller.process();
-    records_.push_back({scheduler_.now(), process != nullptr ? process->id() : 0,
-                        process != nullptr ? process->name() : std::string("driver"), caller.id(),
-                        type});
+    records_.add({scheduler_.now(), process != nullptr ? process->id() : 0,
+                  process != nullptr ? process->name() : std::string("driver"), caller.id(),
+                  type});
+    const auto counted = std::find_if(counts_.begin(), counts_.end(),
+                                      [type](const auto& entry) { return entry.first == type; });
+    if (counted != counts_.end()) {
+        ++counted->second;
+    } else {
+        counts_.emplace_back(type, 1);
+    }
 }
 
 std::vector<std::uint32_t> BeepLog::types() const {
@@ -19,6 +28,20 @@ std::vector<std::uint32_t> BeepLog::types() const {
         out.push_back(r.type);
     }
     return out;
+}
+
+std::uint64_t BeepLog::count(std::uint32_t type) const {
+    for (const auto& [counted, n] : counts_) {
+        if (counted == type) {
+            return n;
+        }
+    }
+    return 0;
+}
+
+void BeepLog::clear() {
+    records_.clear();
+    counts_.clear();
 }
 
 }  // namespace sim::ui

@@ -65,7 +65,7 @@ int MessageBoxes::run(kernel::SimThread& self, platform::Hwnd owner, const char1
     const std::u16string body = text != nullptr ? text : u"";
     const std::u16string title = caption != nullptr ? caption : u"";
     kernel::KernelProcess* process = self.process();
-    records_.push_back({station_.scheduler().now(),
+    records_.add({station_.scheduler().now(),
                         process != nullptr ? process->id() : 0,
                         process != nullptr ? process->name() : std::string("driver"),
                         self.id(),
@@ -76,7 +76,7 @@ int MessageBoxes::run(kernel::SimThread& self, platform::Hwnd owner, const char1
                         type,
                         false,
                         0});
-    const std::size_t index = records_.size() - 1;
+    const std::uint64_t number = records_.total() - 1;
 
     const std::int16_t textHeight = static_cast<std::int16_t>(textLines(body) * 8);
     std::array<platform::DialogItem, 3> items{};
@@ -116,7 +116,7 @@ int MessageBoxes::run(kernel::SimThread& self, platform::Hwnd owner, const char1
     if ((type & platform::kMbTopmost) != 0) {
         box.exStyle |= platform::kWsExTopmost;
     }
-    Box context{this, index, type & platform::kMbTypeMask};
+    Box context{this, number, type & platform::kMbTypeMask};
     DialogRequest request;
     request.dialog = &box;
     request.parent = owner;
@@ -126,7 +126,9 @@ int MessageBoxes::run(kernel::SimThread& self, platform::Hwnd owner, const char1
     const kernel::BlockNote what("messageBox (waiting for an answer, thread %u)", self.id());
     std::uint32_t error = 0;
     const std::intptr_t answer = station_.dialogs().runModal(self, request, &error, &what);
-    records_[index].window = {};
+    if (MessageBoxRecord* record = records_.numbered(number)) {
+        record->window = {};
+    }
     if (answer < 0) {
         self.lastError = error;
         return 0;
@@ -137,10 +139,13 @@ int MessageBoxes::run(kernel::SimThread& self, platform::Hwnd owner, const char1
 std::intptr_t MessageBoxes::procedure(Box& box, platform::Hwnd dialog, std::uint32_t message,
                                       platform::WParam wParam, platform::LParam) {
     WindowStation& station = box.self->station_;
-    MessageBoxRecord& record = box.self->records_[box.record];
+    // Null only once a thousand later boxes have pushed this one's record out of the ring.
+    MessageBoxRecord* record = box.self->records_.numbered(box.record);
     switch (message) {
         case platform::kWmInitDialog:
-            record.window = dialog;
+            if (record != nullptr) {
+                record->window = dialog;
+            }
             if (Window* w = station.windows().find(dialog)) {
                 station.placement().activate(*w);
             }
@@ -154,8 +159,10 @@ std::intptr_t MessageBoxes::procedure(Box& box, platform::Hwnd dialog, std::uint
             const bool known =
                 std::find(set->ids, set->ids + set->count, id) != set->ids + set->count;
             if (known) {
-                record.answered = true;
-                record.answer = id;
+                if (record != nullptr) {
+                    record->answered = true;
+                    record->answer = id;
+                }
                 if (Window* w = station.windows().find(dialog)) {
                     station.dialogs().end(*w, id);
                 }

@@ -3,7 +3,10 @@
 // OK and Cancel, or Yes and No), owned by the top-level window of the owner given, which stays
 // disabled until the box is answered. A person answers by pressing one of the buttons (the
 // operator does it through the box's own buttons); Escape and the close box mean Cancel, or OK
-// for a box with only OK. Every box is recorded in order, with its answer once given.
+// for a box with only OK. Every box is recorded in order, with its answer once given: the
+// newest kCapacity boxes (a ring, so a long session's memory stays flat), with the count of
+// every box shown kept exactly.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "platform/windows.h"
 #include "sim/kernel/sim_thread.h"
 #include "sim/kernel/virtual_time.h"
+#include "sim/records/record_ring.h"
 
 namespace sim::ui {
 
@@ -32,26 +36,28 @@ struct MessageBoxRecord {
 
 class MessageBoxes {
 public:
+    static constexpr std::size_t kCapacity = 1000;
+
     explicit MessageBoxes(WindowStation& station) : station_(station) {}
 
     // Shows the box and waits for the answer; 0 when it cannot be shown.
     int run(kernel::SimThread& self, platform::Hwnd owner, const char16_t* text,
             const char16_t* caption, std::uint32_t type);
-    const std::vector<MessageBoxRecord>& records() const { return records_; }
+    const records::RecordRing<MessageBoxRecord>& records() const { return records_; }
     // The front-most box still waiting for an answer, or null.
     const MessageBoxRecord* open() const;
 
 private:
     struct Box {
         MessageBoxes* self;
-        std::size_t record;
+        std::uint64_t record;  // its number in the ring
         std::uint32_t buttons;
     };
     static std::intptr_t procedure(Box& box, platform::Hwnd dialog, std::uint32_t message,
                                    platform::WParam wParam, platform::LParam lParam);
 
     WindowStation& station_;
-    std::vector<MessageBoxRecord> records_;
+    records::RecordRing<MessageBoxRecord> records_{kCapacity};
 };
 
 }  // namespace sim::ui

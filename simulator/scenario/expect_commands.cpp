@@ -1,6 +1,11 @@
 #include "simulator/scenario/expect_commands.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "host/text/c_escapes.h"
@@ -13,6 +18,7 @@
 #include "simulator/scenario/machine_files.h"
 #include "simulator/scenario/machine_text.h"
 #include "simulator/scenario/scenario_context.h"
+#include "simulator/scenario/whole_traces.h"
 
 namespace simulator {
 
@@ -29,31 +35,129 @@ std::string valueName(const ScenarioStep& step) {
     return step.arguments[0].text + " \"" + step.arguments[1].text + "\"";
 }
 
-std::string count(std::size_t n, std::string_view one, std::string_view many) {
+std::string count(std::uint64_t n, std::string_view one, std::string_view many) {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
-StepOutcome compareTyped(ScenarioContext& context, const std::string& wanted) {
-    sim::hw::NotesApp* notes = context.handheld().notes();
-    if (notes == nullptr) {
-        return StepOutcome::failed("the handheld has no notes application");
-    }
-    const std::string& typed = notes->typedText();
-    if (typed != wanted) {
-        return StepOutcome::failed("expected typed " + host::text::quoteText(wanted) + ", found " +
-                                   host::text::quoteText(typed));
-    }
-    return StepOutcome::ok("typed " + host::text::quoteText(typed));
-}
+// A text longer than this is named by its length in the transcript, not written out.
+constexpr std::size_t kShownBytes = 1024;
+// Bytes shown on each side of the first difference of two long texts.
+constexpr std::size_t kNearBytes = 40;
 
-// The first debug line that holds the text, or null.
-const sim::machines::DebugLine* findDebug(ScenarioContext& context, const std::string& text) {
-    for (const auto& line : context.handheld().debugLog().lines()) {
-        if (debugLineText(line).find(text) != std::string::npos) {
-            return &line;
+// Reads the expected text a piece at a time: returns how many bytes it put in `out`, 0 at
+// the end.
+using ByteReader = std::function<std::size_t(char* out, std::size_t count)>;
+
+struct TypedComparison {
+    bool read = true;  // false when the typed text could not be read whole
+    std::uint64_t typed = 0;
+    std::optional<std::uint64_t> difference;  // where the texts first differ
+    std::string typedNear;                    // from the difference on, a few bytes of each
+    std::string wantedNear;
+    std::string whole;  // the typed text while it is short enough to show
+};
+
+// The whole note against the expected bytes, read as the note's pieces come.
+TypedComparison compareWhole(const WholeTrace& note, const ByteReader& wanted) {
+    TypedComparison result;
+    std::string buffer;
+    result.read = note.pieces([&](std::string_view piece) {
+        const std::uint64_t at = result.typed;
+        result.typed += piece.size();
+        if (result.typed <= kShownBytes) {
+            result.whole.append(piece);
+        }
+        if (result.difference) {
+            return;
+        }
+        buffer.resize(piece.size());
+        std::size_t got = 0;
+        while (got < piece.size()) {
+            const std::size_t n = wanted(buffer.data() + got, piece.size() - got);
+            if (n == 0) {
+                break;
+            }
+            got += n;
+        }
+        const auto mismatch = std::mismatch(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(got),
+                                            buffer.begin());
+        const auto i = static_cast<std::size_t>(mismatch.first - piece.begin());
+        if (i < piece.size()) {
+            result.difference = at + i;
+            result.typedNear = std::string(piece.substr(i, kNearBytes));
+            result.wantedNear = buffer.substr(i, std::min(kNearBytes, got - i));
+        }
+    });
+    if (result.read && !result.difference) {
+        // The note ended: the expected text must end there too.
+        buffer.resize(kNearBytes);
+        const std::size_t more = wanted(buffer.data(), buffer.size());
+        if (more != 0) {
+            result.difference = result.typed;
+            result.wantedNear = buffer.substr(0, more);
         }
     }
-    return nullptr;
+    return result;
+}
+
+// `wanted` names the expected text in messages when it is too long to show ("the 601 bytes of
+// long_barcode_typed.txt"); `wantedBytes` is its length.
+StepOutcome compareTyped(ScenarioContext& context, const ByteReader& wanted,
+                         std::uint64_t wantedBytes, const std::string& named) {
+    if (context.handheld().notes() == nullptr) {
+        return StepOutcome::failed("the handheld has no notes application");
+    }
+    const WholeTrace note = WholeTrace::typed(context);
+    if (!note.missing().empty()) {
+        return StepOutcome::failed("cannot compare the whole typed text: " + note.missing());
+    }
+    const TypedComparison found = compareWhole(note, wanted);
+    if (!found.read) {
+        return StepOutcome::failed("cannot read the whole typed text back: " + note.missing());
+    }
+    const bool shortTexts = found.typed <= kShownBytes && wantedBytes <= kShownBytes;
+    if (!found.difference) {
+        return StepOutcome::ok(shortTexts ? "typed " + host::text::quoteText(found.whole)
+                                          : "typed " + count(found.typed, "byte", "bytes") +
+                                                " as expected");
+    }
+    if (shortTexts) {
+        return StepOutcome::failed("expected typed " + named + ", found " +
+                                   host::text::quoteText(found.whole));
+    }
+    return StepOutcome::failed("expected typed " + named + " (" +
+                               count(wantedBytes, "byte", "bytes") + "), found " +
+                               count(found.typed, "byte", "bytes") + " differing from byte " +
+                               std::to_string(*found.difference) + " on: expected " +
+                               host::text::quoteText(found.wantedNear) + "..., found " +
+                               host::text::quoteText(found.typedNear) + "...");
+}
+
+// The whole debug output, a line at a time in the saved form ("<ms> <process>: <text>"): the
+// first line whose text holds `text`, or nothing.
+struct DebugSearch {
+    std::string missing;  // why the whole output cannot be read, when it cannot
+    std::uint64_t lines = 0;
+    std::optional<std::string> found;
+    std::string last;
+};
+
+DebugSearch findDebug(ScenarioContext& context, const std::string& text) {
+    DebugSearch search;
+    const WholeTrace debug = WholeTrace::debug(context);
+    search.missing = debug.missing();
+    debug.lines([&](std::string_view line) {
+        ++search.lines;
+        // The text is what follows the time and the process name.
+        const std::size_t start = line.find(": ");
+        const std::string_view body =
+            start == std::string_view::npos ? line : line.substr(start + 2);
+        if (!search.found && body.find(text) != std::string_view::npos) {
+            search.found = std::string(line);
+        }
+        search.last = std::string(line);
+    });
+    return search;
 }
 
 sim::hw::ScanEngine* engineOf(ScenarioContext& context) {
@@ -61,27 +165,22 @@ sim::hw::ScanEngine* engineOf(ScenarioContext& context) {
 }
 
 struct WireMatches {
-    std::size_t packets = 0;
-    std::size_t count = 0;
+    std::string missing;  // why the whole trace cannot be read, when it cannot
+    std::uint64_t packets = 0;
+    std::uint64_t count = 0;
     std::string first;  // the first line that holds the text
 };
 
 WireMatches wireMatches(ScenarioContext& context, const std::string& text) {
     WireMatches matches;
-    const sim::hw::SerialLine* line = context.handheld().serialLine();
-    if (line == nullptr) {
-        return matches;
-    }
-    const auto& trace = line->trace();
-    matches.packets = trace.size();
-    for (std::size_t i = 0; i < trace.size(); ++i) {
-        const std::string packet = sim::hw::SerialTrace::line(trace.packet(i));
-        if (packet.find(text) != std::string::npos) {
-            if (matches.count++ == 0) {
-                matches.first = packet;
-            }
+    const WholeTrace wire = WholeTrace::wire(context);
+    matches.missing = wire.missing();
+    wire.lines([&](std::string_view line) {
+        ++matches.packets;
+        if (line.find(text) != std::string_view::npos && matches.count++ == 0) {
+            matches.first = std::string(line);
         }
-    }
+    });
     return matches;
 }
 
@@ -112,19 +211,47 @@ constexpr BeepKind kBeepKinds[] = {
 }  // namespace
 
 StepOutcome expectTyped(ScenarioContext& context, const ScenarioStep& step) {
-    return compareTyped(context, step.arguments[0].text);
+    const std::string& wanted = step.arguments[0].text;
+    std::size_t at = 0;
+    const ByteReader reader = [&](char* out, std::size_t count) {
+        const std::size_t n = wanted.copy(out, count, at);
+        at += n;
+        return n;
+    };
+    return compareTyped(context, reader, wanted.size(), host::text::quoteText(wanted));
 }
 
 StepOutcome expectTypedFile(ScenarioContext& context, const ScenarioStep& step) {
-    const auto wanted = readHostFile(context.input(step.arguments[0].text));
-    if (!wanted) {
-        return StepOutcome::failed(wanted.error());
+    const std::filesystem::path path = context.input(step.arguments[0].text);
+    std::ifstream in(path, std::ios::binary);
+    std::error_code sizeError;
+    const std::uint64_t size = std::filesystem::file_size(path, sizeError);
+    if (!in || sizeError) {
+        return StepOutcome::failed("cannot read the host file " + path.string());
     }
-    return compareTyped(context, *wanted);
+    const ByteReader reader = [&](char* out, std::size_t count) {
+        in.read(out, static_cast<std::streamsize>(count));
+        return static_cast<std::size_t>(in.gcount());
+    };
+    std::string named;
+    if (size <= kShownBytes) {
+        const auto wanted = readHostFile(path);
+        if (!wanted) {
+            return StepOutcome::failed(wanted.error());
+        }
+        named = host::text::quoteText(*wanted);
+    } else {
+        named = "the bytes of " + step.arguments[0].text;
+    }
+    StepOutcome outcome = compareTyped(context, reader, size, named);
+    if (in.bad()) {
+        return StepOutcome::failed("cannot read the host file " + path.string());
+    }
+    return outcome;
 }
 
 StepOutcome expectKeyEvents(ScenarioContext& context, const ScenarioStep& step) {
-    const std::size_t events = context.handheld().keyboardLog().events().size();
+    const std::uint64_t events = context.handheld().keyboardLog().total();
     if (events != step.arguments[0].number) {
         return StepOutcome::failed("expected " +
                                    count(step.arguments[0].number, "key event", "key events") +
@@ -135,20 +262,27 @@ StepOutcome expectKeyEvents(ScenarioContext& context, const ScenarioStep& step) 
 
 StepOutcome expectDebug(ScenarioContext& context, const ScenarioStep& step) {
     const std::string& text = step.arguments[0].text;
-    if (const auto* line = findDebug(context, text)) {
-        return StepOutcome::ok(debugLine(*line));
+    const DebugSearch search = findDebug(context, text);
+    if (search.found) {
+        return StepOutcome::ok(*search.found);
     }
-    const auto& lines = context.handheld().debugLog().lines();
+    if (!search.missing.empty()) {
+        return StepOutcome::failed("cannot search the whole debug output: " + search.missing);
+    }
     return StepOutcome::failed("expected a debug line holding " + host::text::quoteText(text) +
-                               ", found none in " + count(lines.size(), "line", "lines") +
-                               (lines.empty() ? "" : "; the last: " + debugLine(lines.back())));
+                               ", found none in " + count(search.lines, "line", "lines") +
+                               (search.lines == 0 ? "" : "; the last: " + search.last));
 }
 
 StepOutcome expectNoDebug(ScenarioContext& context, const ScenarioStep& step) {
     const std::string& text = step.arguments[0].text;
-    if (const auto* line = findDebug(context, text)) {
+    const DebugSearch search = findDebug(context, text);
+    if (search.found) {
         return StepOutcome::failed("expected no debug line holding " + host::text::quoteText(text) +
-                                   ", found " + debugLine(*line));
+                                   ", found " + *search.found);
+    }
+    if (!search.missing.empty()) {
+        return StepOutcome::failed("cannot search the whole debug output: " + search.missing);
     }
     return StepOutcome::ok();
 }
@@ -302,6 +436,9 @@ StepOutcome expectEngineCount(ScenarioContext& context, const ScenarioStep& step
 
 StepOutcome expectWire(ScenarioContext& context, const ScenarioStep& step) {
     const WireMatches matches = wireMatches(context, step.arguments[0].text);
+    if (!matches.missing.empty() && matches.count == 0) {
+        return StepOutcome::failed("cannot search the whole wire trace: " + matches.missing);
+    }
     if (matches.count == 0) {
         return StepOutcome::failed(
             "expected a wire trace line holding " + host::text::quoteText(step.arguments[0].text) +
@@ -312,6 +449,9 @@ StepOutcome expectWire(ScenarioContext& context, const ScenarioStep& step) {
 
 StepOutcome expectNoWire(ScenarioContext& context, const ScenarioStep& step) {
     const WireMatches matches = wireMatches(context, step.arguments[0].text);
+    if (!matches.missing.empty()) {
+        return StepOutcome::failed("cannot search the whole wire trace: " + matches.missing);
+    }
     if (matches.count != 0) {
         return StepOutcome::failed("expected no wire trace line holding " +
                                    host::text::quoteText(step.arguments[0].text) + ", found " +
@@ -322,6 +462,9 @@ StepOutcome expectNoWire(ScenarioContext& context, const ScenarioStep& step) {
 
 StepOutcome expectWireTimes(ScenarioContext& context, const ScenarioStep& step) {
     const WireMatches matches = wireMatches(context, step.arguments[0].text);
+    if (!matches.missing.empty()) {
+        return StepOutcome::failed("cannot count in the whole wire trace: " + matches.missing);
+    }
     if (matches.count != step.arguments[1].number) {
         return StepOutcome::failed(
             "expected " + count(step.arguments[1].number, "wire trace line", "wire trace lines") +
@@ -367,7 +510,7 @@ StepOutcome expectMessage(ScenarioContext& context, const ScenarioStep& step) {
 
 StepOutcome expectNoMessage(ScenarioContext& context, const ScenarioStep& /*step*/) {
     const auto& records = context.handheld().windows().messageBoxes().records();
-    if (!records.empty()) {
+    if (records.total() != 0) {
         return StepOutcome::failed("expected no message box, found " +
                                    host::text::quoteText(host::text::utf8(records.front().text)));
     }
@@ -376,14 +519,10 @@ StepOutcome expectNoMessage(ScenarioContext& context, const ScenarioStep& /*step
 
 StepOutcome expectBeeps(ScenarioContext& context, const ScenarioStep& step) {
     const std::string& kind = step.arguments[0].text;
-    const auto& records = context.handheld().windows().beeps().records();
-    std::size_t found = 0;
-    for (const auto& record : records) {
-        bool counted = kind == "any";
-        for (const BeepKind& entry : kBeepKinds) {
-            counted = counted || (entry.name == kind && entry.type == record.type);
-        }
-        found += counted ? 1 : 0;
+    const sim::ui::BeepLog& beeps = context.handheld().windows().beeps();
+    std::uint64_t found = kind == "any" ? beeps.total() : 0;
+    for (const BeepKind& entry : kBeepKinds) {
+        found += entry.name == kind ? beeps.count(entry.type) : 0;
     }
     const std::string what = kind == "any" ? "beeps" : kind + " beeps";
     if (found != step.arguments[1].number) {

@@ -1,6 +1,11 @@
 #pragma once
 // Expectations: each compares one thing on the handheld with what the script says and, when they
 // differ, fails the script with what was expected and what was found.
+//
+// Those that read a trace read it whole (whole_traces.h): the typed text compared a piece at a
+// time, named by its length and its first difference when it is too long to show; the wire
+// trace and the debug output searched a line at a time. Counts (key events, beeps, message
+// boxes shown) are kept exactly by the logs themselves, however many records have gone.
 #include "simulator/scenario/scenario_command.h"
 
 namespace simulator {

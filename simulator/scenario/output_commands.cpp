@@ -1,5 +1,8 @@
 #include "simulator/scenario/output_commands.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "host/text/c_escapes.h"
@@ -10,22 +13,43 @@
 #include "simulator/scenario/machine_files.h"
 #include "simulator/scenario/machine_text.h"
 #include "simulator/scenario/scenario_context.h"
+#include "simulator/scenario/whole_traces.h"
 
 namespace simulator {
 
 namespace {
 
+// What the ring keeps, with a first line saying so when older records are gone.
+std::string keptText(std::uint64_t dropped, std::size_t kept, std::string_view what,
+                     std::string_view saving, std::string text) {
+    if (dropped == 0) {
+        return text;
+    }
+    return "(the newest " + std::to_string(kept) + " of " + std::to_string(dropped + kept) + " " +
+           std::string(what) +
+           (saving.empty() ? std::string() : "; " + std::string(saving) + " FILE saves them all") +
+           ")\n" + text;
+}
+
 std::string wireText(ScenarioContext& context) {
     const sim::hw::SerialLine* line = context.handheld().serialLine();
-    return line != nullptr ? line->traceText() : std::string();
+    if (line == nullptr) {
+        return {};
+    }
+    const sim::hw::SerialTrace& trace = line->trace();
+    return keptText(trace.dropped(), trace.size(), "packets", "save wire", trace.text());
 }
 
 std::string keysText(ScenarioContext& context) {
-    return context.handheld().keyboardLog().text();
+    const sim::hw::KeyLog& log = context.handheld().keyboardLog();
+    return keptText(log.events().dropped(), log.events().size(), "key events", "save keys",
+                    log.text());
 }
 
 std::string debugOutput(ScenarioContext& context) {
-    return debugText(context.handheld().debugLog());
+    const sim::machines::DebugLog& log = context.handheld().debugLog();
+    return keptText(log.lines().dropped(), log.lines().size(), "debug lines", "save debug",
+                    debugText(log));
 }
 
 std::string registryText(ScenarioContext& context) {
@@ -39,6 +63,29 @@ StepOutcome save(ScenarioContext& context, const ScenarioStep& step, std::string
     }
     return StepOutcome::ok("saved " + std::to_string(text.size()) + " bytes to " +
                            context.output(name).string());
+}
+
+// The whole trace into the file the script names, a piece at a time.
+StepOutcome saveWhole(ScenarioContext& context, const ScenarioStep& step,
+                      const WholeTrace& trace) {
+    if (!trace.missing().empty()) {
+        return StepOutcome::failed("cannot save the whole trace: " + trace.missing());
+    }
+    const std::filesystem::path path = context.output(step.arguments.back().text);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::uint64_t bytes = 0;
+    const bool read = trace.pieces([&](std::string_view piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        bytes += piece.size();
+    });
+    out.close();
+    if (!read) {
+        return StepOutcome::failed("cannot save the whole trace: " + trace.missing());
+    }
+    if (!out) {
+        return StepOutcome::failed("cannot write the host file " + path.string());
+    }
+    return StepOutcome::ok("saved " + std::to_string(bytes) + " bytes to " + path.string());
 }
 
 // A text for the transcript: its lines, or a note that there is nothing.
@@ -55,15 +102,15 @@ StepOutcome shown(std::string text, std::string_view nothing) {
 }  // namespace
 
 StepOutcome saveWire(ScenarioContext& context, const ScenarioStep& step) {
-    return save(context, step, wireText(context));
+    return saveWhole(context, step, WholeTrace::wire(context));
 }
 
 StepOutcome saveKeys(ScenarioContext& context, const ScenarioStep& step) {
-    return save(context, step, keysText(context));
+    return saveWhole(context, step, WholeTrace::keys(context));
 }
 
 StepOutcome saveDebug(ScenarioContext& context, const ScenarioStep& step) {
-    return save(context, step, debugOutput(context));
+    return saveWhole(context, step, WholeTrace::debug(context));
 }
 
 StepOutcome saveRegistry(ScenarioContext& context, const ScenarioStep& step) {
@@ -83,6 +130,11 @@ StepOutcome saveFile(ScenarioContext& context, const ScenarioStep& step) {
 
 StepOutcome showTyped(ScenarioContext& context, const ScenarioStep& /*step*/) {
     const sim::hw::NotesApp* notes = context.handheld().notes();
+    if (notes != nullptr && notes->leftBytes() != 0) {
+        return StepOutcome::ok("typed " + std::to_string(notes->length()) + " bytes, the newest " +
+                               std::to_string(notes->typedText().size()) + " of them " +
+                               host::text::quoteText(notes->typedText()));
+    }
     return StepOutcome::ok("typed " +
                            host::text::quoteText(notes != nullptr ? notes->typedText() : ""));
 }
@@ -105,21 +157,26 @@ StepOutcome showRegistry(ScenarioContext& context, const ScenarioStep& /*step*/)
 
 StepOutcome showMessages(ScenarioContext& context, const ScenarioStep& /*step*/) {
     std::string text;
-    for (const auto& record : context.handheld().windows().messageBoxes().records()) {
+    const auto& records = context.handheld().windows().messageBoxes().records();
+    for (const auto& record : records) {
         text += std::to_string(record.time / 1000) + " " + record.process + ": " +
                 host::text::quoteText(host::text::utf8(record.text)) +
                 (record.answered ? " answered " + std::to_string(record.answer) : " open") + "\n";
     }
-    return shown(std::move(text), "no message boxes");
+    return shown(keptText(records.dropped(), records.size(), "message boxes", "",
+                          std::move(text)),
+                 "no message boxes");
 }
 
 StepOutcome showBeeps(ScenarioContext& context, const ScenarioStep& /*step*/) {
     std::string text;
-    for (const auto& record : context.handheld().windows().beeps().records()) {
+    const auto& records = context.handheld().windows().beeps().records();
+    for (const auto& record : records) {
         text += std::to_string(record.time / 1000) + " " + record.process + ": beep type " +
                 std::to_string(record.type) + "\n";
     }
-    return shown(std::move(text), "no beeps");
+    return shown(keptText(records.dropped(), records.size(), "beeps", "", std::move(text)),
+                 "no beeps");
 }
 
 StepOutcome showProcesses(ScenarioContext& context, const ScenarioStep& /*step*/) {

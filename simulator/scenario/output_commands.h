@@ -2,6 +2,10 @@
 // Commands that save or show what the handheld holds: the wire trace, the key events, the debug
 // output, the registry, a file; and the machine report.
 //
+// Saving a trace writes it whole (its spooled part, then what its ring keeps; whole_traces.h),
+// a piece at a time. Showing one puts what its ring keeps into the transcript, with a first line
+// that says how many of how many when older records have gone.
+//
 // Formats: the wire trace as the serial trace's text ("12.345 H> 04 E4 04 00 FF 14"), key events
 // one a line ("down 41 4"), debug lines as "<ms> <process>: <text>", the registry as the store's
 // own text.

@@ -1,11 +1,13 @@
 #pragma once
 // What the commands of one scenario run act on: the simulation, the folders host files are
-// read from and saved to, and what the script has done so far (booted or not).
+// read from and saved to, the spools of the traces the script reads whole, and what the script
+// has done so far (booted or not).
 #include <filesystem>
 #include <string_view>
 
 #include "sim/machines/machine.h"
 #include "sim/machines/simulation.h"
+#include "simulator/scenario/whole_traces.h"
 
 namespace simulator {
 
@@ -26,6 +28,10 @@ public:
     std::filesystem::path input(std::string_view name) const { return inputFolder_ / name; }
     std::filesystem::path output(std::string_view name) const { return outputFolder_ / name; }
 
+    // Null spools (no spooling) unless the runner sets them; they must outlive the context's use.
+    void setSpools(const TraceSpools* spools) { spools_ = spools; }
+    SpoolFile* spool(Trace trace) const { return spools_ != nullptr ? spools_->spool(trace) : nullptr; }
+
     bool booted() const { return booted_; }
     void setBooted() { booted_ = true; }
 
@@ -40,6 +46,7 @@ private:
     sim::machines::Simulation& simulation_;
     std::filesystem::path inputFolder_;
     std::filesystem::path outputFolder_;
+    const TraceSpools* spools_ = nullptr;
     bool booted_ = false;
     Screen screen_ = Screen::Handheld;
 };

@@ -71,6 +71,12 @@ int ScenarioRunner::runText(std::string_view text, std::string_view name,
 
     kit::KitSimulation simulation;
     ScenarioContext context(simulation, inputFolder, outputFolder_);
+    const TraceSpools spools(simulation.handheld(), tracesReadWhole(script.steps));
+    if (!spools.error().empty()) {
+        errors_ << "talvik-sim: " << spools.error() << "\n";
+        return kScenarioFailed;
+    }
+    context.setSpools(&spools);
     out_ << "scenario " << name << "\n";
     std::size_t crashesSeen = 0;
     for (const ScenarioStep& step : script.steps) {

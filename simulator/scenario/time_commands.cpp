@@ -1,5 +1,8 @@
 #include "simulator/scenario/time_commands.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "host/text/c_escapes.h"
 #include "simulator/scenario/duration.h"
 #include "simulator/scenario/machine_text.h"
@@ -36,12 +39,13 @@ StepOutcome runUntilIdle(ScenarioContext& context, const ScenarioStep& /*step*/)
 StepOutcome runUntilDebug(ScenarioContext& context, const ScenarioStep& step) {
     const std::string& wanted = step.arguments[0].text;
     const auto& lines = context.handheld().debugLog().lines();
-    std::size_t seen = lines.size();
+    // By number: the ring may drop its oldest lines while this runs.
+    std::uint64_t seen = lines.total();
     bool found = false;
     const auto result = context.simulation().runUntil(
         [&] {
-            for (; !found && seen < lines.size(); ++seen) {
-                found = debugLineText(lines[seen]).find(wanted) != std::string::npos;
+            for (seen = std::max(seen, lines.dropped()); !found && seen < lines.total(); ++seen) {
+                found = debugLineText(*lines.numbered(seen)).find(wanted) != std::string::npos;
             }
             return found;
         },
@@ -53,7 +57,8 @@ StepOutcome runUntilDebug(ScenarioContext& context, const ScenarioStep& step) {
                                    host::text::quoteText(wanted) + ", found none before " + why +
                                    ", at " + now(context));
     }
-    return StepOutcome::ok(debugLine(lines[seen - 1]));
+    const sim::machines::DebugLine* line = lines.numbered(seen - 1);
+    return StepOutcome::ok(line != nullptr ? debugLine(*line) : std::string());
 }
 
 }  // namespace simulator

@@ -94,7 +94,9 @@ ApiReply getFiles(Simulation& simulation, const ApiRequest& request) {
 
 ApiReply getNotes(Simulation& simulation, const ApiRequest& /*request*/) {
     const sim::hw::NotesApp* notes = simulation.handheld().notes();
-    return ApiReply::json({{"text", notes != nullptr ? notes->typedText() : std::string()}});
+    // The text is the newest part the application keeps; the length counts all that was typed.
+    return ApiReply::json({{"text", notes != nullptr ? notes->typedText() : std::string()},
+                           {"length", notes != nullptr ? notes->length() : 0}});
 }
 
 ApiReply getWire(Simulation& simulation, const ApiRequest& /*request*/) {

@@ -1,5 +1,6 @@
 #include "simulator/web/sim_driver.h"
 
+#include <algorithm>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -80,19 +81,21 @@ bool SimDriver::call(const std::function<void()>& work) {
 void SimDriver::watch() {
     sim::machines::Machine& handheld = simulation_.handheld();
     if (const sim::hw::NotesApp* notes = handheld.notes();
-        notes != nullptr && notes->typedText().size() != typedSeen_) {
-        typedSeen_ = notes->typedText().size();
+        notes != nullptr && notes->revision() != typedSeen_) {
+        typedSeen_ = notes->revision();
         nlohmann::json data{{"text", notes->typedText()}};
         events_.publish("typed",
                         data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
     if (const sim::hw::SerialLine* line = handheld.serialLine(); line != nullptr) {
         const auto& trace = line->trace();
-        if (trace.size() < wireSeen_) {
+        if (trace.total() < wireSeen_) {
             wireSeen_ = 0;
         }
-        for (; wireSeen_ < trace.size(); ++wireSeen_) {
-            nlohmann::json data{{"line", sim::hw::SerialTrace::line(trace.packet(wireSeen_))}};
+        for (wireSeen_ = std::max(wireSeen_, trace.dropped()); wireSeen_ < trace.total();
+             ++wireSeen_) {
+            nlohmann::json data{
+                {"line", sim::hw::SerialTrace::line(*trace.packetNumbered(wireSeen_))}};
             events_.publish("wire", data.dump());
         }
     }
@@ -114,12 +117,12 @@ void SimDriver::watchScreen(sim::machines::Machine& machine, std::size_t& last) 
     }
 }
 
-void SimDriver::watchBeeps(sim::machines::Machine& machine, std::size_t& seen) {
+void SimDriver::watchBeeps(sim::machines::Machine& machine, std::uint64_t& seen) {
     const auto& records = machine.windows().beeps().records();
-    for (; seen < records.size(); ++seen) {
-        events_.publish(
-            "beep",
-            nlohmann::json{{"machine", machine.name()}, {"beepType", records[seen].type}}.dump());
+    for (seen = std::max(seen, records.dropped()); seen < records.total(); ++seen) {
+        events_.publish("beep", nlohmann::json{{"machine", machine.name()},
+                                               {"beepType", records.numbered(seen)->type}}
+                                    .dump());
     }
 }
 

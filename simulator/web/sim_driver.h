@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -45,7 +46,7 @@ private:
     // Called between slices, on the simulation's host thread while no simulated thread runs.
     void watch();
     void watchScreen(sim::machines::Machine& machine, std::size_t& last);
-    void watchBeeps(sim::machines::Machine& machine, std::size_t& seen);
+    void watchBeeps(sim::machines::Machine& machine, std::uint64_t& seen);
 
     sim::machines::Simulation& simulation_;
     EventHub& events_;
@@ -56,10 +57,11 @@ private:
 
     std::size_t handheldScreen_ = 0;
     std::size_t pcScreen_ = 0;
-    std::size_t typedSeen_ = 0;
-    std::size_t wireSeen_ = 0;
-    std::size_t handheldBeeps_ = 0;
-    std::size_t pcBeeps_ = 0;
+    // By the records' numbers, which go on counting when the rings drop their oldest.
+    std::uint64_t typedSeen_ = 0;
+    std::uint64_t wireSeen_ = 0;
+    std::uint64_t handheldBeeps_ = 0;
+    std::uint64_t pcBeeps_ = 0;
     std::chrono::steady_clock::time_point lastScreenCheck_{};
 };
 

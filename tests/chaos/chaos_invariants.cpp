@@ -193,7 +193,8 @@ std::vector<std::string> checkEndOfRun(ChaosWorld& world) {
     auto add = [&](const std::vector<std::string>& more) {
         problems.insert(problems.end(), more.begin(), more.end());
     };
-    add(checkTyped(world.engine().deliveredBarcodes(), world.typedText(), world.interruptions()));
+    add(checkTyped(world.engine().deliveredBarcodes().toVector(), world.typedText(),
+                   world.interruptions()));
     add(world.factoryBindings().check(world.handheld().registry()));
     add(checkLastUser(world, {}));
     add(checkProcesses(world));

@@ -185,7 +185,7 @@ std::uint32_t PodLines::setLineMode(const char* function,
 }
 
 std::uint32_t PodLines::logged(const PodCall& call) {
-    log_.push_back(call);
+    log_.add(call);
     return call.result;
 }
 

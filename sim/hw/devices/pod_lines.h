@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "sim/hw/devices/pod_lines_observer.h"
+#include "sim/records/record_ring.h"
 
 namespace sim::hw {
 
@@ -99,7 +100,9 @@ public:
     // One observer, or none (nullptr); it must outlive its registration.
     void setObserver(PodLinesObserver* observer) { observer_ = observer; }
 
-    const std::vector<PodCall>& log() const { return log_; }
+    // The newest kLogKept calls, so a long session's memory stays flat.
+    static constexpr std::size_t kLogKept = 4096;
+    const records::RecordRing<PodCall>& log() const { return log_; }
     void clearLog() { log_.clear(); }
     // The log as lines: "QXSetGPIO(0x00000010, 0x00000010) = 1".
     std::vector<std::string> logLines() const;
@@ -123,7 +126,7 @@ private:
     std::uint8_t podIdentification_ = 0;
     std::uint32_t powerMode_ = 0;
     PodLinesObserver* observer_ = nullptr;
-    std::vector<PodCall> log_;
+    records::RecordRing<PodCall> log_{kLogKept};
 };
 
 }  // namespace sim::hw

@@ -351,7 +351,7 @@ void ScanEngine::hostAnswered(bool accepted) {
     }
     if (accepted && answered == Outgoing::Piece && deliveringBarcode_) {
         const auto framed = transfer_.framed();
-        delivered_.emplace_back(framed.begin(), framed.end());
+        delivered_.add(std::string(framed.begin(), framed.end()));
     }
     endDecode();
 }

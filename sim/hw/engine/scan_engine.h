@@ -48,6 +48,7 @@
 #include "sim/hw/engine/engine_timer.h"
 #include "sim/hw/serial/serial_end.h"
 #include "sim/kernel/scheduler.h"
+#include "sim/records/record_ring.h"
 
 namespace sim::hw {
 
@@ -98,8 +99,10 @@ public:
     std::uint32_t decodeRequests() const { return decodeRequests_; }
     std::uint32_t decodes() const { return decodes_; }
     // The decoded barcodes whose last packet the host acknowledged, framed as they were sent
-    // (prefix and suffixes included), in order: what the host has taken from the engine.
-    const std::vector<std::string>& deliveredBarcodes() const { return delivered_; }
+    // (prefix and suffixes included), in order: what the host has taken from the engine. The
+    // newest kDeliveredKept of them, so a long session's memory stays flat.
+    static constexpr std::size_t kDeliveredKept = 256;
+    const records::RecordRing<std::string>& deliveredBarcodes() const { return delivered_; }
     std::uint32_t noReads() const { return noReads_; }
 
     // --- SerialEndListener, PodLinesObserver ---
@@ -195,7 +198,7 @@ private:
     kernel::Micros scanEnd_ = 0;
     bool scanFinds_ = false;          // the scan timer ends in a decode rather than a no-read
     bool deliveringBarcode_ = false;  // the transfer carries a barcode, not the no-read message
-    std::vector<std::string> delivered_;
+    records::RecordRing<std::string> delivered_{kDeliveredKept};
     bool revisionWaiting_ = false;
     Outgoing waiting_ = Outgoing::None;
     Outgoing awaiting_ = Outgoing::None;

@@ -40,7 +40,7 @@ bool KeyboardDriver::press(std::uint32_t key) {
         startBoundProgram(record);
     }
     record.time = scheduler_.now();
-    presses_.push_back(std::move(record));
+    presses_.add(std::move(record));
     return true;
 }
 

@@ -9,7 +9,8 @@
 // "default"). Press-hold bindings are not acted on. While the keyboard is locked
 // (HKEY_CURRENT_USER "ControlPanel\Keybd" "Disabled" non-zero) a press starts nothing; the
 // register still follows the key, being wired to it directly. Every press is recorded with what
-// came of it; a binding to a program that cannot start does nothing else.
+// came of it (the newest kPressesKept presses); a binding to a program that cannot start does
+// nothing else.
 //
 // Hardware keys put no events into the keyboard input: the bindings consume them, as the shell
 // does on the device, so what was typed is only what programs injected.
@@ -29,6 +30,7 @@
 #include "sim/hw/keys/key_press_record.h"
 #include "sim/kernel/scheduler.h"
 #include "sim/kernel/timer.h"
+#include "sim/records/record_ring.h"
 #include "sim/registry/registry_store.h"
 
 namespace sim::hw {
@@ -36,6 +38,8 @@ namespace sim::hw {
 class KeyboardDriver {
 public:
     // Starts the program at `path` on the machine; returns 0 or the platform's error code.
+    static constexpr std::size_t kPressesKept = 1000;
+
     using StartProgram =
         std::function<std::uint32_t(std::u16string_view path, std::u16string_view commandLine)>;
 
@@ -56,7 +60,7 @@ public:
     // The key the register shows, or nothing while no key is down.
     std::optional<std::uint32_t> heldKey() const;
     ButtonRegister& buttonRegister() { return register_; }
-    const std::vector<KeyPressRecord>& presses() const { return presses_; }
+    const records::RecordRing<KeyPressRecord>& presses() const { return presses_; }
 
 private:
     void showHeldKey();
@@ -71,7 +75,7 @@ private:
     // The keys down, in the order they went down.
     std::vector<std::uint32_t> down_;
     std::array<std::unique_ptr<kernel::CallbackTimer>, kHardwareKeyCount> releaseTimers_;
-    std::vector<KeyPressRecord> presses_;
+    records::RecordRing<KeyPressRecord> presses_{kPressesKept};
 };
 
 }  // namespace sim::hw

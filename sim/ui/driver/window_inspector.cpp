@@ -106,7 +106,7 @@ std::vector<std::u16string> WindowInspector::items(platform::Hwnd handle) const 
     return s ? s->control.items : std::vector<std::u16string>();
 }
 
-const std::vector<MessageBoxRecord>& WindowInspector::messageBoxes() const {
+const records::RecordRing<MessageBoxRecord>& WindowInspector::messageBoxes() const {
     return station_.messageBoxes().records();
 }
 
@@ -114,7 +114,7 @@ const MessageBoxRecord* WindowInspector::openMessageBox() const {
     return station_.messageBoxes().open();
 }
 
-const std::vector<BeepRecord>& WindowInspector::beeps() const {
+const records::RecordRing<BeepRecord>& WindowInspector::beeps() const {
     return station_.beeps().records();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/windows.h"
+#include "sim/records/record_ring.h"
 #include "sim/ui/beep_log.h"
 #include "sim/ui/controls/control.h"
 #include "sim/ui/font_table.h"
@@ -67,10 +68,10 @@ public:
     int selection(platform::Hwnd handle) const;
     std::vector<std::u16string> items(platform::Hwnd handle) const;
 
-    const std::vector<MessageBoxRecord>& messageBoxes() const;
+    const records::RecordRing<MessageBoxRecord>& messageBoxes() const;
     // The front-most message box waiting for an answer, or null.
     const MessageBoxRecord* openMessageBox() const;
-    const std::vector<BeepRecord>& beeps() const;
+    const records::RecordRing<BeepRecord>& beeps() const;
     bool taskBarVisible() const;
 
 private:

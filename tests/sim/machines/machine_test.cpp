@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/process.h"
@@ -57,6 +59,30 @@ TEST_F(MachineTest, ProgramStartsFromItsImageAndEndsWithItsExitCode) {
     EXPECT_EQ(process->exitCode(), 42u);
     EXPECT_EQ(seenCommandLine, u"-x 1");
     EXPECT_EQ(endedAt, 250u);
+}
+
+TEST_F(MachineTest, KeepsEveryRunningProcessAndTheNewestEndedOnes) {
+    gBody = [](platform::System& system) {
+        if (std::u16string_view(system.commandLine()) == u"stay") {
+            system.kernel().sleep(1'000'000);
+        }
+        return 0u;
+    };
+    const auto staying = sim.handheld().startProcess(u"\\Windows\\Probe.exe", u"stay", nullptr);
+    sim.runFor(seconds(1));
+    std::vector<std::uint32_t> ended;
+    for (int i = 0; i < 150; ++i) {
+        ended.push_back(sim.handheld().startProcess(u"\\Windows\\Probe.exe", u"", nullptr)->id());
+        sim.runFor(seconds(1));
+    }
+    // The next start forgets the oldest of the 150 that ended beyond the number kept.
+    sim.handheld().startProcess(u"\\Windows\\Probe.exe", u"stay", nullptr);
+    const auto& kept = sim.handheld().processes();
+    ASSERT_EQ(kept.size(), Machine::kEndedProcessesKept + 2);
+    EXPECT_EQ(kept.front(), staying) << "a running process is never forgotten";
+    for (std::size_t i = 0; i < Machine::kEndedProcessesKept; ++i) {
+        EXPECT_EQ(kept[i + 1]->id(), ended[ended.size() - Machine::kEndedProcessesKept + i]);
+    }
 }
 
 TEST_F(MachineTest, StartFailsWithoutARealImage) {

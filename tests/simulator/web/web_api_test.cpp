@@ -163,6 +163,7 @@ TEST_F(WebApiTest, PresentedBarcodeAndScanKeyTypeTheText) {
     EXPECT_TRUE(awaitEvent("typed", "TALVIK-0042", &seen)) << seen;
     const json notes = json::parse(client_->Get("/api/handheld/notes")->body);
     EXPECT_NE(notes["text"].get<std::string>().find("TALVIK-0042"), std::string::npos);
+    EXPECT_EQ(notes["length"], notes["text"].get<std::string>().size());
     EXPECT_NE(client_->Get("/api/handheld/wire")->body.find("E>"), std::string::npos);
 }
 

@@ -1,5 +1,6 @@
 // The notes application reads key events back as text by the US layout: every character the
-// wedge's key table types reads back as itself.
+// wedge's key table types reads back as itself. Its memory is bounded: past its bound the
+// oldest text leaves, to the spill when it has one, and the note's length still counts it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,6 +106,72 @@ TEST(NotesAppTest, KeysThatTypeNothingLeaveTheTextAlone) {
         key(notes, vk, kDown);  // arrows, Delete, numeric pad, function keys
     }
     EXPECT_EQ(notes.typedText(), "");
+}
+
+// A spill that keeps what it is given, as a scenario's file does.
+class StringSpill final : public NotesSpill {
+public:
+    void append(std::string_view oldest) override { text += oldest; }
+    void removeLast() override { text.pop_back(); }
+    void clear() override { text.clear(); }
+    std::string text;
+};
+
+void typeText(NotesApp& notes, std::string_view text) {
+    for (const char c : text) {
+        typeStroke(notes, usLayoutKeyFor(static_cast<std::uint8_t>(c)));
+    }
+}
+
+TEST(NotesAppTest, PastItsBoundTheOldestQuarterLeavesForTheSpill) {
+    NotesApp notes;
+    StringSpill spill;
+    notes.setSpill(&spill);
+    notes.setKeptBytes(16);
+    typeText(notes, "abcdefghijklmnop");
+    EXPECT_EQ(notes.typedText(), "abcdefghijklmnop") << "within the bound";
+    EXPECT_EQ(spill.text, "");
+    typeText(notes, "q");
+    EXPECT_EQ(spill.text, "abcde") << "down to three quarters of the bound";
+    EXPECT_EQ(notes.typedText(), "fghijklmnopq");
+    EXPECT_EQ(notes.length(), 17u);
+    typeText(notes, "rstuvwxyz0123456789");
+    EXPECT_EQ(spill.text + notes.typedText(), "abcdefghijklmnopqrstuvwxyz0123456789");
+    EXPECT_LE(notes.typedText().size(), 16u);
+    EXPECT_EQ(notes.leftBytes(), spill.text.size());
+}
+
+TEST(NotesAppTest, BackspacePastWhatIsKeptTakesFromTheSpillOrTheCount) {
+    for (const bool spilling : {true, false}) {
+        NotesApp notes;
+        StringSpill spill;
+        notes.setSpill(spilling ? &spill : nullptr);
+        notes.setKeptBytes(8);
+        typeText(notes, "123456789");  // "123" leaves, "456789" is kept
+        for (int i = 0; i < 6; ++i) {
+            typeText(notes, "\b");
+        }
+        EXPECT_EQ(notes.typedText(), "");
+        EXPECT_EQ(notes.length(), 3u);
+        EXPECT_EQ(spill.text, spilling ? "123" : "");
+        const std::uint64_t revision = notes.revision();
+        typeText(notes, "\b\b\b\b");
+        EXPECT_EQ(notes.length(), 0u) << "a Backspace on an empty note changes nothing";
+        EXPECT_EQ(notes.revision(), revision + 3);
+    }
+}
+
+TEST(NotesAppTest, ANewNoteEmptiesTheSpillToo) {
+    NotesApp notes;
+    StringSpill spill;
+    notes.setSpill(&spill);
+    notes.setKeptBytes(4);
+    typeText(notes, "abcdefgh");
+    notes.clear();
+    typeText(notes, "xy");
+    EXPECT_EQ(spill.text, "");
+    EXPECT_EQ(notes.typedText(), "xy");
+    EXPECT_EQ(notes.length(), 2u);
 }
 
 }  // namespace
