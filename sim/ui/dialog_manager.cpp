@@ -375,23 +375,34 @@ platform::LResult DialogManager::defaultProcessing(Window& dialog, std::uint32_t
         case platform::kWmPaint: {
             // As the platform's dialogs do: painting erases the background through the dialog's
             // own procedure first, which may draw a picture there instead of the plain colour.
-            dialog.needsPaint = false;
-            gdi::GdiObjects* objects = station_.gdi();
-            if (objects == nullptr) {
-                return 0;
+            WindowPainting& painting = station_.painting();
+            const WindowPainting::Begun begun = painting.begin(dialog, dialog.processId);
+            if (begun.erase) {
+                station_.router().send(station_.caller(), dialog.handle, platform::kWmEraseBkgnd,
+                                       begun.dc.value, 0);
             }
-            const platform::Hwnd handle = dialog.handle;
-            const platform::Hdc dc = objects->openWindowDc(handle, dialog.processId);
-            station_.router().send(station_.caller(), handle, platform::kWmEraseBkgnd, dc.value, 0);
-            objects->closeDc(dc);
+            painting.end(begun.dc);
             return 0;
         }
-        case platform::kWmEraseBkgnd:
-            if (gdi::Surface* surface = station_.surfaceOf(dialog.handle)) {
-                surface->fill(0, 0, surface->width(), surface->height(),
-                              station_.display().profile().dialogColor);
+        case platform::kWmEraseBkgnd: {
+            // The brush the dialog's colour message names, the dialog colour without one; the
+            // hollow brush leaves the background as it is.
+            const platform::Hdc dc{static_cast<std::uint32_t>(wParam)};
+            const platform::LResult answer = station_.router().send(
+                station_.caller(), dialog.handle, platform::kWmCtlColorDlg, dc.value,
+                static_cast<platform::LParam>(dialog.handle.value));
+            std::optional<std::uint32_t> colour = station_.display().profile().dialogColor;
+            if (gdi::GdiObjects* objects = station_.gdi(); objects != nullptr && answer != 0) {
+                if (const gdi::BrushEntry* brush =
+                        objects->brush(platform::Hbrush{static_cast<std::uint32_t>(answer)})) {
+                    colour = brush->rgb;
+                }
+            }
+            if (colour) {
+                station_.defaults().fillContext(dc, dialog, *colour);
             }
             return 1;
+        }
         default:
             if (message >= platform::kWmCtlColorMsgBox && message <= platform::kWmCtlColorStatic) {
                 return 0;

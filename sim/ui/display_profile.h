@@ -10,8 +10,17 @@
 //   setup sheets do by their template size. Menu bars are 52 pixels high at the bottom.
 // - PC: 1024 x 768 at 96 dots per inch, fixed. Base units 6 x 13, the classic figures of the
 //   8-point dialog font; the task bar is 30 pixels at the bottom.
+//
+// The base units are the device's own figures. Measured from the faces that draw the dialog
+// font (see FontCatalogue), the PC's 8-point "MS Sans Serif" gives exactly 6 x 13; the
+// handheld's Tahoma at 21 pixels gives an average width of 12 and a cell of 25 (21 + 4), one
+// more than the 24 with which a 200-unit sheet fills the 600 pixels below the task bar, as the
+// setup sheets do on the device. The height kept is the device's.
 #include <cstdint>
 #include <string_view>
+
+#include "sim/ui/gdi/font_catalogue.h"
+#include "sim/ui/theme.h"
 
 namespace sim::ui {
 
@@ -36,6 +45,9 @@ struct DisplayProfile {
     std::u16string_view dialogClassName = u"#32770";
     // What dialogs erase their background with (0x00RRGGBB).
     std::uint32_t dialogColor = 0xECE9D8;
+    // The faces the machine has, and how its system draws.
+    gdi::FontSet fonts = gdi::FontSet::Pc;
+    const Theme* theme = &kPcTheme;
 };
 
 constexpr DisplayProfile handheldDisplayProfile() {
@@ -57,6 +69,8 @@ constexpr DisplayProfile handheldDisplayProfile() {
     p.handheldShell = true;
     p.dialogClassName = u"Dialog";
     p.dialogColor = 0xFFFFFF;
+    p.fonts = gdi::FontSet::Handheld;
+    p.theme = &kHandheldTheme;
     return p;
 }
 

@@ -412,8 +412,12 @@ Window* WindowManager::findTopLevel(const char16_t* className, const char16_t* t
     return nullptr;
 }
 
+platform::Rect WindowManager::frameOf(const Window& window) {
+    return station_.display().frame(window.style, window.exStyle);
+}
+
 platform::Point WindowManager::clientOrigin(const Window& window) {
-    const platform::Rect frame = station_.display().frame(window.style, window.exStyle);
+    const platform::Rect frame = frameOf(window);
     const platform::Rect outer = screenRect(window);
     return {outer.left + frame.left, outer.top + frame.top};
 }
@@ -429,7 +433,7 @@ platform::Rect WindowManager::screenRect(const Window& window) {
 }
 
 platform::Rect WindowManager::clientRect(const Window& window) {
-    const platform::Rect frame = station_.display().frame(window.style, window.exStyle);
+    const platform::Rect frame = frameOf(window);
     const std::int32_t w = window.rect.width() - frame.left - frame.right;
     const std::int32_t h = window.rect.height() - frame.top - frame.bottom;
     return {0, 0, std::max(w, 0), std::max(h, 0)};

@@ -88,6 +88,8 @@ public:
     Window* findTopLevel(const char16_t* className, const char16_t* title);
 
     // Geometry.
+    // The frame the window has around its client area, per side.
+    platform::Rect frameOf(const Window& window);
     platform::Point clientOrigin(const Window& window);
     platform::Rect screenRect(const Window& window);
     // The client area in its own coordinates (left and top 0).

@@ -7,10 +7,12 @@ WindowStation::WindowStation(kernel::Scheduler& scheduler, std::string machineNa
     : scheduler_(scheduler),
       machineName_(std::move(machineName)),
       display_(profile),
+      fontMapper_(gdi::fontCatalogue(profile.fonts)),
       classes_(profile.dialogClassName),
       windows_(*this),
       router_(*this),
       placement_(*this),
+      painting_(*this),
       defaults_(*this),
       dialogs_(*this),
       messageBoxes_(*this),
@@ -19,25 +21,53 @@ WindowStation::WindowStation(kernel::Scheduler& scheduler, std::string machineNa
 
 WindowStation::~WindowStation() {
     if (gdi_ != nullptr) {
-        gdi_->setSurfaceSource(nullptr);
+        gdi_->setPaintHost(nullptr);
     }
 }
 
 void WindowStation::attachGdi(gdi::GdiObjects& objects) {
     gdi_ = &objects;
-    objects.setSurfaceSource(this);
+    objects.setPaintHost(this);
 }
 
 gdi::Surface* WindowStation::surfaceOf(platform::Hwnd window) {
     Window* w = windows_.find(window);
-    if (w == nullptr) {
+    if (w == nullptr || w->isChild()) {
         return nullptr;
     }
-    const platform::Rect client = windows_.clientRect(*w);
-    if (w->surface.width() != client.right || w->surface.height() != client.bottom) {
-        w->surface.resize(client.right, client.bottom);
+    return painting_.target(*w).canvas != nullptr ? &w->surface : nullptr;
+}
+
+gdi::RealFontPtr WindowStation::realFont(platform::Hfont font) {
+    const platform::LogFont* described = fonts_.find(font);
+    return described != nullptr ? fontMapper_.realise(*described) : fontMapper_.systemFont();
+}
+
+std::optional<gdi::DrawTarget> WindowStation::clientTarget(platform::Hwnd window) {
+    Window* w = windows_.find(window);
+    if (w == nullptr) {
+        return std::nullopt;
     }
-    return &w->surface;
+    return painting_.target(*w);
+}
+
+void WindowStation::textDrawn(platform::Hwnd window, const gdi::TextRecord& text) {
+    Window* w = windows_.find(window);
+    if (w == nullptr) {
+        return;
+    }
+    // Text drawn again in the same box replaces what was there, as repainting does.
+    std::erase_if(w->texts, [&](const gdi::TextRecord& t) {
+        return t.left == text.left && t.top == text.top && t.right == text.right &&
+               t.bottom == text.bottom;
+    });
+    // A program that draws text in ever new places without ever painting the window whole
+    // keeps only the latest.
+    constexpr std::size_t kTextsKept = 256;
+    if (w->texts.size() >= kTextsKept) {
+        w->texts.erase(w->texts.begin());
+    }
+    w->texts.push_back(text);
 }
 
 kernel::SimThread& WindowStation::caller() {

@@ -16,7 +16,7 @@ platform::LResult commonMessage(WindowStation& station, Window& self, std::uint3
         case platform::kWmGetFont:
             return static_cast<platform::LResult>(self.font.value);
         case platform::kWmPaint:
-            self.needsPaint = false;
+            station.painting().validate(self, false);
             return 0;
         default:
             return station.defaults().call(self, message, wParam, lParam);

@@ -79,7 +79,6 @@ bool PngCodec::decode(std::span<const std::uint8_t> png, Surface& surface, std::
         return false;
     }
     surface.resize(0, 0);
-    surface.clearTexts();
     surface.resize(static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height));
     std::size_t at = 0;
     for (std::int32_t y = 0; y < surface.height(); ++y) {
