@@ -45,6 +45,9 @@ platform::LResult DefaultProcedure::call(Window& window, std::uint32_t message,
             const auto* text = reinterpret_cast<const char16_t*>(lParam);
             window.text = text != nullptr ? text : u"";
             station_.placement().invalidate(window, false);
+            if (!window.isChild()) {
+                station_.painting().changed();  // its title bar, or the task bar's title
+            }
             return 1;
         }
         case platform::kWmGetText:

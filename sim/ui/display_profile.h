@@ -11,11 +11,13 @@
 // - PC: 1024 x 768 at 96 dots per inch, fixed. Base units 6 x 13, the classic figures of the
 //   8-point dialog font; the task bar is 30 pixels at the bottom.
 //
-// The base units are the device's own figures. Measured from the faces that draw the dialog
-// font (see FontCatalogue), the PC's 8-point "MS Sans Serif" gives exactly 6 x 13; the
-// handheld's Tahoma at 21 pixels gives an average width of 12 and a cell of 25 (21 + 4), one
-// more than the 24 with which a 200-unit sheet fills the 600 pixels below the task bar, as the
-// setup sheets do on the device. The height kept is the device's.
+// The base units are the device's own figures, and the dialog font is realised to match them:
+// its cell is the vertical base unit (a line of text is 8 dialog units high, as the templates
+// are laid out). On the PC, 8-point "MS Sans Serif" is the 13-pixel raster face, 6 x 13 exactly.
+// On the handheld, 8 points at 192 dots per inch are 21.3 pixels; Tahoma at 21 pixels per em has
+// a 25-pixel cell (21 + 4), one more than the 24 with which a 200-unit sheet fills the 600 pixels
+// below the task bar and three lines fill 24 units, as the setup screens are laid out. The
+// dialog font therefore takes the 24-pixel cell (20 pixels per em, 11 pixels on average).
 #include <cstdint>
 #include <string_view>
 

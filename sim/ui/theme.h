@@ -12,7 +12,8 @@ struct Theme {
     std::uint32_t desktop;     // behind every window
     std::uint32_t window;      // edits, lists, check box insides
     std::uint32_t windowText;
-    std::uint32_t face;        // buttons, read-only edits, arrows
+    std::uint32_t face;        // buttons, arrows
+    std::uint32_t readOnly;    // read-only and disabled edits
     std::uint32_t faceEnd;     // the lower end of a button face's gradient
     std::uint32_t light;       // lit edges
     std::uint32_t shadow;      // shaded edges
@@ -43,6 +44,7 @@ struct Theme {
     std::int32_t listItemPad;  // added to the font's cell for one list item
     std::int32_t groupInset;   // from a group box's left edge to its title
     std::int32_t corner;       // radius of button corners
+    std::int32_t captionFont;  // character height of title bar and task bar titles (Tahoma, bold)
 };
 
 inline constexpr Theme kHandheldTheme{
@@ -50,6 +52,7 @@ inline constexpr Theme kHandheldTheme{
     .window = 0xFFFFFF,
     .windowText = 0x000000,
     .face = 0xF2F2F2,
+    .readOnly = 0xE6E6E6,
     .faceEnd = 0xD4D4D4,
     .light = 0xFFFFFF,
     .shadow = 0x8C8C8C,
@@ -79,6 +82,7 @@ inline constexpr Theme kHandheldTheme{
     .listItemPad = 6,
     .groupInset = 16,
     .corner = 4,
+    .captionFont = 20,
 };
 
 inline constexpr Theme kPcTheme{
@@ -86,6 +90,7 @@ inline constexpr Theme kPcTheme{
     .window = 0xFFFFFF,
     .windowText = 0x000000,
     .face = 0xFDFDFB,
+    .readOnly = 0xECE9D8,
     .faceEnd = 0xE3E2DA,
     .light = 0xFFFFFF,
     .shadow = 0xACA899,
@@ -115,6 +120,7 @@ inline constexpr Theme kPcTheme{
     .listItemPad = 2,
     .groupInset = 8,
     .corner = 3,
+    .captionFont = 11,
 };
 
 }  // namespace sim::ui

@@ -70,7 +70,9 @@ public:
     bool dead = false;
     std::uint32_t callDepth = 0;  // procedure calls of this window now on some stack
 
-    // The handheld shell's view of the window.
+    // The handheld shell's view of the window. A window it presents full screen has no title
+    // bar or border of its own: its title and its Done or X show in the task bar.
+    bool shellPresented = false;
     TitleButton titleButton = TitleButton::None;
     std::uint32_t shellFlags = 0;       // the kShidif flags it was registered with
     std::uint32_t fullScreenState = 0;  // the kShfs hide flags in force

@@ -255,6 +255,7 @@ void WindowPlacement::activate(Window& window) {
     for (Window* o = windows.ownerOf(top); o != nullptr; o = windows.ownerOf(*o)) {
         o->lastActivePopup = handle;
     }
+    station_.painting().changed();
     const platform::Hwnd old = windows.foreground;
     if (old == handle) {
         return;
@@ -404,6 +405,7 @@ void WindowPlacement::activateNext(Window& leaving) {
     }
     const platform::Hwnd old = windows.foreground;
     windows.foreground = {};
+    station_.painting().changed();
     if (Window* previous = windows.find(old)) {
         sendAsync(*previous, platform::kWmActivate, platform::kWaInactive, 0);
     }

@@ -17,7 +17,8 @@ WindowStation::WindowStation(kernel::Scheduler& scheduler, std::string machineNa
       dialogs_(*this),
       messageBoxes_(*this),
       beeps_(scheduler),
-      shell_(*this) {}
+      shell_(*this),
+      composer_(*this) {}
 
 WindowStation::~WindowStation() {
     if (gdi_ != nullptr) {
@@ -83,14 +84,22 @@ void WindowStation::processEnded(std::uint32_t processId) {
 
 bool WindowStation::rotate(std::uint32_t orientation) {
     const std::uint32_t before = display_.orientation();
+    const platform::Rect workBefore = display_.workArea();
     if (!display_.setOrientation(orientation)) {
         return false;
     }
     if (orientation == before) {
         return true;  // nothing turned, nobody is told
     }
-    shell_.screenChanged();
+    shell_.screenChanged(workBefore);
     router_.broadcast(platform::kWmSettingChange, platform::kSettingChangeReset, 0);
+    // The display draws everything anew in its new shape.
+    for (platform::Hwnd h : std::vector<platform::Hwnd>(windows_.zOrder())) {
+        if (Window* w = windows_.find(h)) {
+            painting_.invalidate(*w, nullptr, true, true);
+        }
+    }
+    painting_.changed();
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "sim/ui/gdi/paint_host.h"
 #include "sim/ui/message_boxes.h"
 #include "sim/ui/message_router.h"
+#include "sim/ui/screen_composer.h"
 #include "sim/ui/shell_state.h"
 #include "sim/ui/window_class_table.h"
 #include "sim/ui/window_manager.h"
@@ -45,6 +46,8 @@ public:
     MessageRouter& router() { return router_; }
     WindowPlacement& placement() { return placement_; }
     WindowPainting& painting() { return painting_; }
+    // The machine's screen as its display shows it.
+    ScreenComposer& composer() { return composer_; }
     DefaultProcedure& defaults() { return defaults_; }
     DialogManager& dialogs() { return dialogs_; }
     MessageBoxes& messageBoxes() { return messageBoxes_; }
@@ -71,6 +74,11 @@ public:
     // and queues with them.
     void processEnded(std::uint32_t processId);
 
+    // The combo box whose list a person has open (null when none): it shows over everything
+    // and takes the next tap.
+    platform::Hwnd openList() const { return openList_; }
+    void setOpenList(platform::Hwnd combo) { openList_ = combo; }
+
     // Turns the screen and tells every top-level window (kWmSettingChange, kSettingChangeReset),
     // as the display driver does after a rotation. False when the display cannot take it.
     bool rotate(std::uint32_t orientation);
@@ -91,7 +99,9 @@ private:
     MessageBoxes messageBoxes_;
     BeepLog beeps_;
     ShellState shell_;
+    ScreenComposer composer_;
     gdi::GdiObjects* gdi_ = nullptr;
+    platform::Hwnd openList_;
 };
 
 }  // namespace sim::ui

@@ -1,7 +1,8 @@
 #pragma once
 // Progress bars: a range (0 to 100 at first), a step (10 at first) and a position held within
 // the range. Stepping past the upper end starts again from the lower one, as the platform's
-// bar does. Each message returns the former value it changed.
+// bar does. Each message returns the former value it changed. It paints the part done as a
+// smooth bar (kPbsSmooth) or as blocks.
 #include "sim/ui/controls/control.h"
 
 namespace sim::ui {
@@ -14,6 +15,7 @@ public:
 
 private:
     platform::LResult setRange(int low, int high);
+    void paint(WindowStation& station, Window& self) const;
 
     int low_ = 0;
     int high_ = 100;

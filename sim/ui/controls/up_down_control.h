@@ -4,7 +4,8 @@
 // proposes a change of -1. Every arrow press asks the parent first (kUdnDeltaPos, which it may
 // refuse or alter); then the position moves, held within the range (or wrapping round with
 // kUdsWrap), and the parent hears kWmVScroll (kWmHScroll with kUdsHorz) with the new position;
-// the release ends with kSbEndScroll.
+// the release ends with kSbEndScroll. It paints two arrow buttons (one above the other, side
+// by side with kUdsHorz), the one held down pressed.
 #include "sim/ui/controls/control.h"
 
 namespace sim::ui {
@@ -19,12 +20,14 @@ private:
     void press(WindowStation& station, Window& self, bool up);
     int clamp(int position) const;
     void scroll(WindowStation& station, const Window& self, std::uint16_t code);
+    void paint(WindowStation& station, Window& self) const;
 
     int lower_ = 100;
     int upper_ = 0;
     int position_ = 0;
     platform::Hwnd buddy_;
     bool pressed_ = false;
+    bool pressedUp_ = false;
 };
 
 }  // namespace sim::ui

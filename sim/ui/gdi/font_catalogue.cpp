@@ -9,7 +9,7 @@ namespace {
 #define TALVIK_LIBERATION(file) "/usr/share/fonts/truetype/liberation2/" file
 
 constexpr FaceFiles kTahoma{u"Tahoma", TALVIK_WINE("tahoma.ttf"), TALVIK_WINE("tahomabd.ttf"), "",
-                            ""};
+                            "", true};
 constexpr FaceFiles kMsSansSerif{u"MS Sans Serif", TALVIK_WINE("ms_sans_serif.ttf"), "", "", ""};
 constexpr FaceFiles kSystem{u"System", TALVIK_WINE("system.ttf"), "", "", ""};
 constexpr FaceFiles kArial{u"Arial", TALVIK_LIBERATION("LiberationSans-Regular.ttf"),
@@ -37,10 +37,11 @@ constexpr platform::LogFont systemFont(std::int32_t height, std::int32_t weight,
     return f;
 }
 
-// The handheld's system font is its dialog font, Tahoma at 8 points on its 192 dots per inch;
-// the PC's is the raster "System" face (a bold face of its own), 16 pixels high.
+// The handheld's system font is its dialog font, Tahoma at 8 points with the 24-pixel cell of
+// the device's base units; the PC's is the raster "System" face (a bold face of its own), 16
+// pixels high.
 const FontCatalogue kHandheld{kHandheldFaces, {}, u"Tahoma",
-                              systemFont(-21, platform::kFwNormal, u"Tahoma")};
+                              systemFont(24, platform::kFwNormal, u"Tahoma")};
 const FontCatalogue kPc{kPcFaces, kPcSubstitutes, u"Arial",
                         systemFont(16, platform::kFwNormal, u"System")};
 

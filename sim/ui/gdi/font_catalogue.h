@@ -31,6 +31,9 @@ struct FaceFiles {
     std::string_view bold;
     std::string_view italic;
     std::string_view boldItalic;
+    // The bold file has the bold face's widths but the regular face's strokes (Wine's Tahoma
+    // Bold): its strokes are thickened as they are drawn, its widths kept.
+    bool thinBoldStrokes = false;
 };
 
 struct FaceSubstitute {

@@ -135,6 +135,7 @@ RealFontPtr FontLibrary::realise(const FaceFiles& face, const platform::LogFont&
         key.file = path;
         key.emboldened = bold && path != face.bold && path != face.boldItalic;
         key.slanted = italic && path != face.italic && path != face.boldItalic;
+        key.thickened = face.thinBoldStrokes && (path == face.bold || path == face.boldItalic);
     }
     const std::int32_t height = font.lfHeight != 0 ? font.lfHeight : -std::abs(defaultHeight);
     const std::int32_t cellOfFace = std::max(info->winAscent + info->winDescent, 1);

@@ -396,7 +396,7 @@ int GdiService::drawText(platform::Hdc dc, const char16_t* text, int count, plat
     if (state == nullptr) {
         return 0;
     }
-    std::optional<DrawTarget> onto = objects_.target(*state);
+    const std::optional<DrawTarget> onto = objects_.target(*state);
     const RealFontPtr font = objects_.font(*state);
     if (!onto || font == nullptr || text == nullptr || rect == nullptr) {
         self.lastError = !onto || font == nullptr ? platform::kErrorInvalidHandle
@@ -404,31 +404,25 @@ int GdiService::drawText(platform::Hdc dc, const char16_t* text, int count, plat
         return 0;
     }
     const std::u16string_view content(text, textLength(text, count));
-    const TextLayout layout = layoutText(*font, content, *rect, format);
-    if ((format & platform::kDtCalcRect) != 0) {
-        rect->right = layout.extent.right;
-        rect->bottom = layout.extent.bottom;
-        return layout.result;
-    }
-    if ((format & platform::kDtNoClip) == 0) {
-        const platform::Rect box = offsetRect(*rect, onto->originX, onto->originY);
-        onto->clip = intersect(onto->clip, box);
-        onto->bounds = intersect(onto->bounds, box);
-    }
     const bool opaque = state->bkMode == platform::kOpaque;
-    const std::int32_t clipped =
-        Painter(*onto).text(*font, layout, toRgb(state->textColor),
-                            opaque ? std::optional<std::uint32_t>(toRgb(state->bkColor))
-                                   : std::nullopt);
+    const Painter::DrawnText drawn = Painter(*onto).drawText(
+        *font, content, *rect, format, toRgb(state->textColor),
+        opaque ? std::optional<std::uint32_t>(toRgb(state->bkColor)) : std::nullopt);
+    if ((format & platform::kDtCalcRect) != 0) {
+        rect->right = drawn.layout.extent.right;
+        rect->bottom = drawn.layout.extent.bottom;
+        return drawn.layout.result;
+    }
     // Text on a window is kept for snapshots; a bitmap keeps only its pixels.
     if (state->kind == DcKind::Window && objects_.paintHost() != nullptr) {
         objects_.paintHost()->textDrawn(
             state->window,
             TextRecord{rect->left, rect->top, rect->right, rect->bottom, std::u16string(content),
                        format, toRgb(state->textColor), toRgb(state->bkColor), opaque,
-                       (state->font.valid() ? state->font : kSystemFont).value, clipped});
+                       (state->font.valid() ? state->font : kSystemFont).value,
+                       drawn.clippedInk});
     }
-    return layout.result;
+    return drawn.layout.result;
 }
 
 }  // namespace sim::ui::gdi

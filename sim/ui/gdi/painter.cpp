@@ -206,6 +206,23 @@ void Painter::fillRoundRect(const platform::Rect& r, double radius, std::uint32_
     });
 }
 
+Painter::DrawnText Painter::drawText(const RealFont& font, std::u16string_view text,
+                                     const platform::Rect& box, std::uint32_t format,
+                                     std::uint32_t rgb, std::optional<std::uint32_t> background) {
+    DrawnText drawn{layoutText(font, text, box, format), 0};
+    if ((format & platform::kDtCalcRect) != 0) {
+        return drawn;
+    }
+    Painter clipped(t_);
+    if ((format & platform::kDtNoClip) == 0) {
+        const platform::Rect onCanvas = offsetRect(box, t_.originX, t_.originY);
+        clipped.t_.clip = intersect(t_.clip, onCanvas);
+        clipped.t_.bounds = intersect(t_.bounds, onCanvas);
+    }
+    drawn.clippedInk = clipped.text(font, drawn.layout, rgb, background);
+    return drawn;
+}
+
 std::int32_t Painter::text(const RealFont& font, const TextLayout& layout, std::uint32_t rgb,
                            std::optional<std::uint32_t> background) {
     if (t_.canvas == nullptr) {

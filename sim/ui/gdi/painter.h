@@ -44,6 +44,16 @@ public:
     // A filled rectangle with round corners of `radius`.
     void fillRoundRect(const platform::Rect& r, double radius, std::uint32_t rgb);
 
+    // drawText: lays the text out in `box` by `format` and draws it, clipped to the box unless
+    // the format says not to. Returns the layout and the ink the box or the target cut off.
+    struct DrawnText {
+        TextLayout layout;
+        std::int32_t clippedInk = 0;
+    };
+    DrawnText drawText(const RealFont& font, std::u16string_view text, const platform::Rect& box,
+                       std::uint32_t format, std::uint32_t rgb,
+                       std::optional<std::uint32_t> background = std::nullopt);
+
     // Draws the laid-out text; `background` fills each line's cell first (opaque mode). Returns
     // how many ink pixels (coverage of half or more) fell outside the target's bounds: text the
     // control cuts off.

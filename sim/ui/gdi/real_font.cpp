@@ -2,7 +2,10 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
+
+#include <algorithm>
 
 #include "sim/ui/gdi/text_codes.h"
 
@@ -61,6 +64,12 @@ Glyph RealFont::render(char32_t c) const {
     }
     if (key_.emboldened) {
         FT_GlyphSlot_Embolden(slot);
+    }
+    if (key_.thickened && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        // Thicker strokes, centred where they were; the file's bold width stays.
+        const FT_Pos strength = std::max<FT_Pos>(32, face->size->metrics.x_ppem * 64 / 16);
+        FT_Outline_EmboldenXY(&slot->outline, strength, strength / 2);
+        FT_Outline_Translate(&slot->outline, -strength / 2, 0);
     }
     if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
         FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {

@@ -51,6 +51,7 @@ struct RealFontKey {
     bool raster = false;
     bool emboldened = false;  // bold asked of a face without a bold file
     bool slanted = false;     // italic asked of a face without an italic file
+    bool thickened = false;   // a bold file whose strokes are the regular face's
     std::int32_t weight = 400;
     bool italic = false;
     bool underline = false;

@@ -162,7 +162,7 @@ TEST_F(SnapshotTest, SurfacesAndTheWholeScreenRoundTripTheirPixels) {
     EXPECT_EQ(back.pixel(s->client.left + 200, s->client.top + 305), 0xFF0000u);
     EXPECT_EQ(back.pixel(s->client.left + 2, s->client.top + 2), w->surface.pixel(2, 2));
     ASSERT_GT(s->rect.left, 0);
-    EXPECT_EQ(back.pixel(s->rect.left - 1, s->rect.top + 5), ScreenImage::kDesktop);
+    EXPECT_EQ(back.pixel(s->rect.left - 1, s->rect.top + 5), kHandheldTheme.desktop);
 }
 
 TEST_F(SnapshotTest, SurfacesOnlyLeavesTheWholeScreenOut) {

@@ -54,13 +54,15 @@ TEST(FontMapper, TakesEachRequestAsThePlatformDoes) {
         std::int32_t dialogWidth;  // 0: not checked
     };
     const Case cases[] = {
-        // The handheld has Tahoma only: the dialog font at 8 points on 192 dots per inch.
-        {"dialog font", handheld(), u"MS Sans Serif", -21, 400, "tahoma.ttf", 21, false, 25, 12},
+        // The handheld has Tahoma only. The dialog font takes the device's 24-pixel cell; 8 points
+        // on 192 dots per inch as a character height would be 21 pixels, a 25-pixel cell.
+        {"dialog font", handheld(), u"MS Sans Serif", 24, 400, "tahoma.ttf", 20, false, 24, 11},
+        {"8 points", handheld(), u"MS Sans Serif", -21, 400, "tahoma.ttf", 21, false, 25, 12},
         {"heading", handheld(), u"MS Sans Serif", -27, 650, "tahomabd.ttf", 27, false, 33, 0},
         {"small, light", handheld(), u"MS Sans Serif", -16, 300, "tahoma.ttf", 16, false, 19, 0},
         // A positive height is the cell: 16 pixels of Tahoma's 2472-unit cell is 13 per em.
         {"cell height", handheld(), u"Tahoma", 16, 400, "tahoma.ttf", 13, false, 16, 0},
-        {"unknown face", handheld(), u"Courier New", -21, 400, "tahoma.ttf", 21, false, 25, 12},
+        {"unknown face", handheld(), u"Courier New", 24, 400, "tahoma.ttf", 20, false, 24, 11},
         // The PC: the dialog font is the 13-pixel raster strike, 6 x 13 base units.
         {"MS Shell Dlg", pc(), u"MS Shell Dlg", -11, 400, "ms_sans_serif.ttf", 13, false, 13, 6},
         {"raster bold", pc(), u"MS Sans Serif", -11, 700, "ms_sans_serif.ttf", 13, true, 13, 0},
@@ -86,8 +88,8 @@ TEST(FontMapper, TakesEachRequestAsThePlatformDoes) {
 }
 
 TEST(FontMapper, AskedAgainGivesTheSameFont) {
-    const RealFontPtr a = handheld().realise(logFont(u"MS Sans Serif", -21));
-    const RealFontPtr b = handheld().realise(logFont(u"MS Sans Serif", -21));
+    const RealFontPtr a = handheld().realise(logFont(u"MS Sans Serif", 24));
+    const RealFontPtr b = handheld().realise(logFont(u"MS Sans Serif", 24));
     EXPECT_EQ(a.get(), b.get());
     EXPECT_EQ(handheld().systemFont()->key(), a->key());
 }

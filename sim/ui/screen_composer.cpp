@@ -1,0 +1,116 @@
+#include "sim/ui/screen_composer.h"
+
+#include <algorithm>
+
+#include "platform/gdi.h"
+#include "sim/ui/controls/combo_box_control.h"
+#include "sim/ui/shell_painter.h"
+#include "sim/ui/system_drawing.h"
+#include "sim/ui/window_station.h"
+
+namespace sim::ui {
+
+const gdi::Surface& ScreenComposer::screen() {
+    const Display& display = station_.display();
+    if (composedAt_ != station_.painting().changes() || screen_.width() != display.width() ||
+        screen_.height() != display.height()) {
+        compose();
+    }
+    return screen_;
+}
+
+void ScreenComposer::compose() {
+    const Display& display = station_.display();
+    const Theme& theme = *display.profile().theme;
+    composedAt_ = station_.painting().changes();
+    if (screen_.width() != display.width() || screen_.height() != display.height()) {
+        screen_ = gdi::Surface(display.width(), display.height(), theme.desktop);
+    } else {
+        screen_.fill(0, 0, screen_.width(), screen_.height(), theme.desktop);
+    }
+    gdi::Painter painter(gdi::DrawTarget::whole(screen_));
+    WindowManager& windows = station_.windows();
+    const std::vector<platform::Hwnd> order = windows.zOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Window* w = windows.find(*it);
+        if (w == nullptr || w->dead || !w->visibleFlag() || w->minimised()) {
+            continue;
+        }
+        drawFrame(painter, *w);
+        placeSurface(*w);
+    }
+    if (Window* combo = windows.find(station_.openList())) {
+        auto* list = dynamic_cast<ComboBoxControl*>(combo->control.get());
+        if (list != nullptr && list->isOpen() && windows.visible(*combo) &&
+            !windows.topLevelOf(*combo).minimised()) {
+            list->paintList(station_, *combo, painter);
+        }
+    }
+    ShellPainter(station_).paint(painter);
+}
+
+void ScreenComposer::placeSurface(const Window& window) {
+    WindowManager& windows = station_.windows();
+    const platform::Point origin = windows.clientOrigin(window);
+    const gdi::Surface& surface = window.surface;
+    const std::int32_t fromX = std::max(0, -origin.x);
+    const std::int32_t toX = std::min(surface.width(), screen_.width() - origin.x);
+    if (fromX >= toX) {
+        return;
+    }
+    const std::int32_t fromY = std::max(0, -origin.y);
+    const std::int32_t toY = std::min(surface.height(), screen_.height() - origin.y);
+    for (std::int32_t y = fromY; y < toY; ++y) {
+        const auto source = surface.row(y);
+        std::copy(source.begin() + fromX, source.begin() + toX,
+                  screen_.row(origin.y + y).begin() + origin.x + fromX);
+    }
+}
+
+void ScreenComposer::drawFrame(gdi::Painter& screen, Window& window) {
+    WindowManager& windows = station_.windows();
+    const platform::Rect frame = windows.frameOf(window);
+    if (frame.left == 0 && frame.top == 0 && frame.right == 0 && frame.bottom == 0) {
+        return;
+    }
+    const Theme& theme = *station_.display().profile().theme;
+    const platform::Rect r = window.rect;
+    const std::int32_t side = frame.left;
+    // The border: an outline, lit and shaded edges inside it, the face between.
+    screen.fill(r, theme.face);
+    screen.frame(r, theme.darkShadow, 1);
+    if (side > 1) {
+        screen.frame({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, theme.light, 1);
+    }
+    const std::int32_t captionHeight = frame.top - side;
+    if (captionHeight <= 0) {
+        return;
+    }
+    const bool active = windows.foreground == window.handle;
+    const platform::Rect bar{r.left + side, r.top + side, r.right - side, r.top + frame.top};
+    screen.gradient(bar, active ? theme.captionActive : theme.captionInactive,
+                    active ? theme.captionActiveEnd : theme.captionInactiveEnd, true);
+    std::int32_t textRight = bar.right - side;
+    if ((window.style & platform::kWsSysMenu) != 0) {
+        // The close box.
+        const std::int32_t pad = std::max(2, captionHeight / 8);
+        const platform::Rect close{bar.right - captionHeight + pad, bar.top + pad,
+                                   bar.right - pad, bar.bottom - pad};
+        screen.fillRoundRect(close, theme.corner, 0xE0533C);
+        const double inset = close.width() * 0.3;
+        const gdi::PointF one[] = {{close.left + inset, close.top + inset},
+                                   {close.right - inset, close.bottom - inset}};
+        const gdi::PointF two[] = {{close.right - inset, close.top + inset},
+                                   {close.left + inset, close.bottom - inset}};
+        screen.polyline(one, std::max(1.5, close.width() / 8.0), 0xFFFFFF);
+        screen.polyline(two, std::max(1.5, close.width() / 8.0), 0xFFFFFF);
+        textRight = close.left - pad;
+    }
+    const gdi::RealFontPtr font = ShellPainter(station_).captionFont();
+    screen.drawText(*font, window.text, {bar.left + 2 * side + 2, bar.top, textRight, bar.bottom},
+                    platform::kDtSingleLine | platform::kDtVCenter | platform::kDtNoPrefix |
+                        platform::kDtEndEllipsis,
+                    theme.captionText);
+}
+
+}  // namespace sim::ui

@@ -1,0 +1,36 @@
+#pragma once
+// The whole screen of a machine as its display shows it: the desktop, every top-level window on
+// screen from the back to the front (the frame the system draws around it, then its pixels at
+// its client area), a drop-down list a person has open over them all, and the shell's task bar.
+//
+// The picture is kept and made again only when the screen changed since (see
+// WindowPainting::changes); asking for it twice in a row composes once.
+#include <cstdint>
+
+#include "sim/ui/gdi/painter.h"
+#include "sim/ui/gdi/surface.h"
+
+namespace sim::ui {
+
+class Window;
+class WindowStation;
+
+class ScreenComposer {
+public:
+    explicit ScreenComposer(WindowStation& station) : station_(station) {}
+
+    const gdi::Surface& screen();
+    // The change count the picture was made at.
+    std::uint64_t composedAt() const { return composedAt_; }
+
+private:
+    void compose();
+    void drawFrame(gdi::Painter& screen, Window& window);
+    void placeSurface(const Window& window);
+
+    WindowStation& station_;
+    gdi::Surface screen_;
+    std::uint64_t composedAt_ = 0;
+};
+
+}  // namespace sim::ui
