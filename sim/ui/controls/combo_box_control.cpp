@@ -305,7 +305,7 @@ void ComboBoxControl::tap(WindowStation& station, Window& self, std::int32_t x, 
 }
 
 void ComboBoxControl::paint(WindowStation& station, Window& self) const {
-    const bool enabled = station.windows().enabled(self);
+    const bool enabled = self.enabledFlag();
     const Theme& theme = *station.display().profile().theme;
     ControlPaint paint(station, self, enabled ? platform::kWmCtlColorEdit : platform::kWmCtlColorStatic,
                        enabled ? theme.window : theme.readOnly);
@@ -324,6 +324,13 @@ void ComboBoxControl::paint(WindowStation& station, Window& self) const {
                 r.bottom - line},
                platform::kDtSingleLine | platform::kDtVCenter | platform::kDtNoPrefix,
                enabled ? paint.textColour() : theme.grayText);
+}
+
+std::int32_t ComboBoxControl::itemTextWidth(WindowStation& station, const Window& self) const {
+    const Theme& theme = *station.display().profile().theme;
+    const bool scrolls = static_cast<int>(items_.size()) > shownItems(station, self);
+    return self.rect.width() - 2 * theme.line - 2 * theme.editMargin -
+           (scrolls ? theme.scrollBar : 0);
 }
 
 void ComboBoxControl::paintList(WindowStation& station, const Window& self,

@@ -27,6 +27,8 @@ public:
     // The open list on the screen, and how to draw it there (the screen's own pixels).
     platform::Rect listRect(WindowStation& station, const Window& self) const;
     void paintList(WindowStation& station, const Window& self, gdi::Painter& screen) const;
+    // How wide the open list's items may be before the list cuts them.
+    std::int32_t itemTextWidth(WindowStation& station, const Window& self) const;
 
 private:
     struct Item {

@@ -26,7 +26,7 @@ ControlPaint::ControlPaint(WindowStation& station, Window& self, std::uint32_t c
       painter_(paintTarget(station, self, begun_.region)),
       drawing_(painter_, theme_),
       client_(station.windows().clientRect(self)),
-      enabled_(station.windows().enabled(self)) {
+      enabled_(self.enabledFlag()) {
     const std::uint32_t dialog = station.display().profile().dialogColor;
     const std::uint32_t base = baseColour.value_or(
         colourMessage == platform::kWmCtlColorEdit ? theme_.window : dialog);
@@ -81,7 +81,9 @@ gdi::Painter::DrawnText ControlPaint::text(std::u16string_view text, const platf
     station_.textDrawn(self_.handle,
                        gdi::TextRecord{box.left, box.top, box.right, box.bottom,
                                        std::u16string(text), format, colour, fill.value_or(0),
-                                       fill.has_value(), self_.font.value, drawn.clippedInk});
+                                       fill.has_value(), self_.font.value, drawn.clippedInk,
+                                       drawn.ink.left, drawn.ink.top, drawn.ink.right,
+                                       drawn.ink.bottom});
     return drawn;
 }
 

@@ -36,7 +36,7 @@ public:
     const Theme& theme() const { return theme_; }
     const gdi::RealFont& font() const { return *font_; }
     const platform::Rect& client() const { return client_; }
-    // Not disabled (by its own style or a disabled parent's).
+    // Not disabled itself: behind a modal box a control is out of reach but looks as it did.
     bool enabled() const { return enabled_; }
 
     std::uint32_t textColour() const { return textColour_; }

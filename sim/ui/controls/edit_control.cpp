@@ -210,7 +210,7 @@ void EditControl::scrollToCaret(WindowStation& station, Window& self) {
 }
 
 void EditControl::paint(WindowStation& station, Window& self) const {
-    const bool plain = !readOnly(self) && station.windows().enabled(self);
+    const bool plain = !readOnly(self) && self.enabledFlag();
     const Theme& theme = *station.display().profile().theme;
     ControlPaint paint(station, self, plain ? platform::kWmCtlColorEdit : platform::kWmCtlColorStatic,
                        plain ? theme.window : theme.readOnly);

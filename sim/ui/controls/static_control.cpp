@@ -122,6 +122,11 @@ void StaticControl::paintPicture(WindowStation& station, Window& self) const {
     const platform::Rect r = paint.client();
     const bool centred = (self.style & platform::kSsCenterImage) != 0;
     gdi::Painter& p = paint.painter();
+    if (systemIcon_ != 0) {
+        const std::int32_t side = station.display().profile().iconSize;
+        paint.draw().messageIcon({0, 0, side, side}, systemIcon_);
+        return;
+    }
     if (bitmap_ != nullptr) {
         const std::int32_t x = centred ? (r.width() - bitmap_->width) / 2 : 0;
         const std::int32_t y = centred ? (r.height() - bitmap_->height) / 2 : 0;

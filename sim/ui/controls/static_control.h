@@ -23,6 +23,9 @@ public:
                           const platform::BitmapResource* bitmap,
                           const platform::IconResource* icon);
 
+    // One of the system's message box icons (by its kMbIcon type bits), drawn by the system.
+    void setSystemIcon(std::uint32_t iconType) { systemIcon_ = iconType; }
+
 private:
     void paint(WindowStation& station, Window& self) const;
     void paintText(WindowStation& station, Window& self) const;
@@ -33,6 +36,7 @@ private:
     const platform::BitmapResource* bitmap_ = nullptr;
     const platform::IconResource* icon_ = nullptr;
     std::uint32_t image_ = 0;
+    std::uint32_t systemIcon_ = 0;
     bool pressed_ = false;
 };
 

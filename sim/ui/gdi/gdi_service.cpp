@@ -420,7 +420,8 @@ int GdiService::drawText(platform::Hdc dc, const char16_t* text, int count, plat
             TextRecord{rect->left, rect->top, rect->right, rect->bottom, std::u16string(content),
                        format, toRgb(state->textColor), toRgb(state->bkColor), opaque,
                        (state->font.valid() ? state->font : kSystemFont).value,
-                       drawn.clippedInk});
+                       drawn.clippedInk, drawn.ink.left, drawn.ink.top, drawn.ink.right,
+                       drawn.ink.bottom});
     }
     return drawn.layout.result;
 }

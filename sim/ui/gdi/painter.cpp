@@ -1,6 +1,7 @@
 #include "sim/ui/gdi/painter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/gdi.h"
@@ -209,7 +210,7 @@ void Painter::fillRoundRect(const platform::Rect& r, double radius, std::uint32_
 Painter::DrawnText Painter::drawText(const RealFont& font, std::u16string_view text,
                                      const platform::Rect& box, std::uint32_t format,
                                      std::uint32_t rgb, std::optional<std::uint32_t> background) {
-    DrawnText drawn{layoutText(font, text, box, format), 0};
+    DrawnText drawn{layoutText(font, text, box, format), 0, {}};
     if ((format & platform::kDtCalcRect) != 0) {
         return drawn;
     }
@@ -219,17 +220,21 @@ Painter::DrawnText Painter::drawText(const RealFont& font, std::u16string_view t
         clipped.t_.clip = intersect(t_.clip, onCanvas);
         clipped.t_.bounds = intersect(t_.bounds, onCanvas);
     }
-    drawn.clippedInk = clipped.text(font, drawn.layout, rgb, background);
+    const Ink ink = clipped.text(font, drawn.layout, rgb, background);
+    drawn.clippedInk = ink.clipped;
+    drawn.ink = ink.box;
     return drawn;
 }
 
-std::int32_t Painter::text(const RealFont& font, const TextLayout& layout, std::uint32_t rgb,
+Painter::Ink Painter::text(const RealFont& font, const TextLayout& layout, std::uint32_t rgb,
                            std::optional<std::uint32_t> background) {
+    Ink ink;
     if (t_.canvas == nullptr) {
-        return 0;
+        return ink;
     }
     const FontMetrics& m = font.metrics();
     std::int32_t clipped = 0;
+    platform::Rect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     for (const TextLine& line : layout.lines) {
         if (background) {
             fill({line.x, line.y, line.x + line.width, line.y + layout.lineHeight}, *background);
@@ -253,8 +258,10 @@ std::int32_t Painter::text(const RealFont& font, const TextLayout& layout, std::
                     }
                     const std::int32_t x = gx + col;
                     const std::int32_t y = gy + row;
-                    if (cover >= kInk && !inside(t_.bounds, x, y)) {
-                        ++clipped;
+                    if (cover >= kInk) {
+                        clipped += inside(t_.bounds, x, y) ? 0 : 1;
+                        box = {std::min(box.left, x), std::min(box.top, y),
+                               std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
                     }
                     if (inside(t_.clip, x, y)) {
                         t_.canvas->setPixel(x, y, mixColours(t_.canvas->pixel(x, y), rgb, cover));
@@ -280,7 +287,11 @@ std::int32_t Painter::text(const RealFont& font, const TextLayout& layout, std::
         }
     }
     changed();
-    return clipped;
+    ink.clipped = clipped;
+    if (box.left < box.right) {
+        ink.box = offsetRect(box, -t_.originX, -t_.originY);
+    }
+    return ink;
 }
 
 void Painter::bitmap(const platform::BitmapResource& resource, std::int32_t x, std::int32_t y) {

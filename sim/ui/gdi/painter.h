@@ -49,16 +49,21 @@ public:
     struct DrawnText {
         TextLayout layout;
         std::int32_t clippedInk = 0;
+        platform::Rect ink;  // where its ink lies (half covered or more), cut or not
     };
     DrawnText drawText(const RealFont& font, std::u16string_view text, const platform::Rect& box,
                        std::uint32_t format, std::uint32_t rgb,
                        std::optional<std::uint32_t> background = std::nullopt);
 
     // Draws the laid-out text; `background` fills each line's cell first (opaque mode). Returns
-    // how many ink pixels (coverage of half or more) fell outside the target's bounds: text the
-    // control cuts off.
-    std::int32_t text(const RealFont& font, const TextLayout& layout, std::uint32_t rgb,
-                      std::optional<std::uint32_t> background = std::nullopt);
+    // how many ink pixels (coverage of half or more) fell outside the target's bounds (text the
+    // control cuts off), and where the ink lies in the drawer's coordinates.
+    struct Ink {
+        std::int32_t clipped = 0;
+        platform::Rect box;
+    };
+    Ink text(const RealFont& font, const TextLayout& layout, std::uint32_t rgb,
+             std::optional<std::uint32_t> background = std::nullopt);
 
     // The whole bitmap with its top-left corner at (x, y), or scaled into `to`.
     void bitmap(const platform::BitmapResource& bitmap, std::int32_t x, std::int32_t y);

@@ -18,8 +18,13 @@ struct TextRecord {
     std::uint32_t background = 0;  // 0x00RRGGBB, painted behind the text when opaque
     bool opaque = false;
     std::uint32_t font = 0;  // the font handle's value; 0 for the system font
-    // Ink pixels (half covered or more) cut off by the window's edges or the screen's.
+    // Ink pixels (half covered or more) cut off by the window's edges or the screen's, and
+    // where the ink lies, in the window's client coordinates, cut or not.
     std::int32_t clippedInk = 0;
+    std::int32_t inkLeft = 0;
+    std::int32_t inkTop = 0;
+    std::int32_t inkRight = 0;
+    std::int32_t inkBottom = 0;
 
     friend bool operator==(const TextRecord&, const TextRecord&) = default;
 };

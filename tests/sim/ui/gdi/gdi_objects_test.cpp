@@ -195,8 +195,18 @@ TEST_F(GdiObjectsTest, TextIsRecordedWithColoursModeAndFont) {
         {0, 40, 400, 80, u"Two", platform::kDtLeft, 0xFF0000, 0xFFFFFF, true, kStatusFont.value,
          0},
     };
-    EXPECT_EQ(windows.texts[kWindow.value].back(), expected[1]);
-    EXPECT_EQ(windows.texts[kWindow.value][1], expected[0]);
+    // The ink lies within each text's box.
+    auto withoutInk = [](TextRecord t) {
+        EXPECT_GE(t.inkLeft, t.left);
+        EXPECT_GE(t.inkTop, t.top);
+        EXPECT_LE(t.inkRight, t.right);
+        EXPECT_LE(t.inkBottom, t.bottom);
+        EXPECT_LT(t.inkLeft, t.inkRight);
+        t.inkLeft = t.inkTop = t.inkRight = t.inkBottom = 0;
+        return t;
+    };
+    EXPECT_EQ(withoutInk(windows.texts[kWindow.value].back()), expected[1]);
+    EXPECT_EQ(withoutInk(windows.texts[kWindow.value][1]), expected[0]);
     // Both texts left red ink in their boxes, and nothing outside them.
     int inkAbove = 0, inkBelow = 0, outside = 0;
     const Surface& s = windows.surfaces.at(kWindow.value);

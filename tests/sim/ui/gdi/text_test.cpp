@@ -253,14 +253,14 @@ TEST(TextInk, InkTheBoundsCutOffIsCounted) {
     Surface s(300, 60);
     DrawTarget t = DrawTarget::whole(s);
     const TextLayout fits = layoutText(*font, u"Good Read", {0, 0, 300, 40}, platform::kDtSingleLine);
-    EXPECT_EQ(Painter(t).text(*font, fits, 0), 0);
+    EXPECT_EQ(Painter(t).text(*font, fits, 0).clipped, 0);
     // The same text in a control 40 pixels wide: the control shows only its start.
     t.clip = t.bounds = {0, 0, 40, 40};
     const TextLayout cut = layoutText(*font, u"Good Read", {0, 0, 40, 40}, platform::kDtSingleLine);
     Surface fresh(300, 60);
     DrawTarget f = DrawTarget::whole(fresh);
     f.clip = f.bounds = {0, 0, 40, 40};
-    EXPECT_GT(Painter(f).text(*font, cut, 0), 50);
+    EXPECT_GT(Painter(f).text(*font, cut, 0).clipped, 50);
     EXPECT_EQ(inkOf(fresh, {0, 0, 40, 40}, Surface::kWhite).outside, 0);
 }
 
