@@ -10,10 +10,14 @@
 
 namespace sim::ui {
 
-const gdi::Surface& ScreenComposer::screen() {
+bool ScreenComposer::stale() const {
     const Display& display = station_.display();
-    if (composedAt_ != station_.painting().changes() || screen_.width() != display.width() ||
-        screen_.height() != display.height()) {
+    return composedAt_ != station_.painting().changes() || screen_.width() != display.width() ||
+           screen_.height() != display.height();
+}
+
+const gdi::Surface& ScreenComposer::screen() {
+    if (stale()) {
         compose();
     }
     return screen_;

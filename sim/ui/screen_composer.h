@@ -9,6 +9,7 @@
 
 #include "sim/ui/gdi/painter.h"
 #include "sim/ui/gdi/surface.h"
+#include "sim/ui/screen_frames.h"
 
 namespace sim::ui {
 
@@ -22,6 +23,10 @@ public:
     const gdi::Surface& screen();
     // The change count the picture was made at.
     std::uint64_t composedAt() const { return composedAt_; }
+    // Whether anything changed since the picture was last made.
+    bool stale() const;
+    // The versioned frames the page is sent.
+    ScreenFrames& frames() { return frames_; }
 
 private:
     void compose();
@@ -31,6 +36,7 @@ private:
     WindowStation& station_;
     gdi::Surface screen_;
     std::uint64_t composedAt_ = 0;
+    ScreenFrames frames_;
 };
 
 }  // namespace sim::ui

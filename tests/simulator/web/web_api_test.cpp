@@ -205,9 +205,107 @@ TEST_F(WebApiTest, AKeyOnThePcReachesItsWindowWithTheFocus) {
     EXPECT_TRUE(readUntil(false));
 }
 
+// The first frame of each screen is told of with its version and the area it covers: all of it.
 TEST_F(WebApiTest, EventStreamTellsOfTheScreens) {
     std::string seen;
-    EXPECT_TRUE(awaitEvent("screen", R"("machine":"handheld")", &seen)) << seen;
+    EXPECT_TRUE(awaitEvent("screen", R"("machine":"handheld","version":1,"x":0,"y":0,"width":480,"height":640)", &seen)) << seen;
+}
+
+// A simulation with nothing to do sends no screen event: the screens are told of once, and then
+// not again while nothing on them changes, however long the page listens.
+TEST_F(WebApiTest, AnIdleSimulationSendsNoScreenEvent) {
+    const auto virtualNow = [&] {
+        return json::parse(client_->Get("/api/devices")->body)["time"].get<std::uint64_t>();
+    };
+    const std::uint64_t from = virtualNow();
+    int screens = 0;
+    std::string seen;
+    std::uint64_t cursor = 0;
+    // Thirty virtual seconds: at the test's pace, some sixty looks at the screens.
+    while (virtualNow() < from + 30'000) {
+        if (auto event = events_.next(cursor, 200); event && event->type == "screen") {
+            ++screens;
+            seen += event->json + "\n";
+        }
+    }
+    while (auto event = events_.next(cursor, 0)) {
+        screens += event->type == "screen" ? 1 : 0;
+    }
+    EXPECT_EQ(screens, 2) << seen;  // the first frame of each machine, no more
+}
+
+// A tap at a point goes through the operator to the control there; the screen event that
+// follows covers only the area that changed, and the frame since the page's one is that area.
+TEST_F(WebApiTest, TapsActAndFramesCarryOnlyWhatChanged) {
+    const json before = json::parse(client_->Get("/api/machines/handheld/frame/0")->body);
+    const std::uint64_t shown = before["version"];
+    EXPECT_TRUE(before["whole"].get<bool>());
+    ASSERT_TRUE(before.contains("png"));
+
+    const json snapshot = json::parse(client_->Get("/api/machines/handheld/snapshot")->body);
+    json exit;
+    std::function<void(const json&)> find = [&](const json& w) {
+        if (w["id"] == 1052) {
+            exit = w;
+        }
+        for (const json& c : w["controls"]) {
+            find(c);
+        }
+    };
+    for (const json& w : snapshot["windows"]) {
+        find(w);
+    }
+    ASSERT_FALSE(exit.is_null());
+    // A tap beside the exit button, on the main window's background: nothing happens...
+    auto missed = post("/api/machines/handheld/operator",
+                       R"({"action":"tap","x":2,"y":)" + std::to_string(exit["rect"]["top"].get<int>() + 5) + "}");
+    ASSERT_TRUE(missed);
+    EXPECT_EQ(missed->status, 200) << missed->body;
+    // ... a tap on "Barcode Setup" (above the exit button) opens the setup sheet.
+    const int x = (exit["rect"]["left"].get<int>() + exit["rect"]["right"].get<int>()) / 2;
+    const int y = exit["rect"]["top"].get<int>() - 60;
+    auto tapped = post("/api/machines/handheld/operator",
+                       R"({"action":"tap","x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) + "}");
+    ASSERT_TRUE(tapped);
+    EXPECT_EQ(tapped->status, 200) << tapped->body;
+    std::string seen;
+    ASSERT_TRUE(awaitEvent("screen", R"("machine":"handheld","version":)" + std::to_string(shown + 1), &seen)) << seen;
+    EXPECT_NE(client_->Get("/api/machines/handheld/snapshot")->body.find("\"Barcode Setup\""),
+              std::string::npos);
+
+    // Now a small change: the status line of the sheet, when a box of the User page is tapped.
+    const json sheet = json::parse(client_->Get("/api/machines/handheld/frame/0")->body);
+    const std::uint64_t sheetVersion = sheet["version"];
+    json box;
+    const json now = json::parse(client_->Get("/api/machines/handheld/snapshot")->body);
+    std::function<void(const json&)> findBox = [&](const json& w) {
+        if (w["id"] == 1213 && w["onScreen"].get<bool>()) {
+            box = w;
+        }
+        for (const json& c : w["controls"]) {
+            findBox(c);
+        }
+    };
+    for (const json& w : now["windows"]) {
+        findBox(w);
+    }
+    ASSERT_FALSE(box.is_null());
+    post("/api/machines/handheld/operator",
+         R"({"action":"tap","x":)" + std::to_string(box["rect"]["left"].get<int>() + 8) + R"(,"y":)" +
+             std::to_string((box["rect"]["top"].get<int>() + box["rect"]["bottom"].get<int>()) / 2) + "}");
+    seen.clear();
+    ASSERT_TRUE(awaitEvent("screen", R"("version":)" + std::to_string(sheetVersion + 1), &seen)) << seen;
+    const json patch = json::parse(
+        client_->Get(("/api/machines/handheld/frame/" + std::to_string(sheetVersion)).c_str())->body);
+    EXPECT_FALSE(patch["whole"].get<bool>());
+    EXPECT_LT(patch["width"].get<int>() * patch["height"].get<int>(), 480 * 640 / 2);
+    std::vector<std::uint8_t> png;
+    ASSERT_TRUE(sim::ui::Base64::decode(patch["png"].get<std::string>(), png));
+    sim::ui::gdi::Surface area;
+    std::string error;
+    ASSERT_TRUE(sim::ui::gdi::PngCodec::decode(png, area, error)) << error;
+    EXPECT_EQ(area.width(), patch["width"].get<int>());
+    EXPECT_EQ(area.height(), patch["height"].get<int>());
 }
 
 struct BadRequest {
@@ -284,26 +382,27 @@ TEST_F(WebApiTest, BadRequestsAreRefusedAndChangeNothing) {
     EXPECT_EQ(onSimulation([this] { return simulation_->pc().processes().size(); }), 0u);
 }
 
-// The picture statics of Codewick's main window come with the pixels of their resources.
-TEST_F(WebApiTest, PictureStaticsCarryTheirPictures) {
+// The screen's frame holds the pictures of the main window's statics: the logo's bitmap shows
+// where its control is.
+TEST_F(WebApiTest, FramesShowThePicturesOfStatics) {
+    const json frame = json::parse(client_->Get("/api/machines/handheld/frame/0")->body);
+    std::vector<std::uint8_t> png;
+    ASSERT_TRUE(sim::ui::Base64::decode(frame["png"].get<std::string>(), png));
+    sim::ui::gdi::Surface screen;
+    std::string error;
+    ASSERT_TRUE(sim::ui::gdi::PngCodec::decode(png, screen, error)) << error;
     const json snapshot = json::parse(client_->Get("/api/machines/handheld/snapshot")->body);
     int pictures = 0;
     std::function<void(const json&)> visit = [&](const json& window) {
         const std::string kind = window["kind"];
-        if (kind == "bitmap" || kind == "icon") {
-            ASSERT_TRUE(window.contains("picture")) << window["id"];
-            std::vector<std::uint8_t> png;
-            ASSERT_TRUE(sim::ui::Base64::decode(window["picture"].get<std::string>(), png));
-            sim::ui::gdi::Surface picture;
-            std::string error;
-            ASSERT_TRUE(sim::ui::gdi::PngCodec::decode(png, picture, error)) << error;
+        if ((kind == "bitmap" || kind == "icon") && window["onScreen"].get<bool>()) {
             const auto& rect = window["rect"];
-            EXPECT_EQ(picture.width(), rect["right"].get<int>() - rect["left"].get<int>());
-            EXPECT_EQ(picture.height(), rect["bottom"].get<int>() - rect["top"].get<int>());
             // The resource's pixels are there, not just the white around them.
             bool drawn = false;
-            for (const std::uint32_t pixel : picture.pixels()) {
-                drawn = drawn || (pixel & 0xFFFFFF) != 0xFFFFFF;
+            for (int y = rect["top"].get<int>(); y < rect["bottom"].get<int>(); ++y) {
+                for (int x = rect["left"].get<int>(); x < rect["right"].get<int>(); ++x) {
+                    drawn = drawn || (screen.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+                }
             }
             EXPECT_TRUE(drawn) << window["id"];
             ++pictures;
@@ -315,7 +414,7 @@ TEST_F(WebApiTest, PictureStaticsCarryTheirPictures) {
     for (const json& window : snapshot["windows"]) {
         visit(window);
     }
-    EXPECT_GT(pictures, 0);
+    EXPECT_EQ(pictures, 2);  // the logo and the icon
 }
 
 // Typing goes through the operator to the window with the focus: the handheld's notes
