@@ -272,6 +272,9 @@ MessageRouter::Taken MessageRouter::take(MessageQueue& queue, platform::Msg* msg
 }
 
 Window* MessageRouter::nextToPaint(std::uint32_t threadId) {
+    if (station_.painting().held()) {
+        return nullptr;
+    }
     WindowManager& windows = station_.windows();
     for (platform::Hwnd h : windows.zOrder()) {
         if (Window* w = windows.find(h)) {

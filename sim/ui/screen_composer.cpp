@@ -50,13 +50,46 @@ void ScreenComposer::compose() {
             list->paintList(station_, *combo, painter);
         }
     }
-    ShellPainter(station_).paint(painter);
+    drawTaskBar();
+}
+
+void ScreenComposer::drawTaskBar() {
+    ShellState& shell = station_.shell();
+    if (!shell.taskBarVisible()) {
+        return;
+    }
+    const platform::Rect bar = shell.taskBarRect();
+    // What the bar shows, as one text: its size, the title and its button, the program windows.
+    std::u16string shows(1, static_cast<char16_t>(bar.width()));
+    const ShellState::Title title = shell.title();
+    shows += static_cast<char16_t>(title.button);
+    shows += title.text;
+    if (!station_.display().profile().handheldShell) {
+        for (const ShellState::Task& task : shell.tasks()) {
+            shows += u'\n';
+            shows += task.window == station_.windows().foreground ? u'*' : u' ';
+            shows += task.text;
+        }
+    }
+    if (shows != taskBarShows_ || taskBar_.width() != bar.width()) {
+        taskBarShows_ = shows;
+        taskBar_.resize(bar.width(), bar.height());
+        gdi::DrawTarget onBar = gdi::DrawTarget::whole(taskBar_);
+        onBar.originX = -bar.left;
+        onBar.originY = -bar.top;
+        gdi::Painter painter(onBar);
+        ShellPainter(station_).paint(painter);
+    }
+    place(taskBar_, bar.left, bar.top);
 }
 
 void ScreenComposer::placeSurface(const Window& window) {
-    WindowManager& windows = station_.windows();
-    const platform::Point origin = windows.clientOrigin(window);
-    const gdi::Surface& surface = window.surface;
+    const platform::Point origin = station_.windows().clientOrigin(window);
+    place(window.surface, origin.x, origin.y);
+}
+
+void ScreenComposer::place(const gdi::Surface& surface, std::int32_t left, std::int32_t top) {
+    const platform::Point origin{left, top};
     const std::int32_t fromX = std::max(0, -origin.x);
     const std::int32_t toX = std::min(surface.width(), screen_.width() - origin.x);
     if (fromX >= toX) {

@@ -6,6 +6,7 @@
 // The picture is kept and made again only when the screen changed since (see
 // WindowPainting::changes); asking for it twice in a row composes once.
 #include <cstdint>
+#include <string>
 
 #include "sim/ui/gdi/painter.h"
 #include "sim/ui/gdi/surface.h"
@@ -32,11 +33,16 @@ private:
     void compose();
     void drawFrame(gdi::Painter& screen, Window& window);
     void placeSurface(const Window& window);
+    void place(const gdi::Surface& surface, std::int32_t left, std::int32_t top);
+    // The shell's bar, drawn again only when what it shows changed.
+    void drawTaskBar();
 
     WindowStation& station_;
     gdi::Surface screen_;
     std::uint64_t composedAt_ = 0;
     ScreenFrames frames_;
+    gdi::Surface taskBar_;
+    std::u16string taskBarShows_;
 };
 
 }  // namespace sim::ui

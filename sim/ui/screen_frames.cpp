@@ -51,10 +51,17 @@ std::optional<platform::Rect> ScreenFrames::update(const Surface& screen) {
     if (!area) {
         return std::nullopt;
     }
-    frames_.push_back({version() + 1, screen});
-    if (frames_.size() > kKept) {
-        frames_.pop_front();
+    const std::uint64_t next = version() + 1;
+    if (frames_.size() < kKept) {
+        frames_.push_back({next, screen});
+        return area;
     }
+    // The oldest frame's pixels take the new one's, in the memory they already have.
+    Frame reused = std::move(frames_.front());
+    frames_.pop_front();
+    reused.version = next;
+    reused.pixels = screen;
+    frames_.push_back(std::move(reused));
     return area;
 }
 

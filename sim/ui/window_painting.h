@@ -50,6 +50,11 @@ public:
     // The border of a child window that has one, drawn by the system before its paint.
     void paintFrame(Window& window);
 
+    // While held, nothing is painted (a run that wants no pictures, such as the benchmark's
+    // scan without them); what became invalid meanwhile is painted once it is let go.
+    void hold(bool held) { held_ = held; }
+    bool held() const { return held_; }
+
     std::uint64_t changes() const { return changes_; }
     std::uint64_t* counter() { return &changes_; }
     void changed() { ++changes_; }
@@ -57,6 +62,7 @@ public:
 private:
     WindowStation& station_;
     std::uint64_t changes_ = 1;
+    bool held_ = false;
 };
 
 platform::Rect unite(const platform::Rect& a, const platform::Rect& b);

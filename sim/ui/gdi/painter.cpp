@@ -200,11 +200,27 @@ void Painter::fillRoundRect(const platform::Rect& r, double radius, std::uint32_
         return;
     }
     const double rad = std::min({radius, r.width() / 2.0, r.height() / 2.0});
-    fillShape(r.left, r.top, r.right, r.bottom, rgb, [&](double x, double y) {
+    const auto corner = static_cast<std::int32_t>(std::ceil(rad));
+    if (corner <= 0) {
+        fill(r, rgb);
+        return;
+    }
+    // Solid bands where no corner is; only the four corner squares are sampled.
+    fill({r.left, r.top + corner, r.right, r.bottom - corner}, rgb);
+    fill({r.left + corner, r.top, r.right - corner, r.top + corner}, rgb);
+    fill({r.left + corner, r.bottom - corner, r.right - corner, r.bottom}, rgb);
+    const auto inside = [&](double x, double y) {
         const double nx = std::clamp(x, r.left + rad, r.right - rad);
         const double ny = std::clamp(y, r.top + rad, r.bottom - rad);
         return (x - nx) * (x - nx) + (y - ny) * (y - ny) <= rad * rad;
-    });
+    };
+    const std::int32_t xs[] = {r.left, r.right - corner};
+    const std::int32_t ys[] = {r.top, r.bottom - corner};
+    for (std::int32_t y0 : ys) {
+        for (std::int32_t x0 : xs) {
+            fillShape(x0, y0, x0 + corner, y0 + corner, rgb, inside);
+        }
+    }
 }
 
 Painter::DrawnText Painter::drawText(const RealFont& font, std::u16string_view text,
