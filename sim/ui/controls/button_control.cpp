@@ -45,9 +45,6 @@ platform::LResult ButtonControl::handle(WindowStation& station, Window& self, st
                 station.placement().invalidate(self, false);
             }
             return 0;
-        case platform::kWmPaint:
-            paint(station, self);
-            return 0;
         case platform::kBmSetStyle:
             self.style = (self.style & 0xFFFF0000u) | platform::loWord(wParam);
             if (lParam != 0) {

@@ -21,10 +21,10 @@ public:
     platform::LResult handle(WindowStation& station, Window& self, std::uint32_t message,
                              platform::WParam wParam, platform::LParam lParam) override;
     void describe(WindowStation& station, const Window& self, ControlState& state) const override;
+    void paint(WindowStation& station, Window& self) const override;
 
 private:
     void click(WindowStation& station, Window& self);
-    void paint(WindowStation& station, Window& self) const;
     void paintPush(WindowStation& station, Window& self) const;
     void paintMark(WindowStation& station, Window& self, bool radio) const;
     void paintGroup(WindowStation& station, Window& self) const;

@@ -149,12 +149,6 @@ platform::LResult ComboBoxControl::handle(WindowStation& station, Window& self,
                 static_cast<std::int16_t>(platform::loWord(static_cast<std::uintptr_t>(lParam))),
                 static_cast<std::int16_t>(platform::hiWord(static_cast<std::uintptr_t>(lParam))));
             return 0;
-        case platform::kWmPaint:
-            paint(station, self);
-            return 0;
-        case platform::kWmEnable:
-            station.placement().invalidate(self, false);
-            return 0;
         case platform::kWmDestroy:
             if (station.openList() == self.handle) {
                 station.setOpenList({});

@@ -22,6 +22,7 @@ public:
     platform::LResult handle(WindowStation& station, Window& self, std::uint32_t message,
                              platform::WParam wParam, platform::LParam lParam) override;
     void describe(WindowStation& station, const Window& self, ControlState& state) const override;
+    void paint(WindowStation& station, Window& self) const override;
 
     bool isOpen() const { return dropped_; }
     // The open list on the screen, and how to draw it there (the screen's own pixels).
@@ -41,7 +42,6 @@ private:
     void close(WindowStation& station, Window& self, bool chosen);
     void tap(WindowStation& station, Window& self, std::int32_t x, std::int32_t y);
     void fitHeight(WindowStation& station, Window& self);
-    void paint(WindowStation& station, Window& self) const;
     std::int32_t itemHeight(WindowStation& station, const Window& self) const;
     std::int32_t shownItems(WindowStation& station, const Window& self) const;
     bool valid(std::intptr_t index) const {

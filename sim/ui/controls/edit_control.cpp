@@ -141,12 +141,6 @@ platform::LResult EditControl::handle(WindowStation& station, Window& self, std:
         case platform::kEmScrollCaret:
             scrollToCaret(station, self);
             return 1;
-        case platform::kWmPaint:
-            paint(station, self);
-            return 0;
-        case platform::kWmEnable:
-            station.placement().invalidate(self, false);
-            return 0;
         case platform::kWmLButtonDown:
             tapped(station, self, true);
             return 0;

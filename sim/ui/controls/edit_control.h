@@ -18,11 +18,11 @@ public:
     platform::LResult handle(WindowStation& station, Window& self, std::uint32_t message,
                              platform::WParam wParam, platform::LParam lParam) override;
     void describe(WindowStation& station, const Window& self, ControlState& state) const override;
+    void paint(WindowStation& station, Window& self) const override;
 
 private:
     void changed(WindowStation& station, Window& self);
     void replaceSelection(Window& self, std::u16string_view text);
-    void paint(WindowStation& station, Window& self) const;
     // The lines the text takes in the edit's width, and how many show at once.
     gdi::TextLayout lines(const gdi::RealFont& font, const platform::Rect& box,
                           const Window& self) const;

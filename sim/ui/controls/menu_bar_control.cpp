@@ -5,16 +5,6 @@
 
 namespace sim::ui {
 
-platform::LResult MenuBarControl::handle(WindowStation& station, Window& self,
-                                         std::uint32_t message, platform::WParam wParam,
-                                         platform::LParam lParam) {
-    if (message == platform::kWmPaint) {
-        paint(station, self);
-        return 0;
-    }
-    return commonMessage(station, self, message, wParam, lParam);
-}
-
 void MenuBarControl::paint(WindowStation& station, Window& self) const {
     ControlPaint paint(station, self, 0);
     const Theme& theme = paint.theme();

@@ -9,13 +9,14 @@ namespace sim::ui {
 class MenuBarControl final : public Control {
 public:
     platform::LResult handle(WindowStation& station, Window& self, std::uint32_t message,
-                             platform::WParam wParam, platform::LParam lParam) override;
+                             platform::WParam wParam, platform::LParam lParam) override {
+        return commonMessage(station, self, message, wParam, lParam);
+    }
     void describe(WindowStation&, const Window&, ControlState& state) const override {
         state.kind = "menubar";
     }
+    void paint(WindowStation& station, Window& self) const override;
 
-private:
-    void paint(WindowStation& station, Window& self) const;
 };
 
 }  // namespace sim::ui

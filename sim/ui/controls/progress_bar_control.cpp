@@ -53,9 +53,6 @@ platform::LResult ProgressBarControl::handle(WindowStation& station, Window& sel
         }
         case platform::kPbmGetPos:
             return position_;
-        case platform::kWmPaint:
-            paint(station, self);
-            return 0;
         default:
             return commonMessage(station, self, message, wParam, lParam);
     }

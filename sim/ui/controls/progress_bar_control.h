@@ -12,10 +12,10 @@ public:
     platform::LResult handle(WindowStation& station, Window& self, std::uint32_t message,
                              platform::WParam wParam, platform::LParam lParam) override;
     void describe(WindowStation& station, const Window& self, ControlState& state) const override;
+    void paint(WindowStation& station, Window& self) const override;
 
 private:
     platform::LResult setRange(int low, int high);
-    void paint(WindowStation& station, Window& self) const;
 
     int low_ = 0;
     int high_ = 100;

@@ -24,12 +24,6 @@ platform::LResult StaticControl::handle(WindowStation& station, Window& self, st
         case platform::kStmGetImage:
         case platform::kStmGetIcon:
             return image_;
-        case platform::kWmPaint:
-            paint(station, self);
-            return 0;
-        case platform::kWmEnable:
-            station.placement().invalidate(self, false);
-            return 0;
         case platform::kWmLButtonDown:
             pressed_ = (self.style & platform::kSsNotify) != 0;
             if (pressed_) {

@@ -17,6 +17,7 @@ public:
     platform::LResult handle(WindowStation& station, Window& self, std::uint32_t message,
                              platform::WParam wParam, platform::LParam lParam) override;
     void describe(WindowStation& station, const Window& self, ControlState& state) const override;
+    void paint(WindowStation& station, Window& self) const override;
 
     // The picture a template names, found in the dialog's module (null when it has none).
     void setImageResource(WindowStation& station, Window& self, std::uint32_t id,
@@ -27,7 +28,6 @@ public:
     void setSystemIcon(std::uint32_t iconType) { systemIcon_ = iconType; }
 
 private:
-    void paint(WindowStation& station, Window& self) const;
     void paintText(WindowStation& station, Window& self) const;
     void paintPicture(WindowStation& station, Window& self) const;
     void fitPicture(WindowStation& station, Window& self, std::int32_t width, std::int32_t height);

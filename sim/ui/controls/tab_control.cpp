@@ -313,9 +313,6 @@ platform::LResult TabControl::handle(WindowStation& station, Window& self, std::
                   static_cast<std::int16_t>(platform::loWord(static_cast<std::uintptr_t>(lParam))),
                   static_cast<std::int16_t>(platform::hiWord(static_cast<std::uintptr_t>(lParam))));
             return 0;
-        case platform::kWmPaint:
-            paint(station, self);
-            return 0;
         default:
             return commonMessage(station, self, message, wParam, lParam);
     }

@@ -23,6 +23,7 @@ public:
     platform::LResult handle(WindowStation& station, Window& self, std::uint32_t message,
                              platform::WParam wParam, platform::LParam lParam) override;
     void describe(WindowStation& station, const Window& self, ControlState& state) const override;
+    void paint(WindowStation& station, Window& self) const override;
 
 private:
     struct Item {
@@ -38,7 +39,6 @@ private:
     bool scrolls(WindowStation& station, const Window& self) const;
     platform::Rect arrows(WindowStation& station, const Window& self) const;
     void showSelection(WindowStation& station, const Window& self);
-    void paint(WindowStation& station, Window& self) const;
     std::int32_t rowHeight(WindowStation& station, const Window& self) const;
     void setItem(Item& item, const platform::TcItem& from);
 

@@ -112,12 +112,6 @@ platform::LResult UpDownControl::handle(WindowStation& station, Window& self, st
                 scroll(station, self, platform::kSbEndScroll);
             }
             return 0;
-        case platform::kWmPaint:
-            paint(station, self);
-            return 0;
-        case platform::kWmEnable:
-            station.placement().invalidate(self, false);
-            return 0;
         default:
             return commonMessage(station, self, message, wParam, lParam);
     }

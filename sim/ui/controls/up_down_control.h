@@ -15,12 +15,12 @@ public:
     platform::LResult handle(WindowStation& station, Window& self, std::uint32_t message,
                              platform::WParam wParam, platform::LParam lParam) override;
     void describe(WindowStation& station, const Window& self, ControlState& state) const override;
+    void paint(WindowStation& station, Window& self) const override;
 
 private:
     void press(WindowStation& station, Window& self, bool up);
     int clamp(int position) const;
     void scroll(WindowStation& station, const Window& self, std::uint16_t code);
-    void paint(WindowStation& station, Window& self) const;
 
     int lower_ = 100;
     int upper_ = 0;

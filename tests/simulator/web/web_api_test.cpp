@@ -91,6 +91,29 @@ protected:
         return client_->Post(path.c_str(), body, "application/json");
     }
 
+    // The handheld's control of that id that is on screen, as its snapshot gives it (null when
+    // there is none).
+    json onScreen(int id) {
+        const json snapshot = json::parse(client_->Get("/api/machines/handheld/snapshot")->body);
+        json found;
+        std::function<void(const json&)> visit = [&](const json& w) {
+            if (w["id"] == id && w["onScreen"].get<bool>()) {
+                found = w;
+            }
+            for (const json& c : w["controls"]) {
+                visit(c);
+            }
+        };
+        for (const json& w : snapshot["windows"]) {
+            visit(w);
+        }
+        return found;
+    }
+    httplib::Result tap(int x, int y) {
+        return post("/api/machines/handheld/operator",
+                    R"({"action":"tap","x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) + "}");
+    }
+
     // Reads the event stream from its first kept event until an event of `type` whose data
     // holds `text` arrives, for a few seconds at most; the events seen go to `seen`.
     bool awaitEvent(const std::string& type, const std::string& text, std::string* seen) {
@@ -242,57 +265,28 @@ TEST_F(WebApiTest, TapsActAndFramesCarryOnlyWhatChanged) {
     EXPECT_TRUE(before["whole"].get<bool>());
     ASSERT_TRUE(before.contains("png"));
 
-    const json snapshot = json::parse(client_->Get("/api/machines/handheld/snapshot")->body);
-    json exit;
-    std::function<void(const json&)> find = [&](const json& w) {
-        if (w["id"] == 1052) {
-            exit = w;
-        }
-        for (const json& c : w["controls"]) {
-            find(c);
-        }
-    };
-    for (const json& w : snapshot["windows"]) {
-        find(w);
-    }
+    const json exit = onScreen(1052);
     ASSERT_FALSE(exit.is_null());
+    const json& at = exit["rect"];
     // A tap beside the exit button, on the main window's background: nothing happens...
-    auto missed = post("/api/machines/handheld/operator",
-                       R"({"action":"tap","x":2,"y":)" + std::to_string(exit["rect"]["top"].get<int>() + 5) + "}");
+    auto missed = tap(2, at["top"].get<int>() + 5);
     ASSERT_TRUE(missed);
     EXPECT_EQ(missed->status, 200) << missed->body;
     // ... a tap on "Barcode Setup" (above the exit button) opens the setup sheet.
-    const int x = (exit["rect"]["left"].get<int>() + exit["rect"]["right"].get<int>()) / 2;
-    const int y = exit["rect"]["top"].get<int>() - 60;
-    auto tapped = post("/api/machines/handheld/operator",
-                       R"({"action":"tap","x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) + "}");
+    auto tapped = tap((at["left"].get<int>() + at["right"].get<int>()) / 2, at["top"].get<int>() - 60);
     ASSERT_TRUE(tapped);
     EXPECT_EQ(tapped->status, 200) << tapped->body;
     std::string seen;
     ASSERT_TRUE(awaitEvent("screen", R"("machine":"handheld","version":)" + std::to_string(shown + 1), &seen)) << seen;
-    EXPECT_NE(client_->Get("/api/machines/handheld/snapshot")->body.find("\"Barcode Setup\""),
-              std::string::npos);
+    EXPECT_FALSE(onScreen(1101).is_null());
 
-    // Now a small change: the status line of the sheet, when a box of the User page is tapped.
+    // Now a small change: a box of the User page and the status line that tells of it.
     const json sheet = json::parse(client_->Get("/api/machines/handheld/frame/0")->body);
     const std::uint64_t sheetVersion = sheet["version"];
-    json box;
-    const json now = json::parse(client_->Get("/api/machines/handheld/snapshot")->body);
-    std::function<void(const json&)> findBox = [&](const json& w) {
-        if (w["id"] == 1213 && w["onScreen"].get<bool>()) {
-            box = w;
-        }
-        for (const json& c : w["controls"]) {
-            findBox(c);
-        }
-    };
-    for (const json& w : now["windows"]) {
-        findBox(w);
-    }
+    const json box = onScreen(1213);
     ASSERT_FALSE(box.is_null());
-    post("/api/machines/handheld/operator",
-         R"({"action":"tap","x":)" + std::to_string(box["rect"]["left"].get<int>() + 8) + R"(,"y":)" +
-             std::to_string((box["rect"]["top"].get<int>() + box["rect"]["bottom"].get<int>()) / 2) + "}");
+    tap(box["rect"]["left"].get<int>() + 8,
+        (box["rect"]["top"].get<int>() + box["rect"]["bottom"].get<int>()) / 2);
     seen.clear();
     ASSERT_TRUE(awaitEvent("screen", R"("version":)" + std::to_string(sheetVersion + 1), &seen)) << seen;
     const json patch = json::parse(
@@ -391,28 +385,20 @@ TEST_F(WebApiTest, FramesShowThePicturesOfStatics) {
     sim::ui::gdi::Surface screen;
     std::string error;
     ASSERT_TRUE(sim::ui::gdi::PngCodec::decode(png, screen, error)) << error;
-    const json snapshot = json::parse(client_->Get("/api/machines/handheld/snapshot")->body);
     int pictures = 0;
-    std::function<void(const json&)> visit = [&](const json& window) {
-        const std::string kind = window["kind"];
-        if ((kind == "bitmap" || kind == "icon") && window["onScreen"].get<bool>()) {
-            const auto& rect = window["rect"];
-            // The resource's pixels are there, not just the white around them.
-            bool drawn = false;
-            for (int y = rect["top"].get<int>(); y < rect["bottom"].get<int>(); ++y) {
-                for (int x = rect["left"].get<int>(); x < rect["right"].get<int>(); ++x) {
-                    drawn = drawn || (screen.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
-                }
+    for (const int id : {1057, 1058}) {  // the logo and the icon
+        const json picture = onScreen(id);
+        ASSERT_FALSE(picture.is_null()) << id;
+        const json& rect = picture["rect"];
+        // The resource's pixels are there, not just the white around them.
+        bool drawn = false;
+        for (int y = rect["top"].get<int>(); y < rect["bottom"].get<int>(); ++y) {
+            for (int x = rect["left"].get<int>(); x < rect["right"].get<int>(); ++x) {
+                drawn = drawn || (screen.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
             }
-            EXPECT_TRUE(drawn) << window["id"];
-            ++pictures;
         }
-        for (const json& control : window["controls"]) {
-            visit(control);
-        }
-    };
-    for (const json& window : snapshot["windows"]) {
-        visit(window);
+        EXPECT_TRUE(drawn) << id;
+        ++pictures;
     }
     EXPECT_EQ(pictures, 2);  // the logo and the icon
 }

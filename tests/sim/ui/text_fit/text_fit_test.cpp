@@ -197,24 +197,26 @@ void desktopScreens(const std::u16string& language, std::vector<CutText>& found)
     found.insert(found.end(), tour.found.begin(), tour.found.end());
 
     // Failures: the handheld out of its cradle, a handheld without a card.
-    Tour out("pc " + host::text::utf8(language));
-    out.world.cradleLink().uncradle();
-    ASSERT_NE(out.pc().startProcess(desktop::kDesktopImagePath, language, nullptr), nullptr);
-    out.settle();
-    EXPECT_TRUE(Operator(out.pc()).click(desktop::kInstallButtonId).ok());
-    out.world.runFor(seconds(30));
-    out.settle();
-    out.look(out.pc(), "not cradled");
-    Tour noCard("pc " + host::text::utf8(language));
-    noCard.handheld().devices()->card.remove();
-    ASSERT_NE(noCard.pc().startProcess(desktop::kDesktopImagePath, language, nullptr), nullptr);
-    noCard.settle();
-    EXPECT_TRUE(Operator(noCard.pc()).click(desktop::kInstallButtonId).ok());
-    noCard.world.runFor(seconds(30));
-    noCard.settle();
-    noCard.look(noCard.pc(), "no card");
-    found.insert(found.end(), out.found.begin(), out.found.end());
-    found.insert(found.end(), noCard.found.begin(), noCard.found.end());
+    struct Failure {
+        const char* stop;
+        void (*prepare)(Tour&);
+    };
+    const Failure failures[] = {
+        {"not cradled", [](Tour& t) { t.world.cradleLink().uncradle(); }},
+        {"no card", [](Tour& t) { t.handheld().devices()->card.remove(); }},
+    };
+    for (const Failure& failure : failures) {
+        Tour failing("pc " + host::text::utf8(language));
+        failure.prepare(failing);
+        ASSERT_NE(failing.pc().startProcess(desktop::kDesktopImagePath, language, nullptr),
+                  nullptr);
+        failing.settle();
+        EXPECT_TRUE(Operator(failing.pc()).click(desktop::kInstallButtonId).ok());
+        failing.world.runFor(seconds(30));
+        failing.settle();
+        failing.look(failing.pc(), failure.stop);
+        found.insert(found.end(), failing.found.begin(), failing.found.end());
+    }
 }
 
 // Every status text of both language modules in the status text as the dialog shows it (its
