@@ -43,20 +43,24 @@ class ScreenView {
     this.load();
   }
 
-  // Fetches frames until the canvas shows the newest one told of; one request at a time.
+  // Fetches frames until the canvas shows the newest one told of; one request at a time. A
+  // request that fails is tried again a moment later, so a busy simulator costs a frame's delay,
+  // never a screen left behind.
   async load() {
     if (this.loading) return;
     this.loading = true;
+    let failed = false;
     try {
       do {
         const frame = await this.fetchFrame(this.version);
         await this.draw(frame);
       } while (this.wanted > this.version);
     } catch (error) {
-      // The next screen event tries again.
+      failed = true;
     } finally {
       this.loading = false;
     }
+    if (failed) setTimeout(() => this.load(), 250);
   }
 
   async draw(frame) {
