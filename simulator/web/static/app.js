@@ -126,11 +126,15 @@ async function loadDevices() {
   if (!switching.has('cradle')) $('cradle').checked = devices.cradled;
   if (devices.pod && !switching.has('pod')) $('pod').checked = devices.pod.fitted;
   $('presented').textContent = devices.barcodePresented ? 'a barcode is presented' : 'nothing presented';
-  // A key held through the API, or still down when the page opened, shows as held.
+  // A key held through the API, or still down when the page opened, shows as held; its
+  // release is looked for again shortly, as no screen change may tell of it.
+  let heldElsewhere = false;
   (devices.keysDown || []).forEach((down, key) => {
     const button = document.querySelector('.key[data-key="' + key + '"]');
     if (button) button.classList.toggle('down', down || held.has(key));
+    heldElsewhere = heldElsewhere || (down && !held.has(key));
   });
+  if (heldElsewhere) loadDevicesSoon();
   const editing = ['cardSize', 'cardFree'].includes(document.activeElement && document.activeElement.id);
   if (devices.card && !editing) {
     $('cardPresent').checked = devices.card.present;
