@@ -48,10 +48,7 @@ bool bootCodewick(kit::KitSimulation& sim) {
 
 // What a watching page costs: the screen composed when it changed, the change found and sent.
 std::uint64_t sendFrame(sim::ui::ScreenComposer& composer, std::uint64_t& shown) {
-    if (!composer.stale() && composer.frames().version() != 0) {
-        return 0;
-    }
-    if (!composer.frames().update(composer.screen())) {
+    if (!composer.takeFrame()) {
         return 0;
     }
     const sim::ui::ScreenFrames::Patch patch = composer.frames().since(shown);
@@ -97,8 +94,10 @@ void BM_SetupSheetFullRepaint(benchmark::State& state) {
         sim.runUntilIdle(seconds(10));
     }
 }
-BENCHMARK(BM_SetupSheetFullRepaint)->MeasureProcessCPUTime()->UseRealTime()->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK(BM_SetupSheetFullRepaint)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Each iteration a scan with its screen updates and the same scan with nothing painted.
 void BM_ScanScreenUpdates(benchmark::State& state) {
@@ -153,7 +152,8 @@ void BM_PageFramesWhileScanning(benchmark::State& state) {
     }
     const double seconds = (threadMicros() - start) / 1e6;
     state.counters["frames/s"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0;
-    state.counters["frames/scan"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["frames/scan"] =
+        static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["KiB/frame"] =
         frames != 0 ? static_cast<double>(bytes) / 1024.0 / static_cast<double>(frames) : 0;
 }

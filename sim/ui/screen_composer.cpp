@@ -23,10 +23,20 @@ const gdi::Surface& ScreenComposer::screen() {
     return screen_;
 }
 
+std::optional<platform::Rect> ScreenComposer::takeFrame() {
+    const gdi::Surface& now = screen();
+    if (frames_.version() != 0 && framed_ == compositions_) {
+        return std::nullopt;
+    }
+    framed_ = compositions_;
+    return frames_.update(now);
+}
+
 void ScreenComposer::compose() {
     const Display& display = station_.display();
     const Theme& theme = *display.profile().theme;
     composedAt_ = station_.painting().changes();
+    ++compositions_;
     if (screen_.width() != display.width() || screen_.height() != display.height()) {
         screen_ = gdi::Surface(display.width(), display.height(), theme.desktop);
     } else {
@@ -131,8 +141,8 @@ void ScreenComposer::drawFrame(gdi::Painter& screen, Window& window) {
     if ((window.style & platform::kWsSysMenu) != 0) {
         // The close box.
         const std::int32_t pad = std::max(2, captionHeight / 8);
-        const platform::Rect close{bar.right - captionHeight + pad, bar.top + pad,
-                                   bar.right - pad, bar.bottom - pad};
+        const platform::Rect close{bar.right - captionHeight + pad, bar.top + pad, bar.right - pad,
+                                   bar.bottom - pad};
         screen.fillRoundRect(close, theme.corner, 0xE0533C);
         const double inset = close.width() * 0.3;
         const gdi::PointF one[] = {{close.left + inset, close.top + inset},

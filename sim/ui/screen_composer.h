@@ -6,6 +6,7 @@
 // The picture is kept and made again only when the screen changed since (see
 // WindowPainting::changes); asking for it twice in a row composes once.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "sim/ui/gdi/painter.h"
@@ -28,6 +29,10 @@ public:
     bool stale() const;
     // The versioned frames the page is sent.
     ScreenFrames& frames() { return frames_; }
+    // Takes the screen into the frames when it was composed anew since the last frame was
+    // taken, by this call or by anyone else who asked for the picture (a saved screen, a
+    // snapshot): the area that changed, or nothing when the frames already show it.
+    std::optional<platform::Rect> takeFrame();
 
 private:
     void compose();
@@ -40,6 +45,8 @@ private:
     WindowStation& station_;
     gdi::Surface screen_;
     std::uint64_t composedAt_ = 0;
+    std::uint64_t compositions_ = 0;  // pictures made so far
+    std::uint64_t framed_ = 0;        // the picture the newest frame was taken of
     ScreenFrames frames_;
     gdi::Surface taskBar_;
     std::u16string taskBarShows_;

@@ -72,7 +72,7 @@ ApiReply getFrame(Simulation& simulation, const ApiRequest& request) {
     sim::ui::ScreenComposer& composer = machine->windows().composer();
     sim::ui::ScreenFrames& frames = composer.frames();
     if (frames.version() == 0) {
-        frames.update(composer.screen());  // the first page to look
+        composer.takeFrame();  // the first page to look
     }
     const std::uint64_t since = std::stoull(request.path[1]);
     const sim::ui::ScreenFrames::Patch patch = frames.since(since);

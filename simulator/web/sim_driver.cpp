@@ -101,21 +101,18 @@ void SimDriver::watch() {
 
 void SimDriver::watchScreen(sim::machines::Machine& machine) {
     sim::ui::ScreenComposer& composer = machine.windows().composer();
-    sim::ui::ScreenFrames& frames = composer.frames();
-    if (!composer.stale() && frames.version() != 0) {
-        return;
-    }
-    const std::optional<platform::Rect> area = frames.update(composer.screen());
+    const std::optional<platform::Rect> area = composer.takeFrame();
     if (!area) {
-        return;  // painted again the same
+        return;  // nothing new, or painted again the same
     }
+    const sim::ui::ScreenFrames& frames = composer.frames();
     events_.publish("screen", nlohmann::ordered_json{{"machine", machine.name()},
-                                             {"version", frames.version()},
-                                             {"x", area->left},
-                                             {"y", area->top},
-                                             {"width", area->width()},
-                                             {"height", area->height()},
-                                             {"time", simulation_.scheduler().now() / 1000}}
+                                                     {"version", frames.version()},
+                                                     {"x", area->left},
+                                                     {"y", area->top},
+                                                     {"width", area->width()},
+                                                     {"height", area->height()},
+                                                     {"time", simulation_.scheduler().now() / 1000}}
                                   .dump());
 }
 

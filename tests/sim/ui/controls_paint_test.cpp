@@ -2,7 +2,8 @@
 // box's mark, a group box's title where its style puts it, a static's text in the colours its
 // parent gives (white on a hollow brush over the parent's own picture), a drop-down list closed
 // at one item's height and opened over what lies beneath, a tab strip's scroll arrows; a change
-// repaints only what it touched, and nothing is painted while nothing changes.
+// repaints only what it touched, and nothing is painted while nothing changes; the frames a
+// page is sent learn of every new picture of the screen, whoever asked for it first.
 #include <algorithm>
 
 #include "sim/ui/controls/combo_box_control.h"
@@ -107,11 +108,11 @@ TEST_F(ControlsPaintTest, GroupBoxTitlesStandWhereTheStyleSays) {
     const platform::Rect centred = inPixels(dialog, 2);
     const Ink a = inkIn(pixels(dialog), {left.left + 4, left.top, left.right - 4, left.top + above},
                         0xFFFFFF);
-    const Ink b = inkIn(pixels(dialog),
-                        {centred.left + 4, centred.top, centred.right - 4, centred.top + above},
-                        0xFFFFFF);
+    const Ink b =
+        inkIn(pixels(dialog),
+              {centred.left + 4, centred.top, centred.right - 4, centred.top + above}, 0xFFFFFF);
     ASSERT_GT(a.pixels, 50);
-    ASSERT_EQ(b.pixels, a.pixels);  // the same title
+    ASSERT_EQ(b.pixels, a.pixels);                                      // the same title
     EXPECT_NEAR(a.box.left - left.left, kHandheldTheme.groupInset, 2);  // the B's bearing
     const std::int32_t middle = (centred.left + centred.right) / 2;
     EXPECT_LE(std::abs((b.box.left + b.box.right) / 2 - middle), 2);
@@ -165,8 +166,8 @@ TEST_F(ControlsPaintTest, AStaticOnAHollowBrushLeavesWhatLiesBeneath) {
 // list over the control beneath it; a tap on an item chooses it, a tap elsewhere closes it.
 TEST_F(ControlsPaintTest, ADropDownListOpensOverWhatLiesBeneath) {
     const std::vector<platform::DialogItem> items = {
-        item(kClassAtomComboBox, u"", 1405, platform::kCbsDropDownList | platform::kWsVScroll,
-             10, 10, 60, 80),
+        item(kClassAtomComboBox, u"", 1405, platform::kCbsDropDownList | platform::kWsVScroll, 10,
+             10, 60, 80),
         item(kClassAtomButton, u"Help", 1408, platform::kBsPushButton, 10, 30, 60, 14),
     };
     Recorder recorder;
@@ -188,8 +189,8 @@ TEST_F(ControlsPaintTest, ADropDownListOpensOverWhatLiesBeneath) {
     const platform::Rect help = inspect().state(control(dialog, 1408))->rect;
     const gdi::Surface closed = ScreenImage(station(sim.handheld())).compose();
     tapAt((box->rect.left + box->rect.right) / 2, (box->rect.top + box->rect.bottom) / 2);
-    EXPECT_EQ(recorder.commands(1405), (std::vector<std::uint16_t>{platform::kCbnSetFocus,
-                                                                  platform::kCbnDropDown}));
+    EXPECT_EQ(recorder.commands(1405),
+              (std::vector<std::uint16_t>{platform::kCbnSetFocus, platform::kCbnDropDown}));
     const gdi::Surface open = ScreenImage(station(sim.handheld())).compose();
     // The list covers the Help button's left part on the screen.
     int changed = 0;
@@ -201,9 +202,10 @@ TEST_F(ControlsPaintTest, ADropDownListOpensOverWhatLiesBeneath) {
     EXPECT_GT(changed, 100);
 
     // The third item, a tap on it: chosen, reported, closed.
-    const platform::Rect list =
-        dynamic_cast<ComboBoxControl&>(*station(sim.handheld()).windows().find(box->handle)->control)
-            .listRect(station(sim.handheld()), *station(sim.handheld()).windows().find(box->handle));
+    const platform::Rect list = dynamic_cast<ComboBoxControl&>(
+                                    *station(sim.handheld()).windows().find(box->handle)->control)
+                                    .listRect(station(sim.handheld()),
+                                              *station(sim.handheld()).windows().find(box->handle));
     tapAt(list.left + 10, list.top + kHandheldTheme.line + 2 * item + item / 2);
     EXPECT_EQ(inspect().state(box->handle)->control.selection, 2);
     EXPECT_EQ(recorder.commands(1405),
@@ -232,8 +234,8 @@ TEST_F(ControlsPaintTest, TabsPastTheEdgeScrollIntoView) {
     Recorder recorder;
     const platform::Hwnd dialog = open(items, recorder);
     start([&](platform::System& system) {
-        const char16_t* titles[] = {u"User", u"Test", u"General", u"Data Format",
-                                    u"1D Code Types", u"Profiles"};
+        const char16_t* titles[] = {u"User",        u"Test",          u"General",
+                                    u"Data Format", u"1D Code Types", u"Profiles"};
         for (int i = 0; i < 6; ++i) {
             platform::TcItem t;
             t.mask = platform::kTcifText;
@@ -250,7 +252,8 @@ TEST_F(ControlsPaintTest, TabsPastTheEdgeScrollIntoView) {
     ASSERT_EQ(act().chooseTab(tabs, 5), ActionResult::Done);
     sim.runUntilIdle(kernel::seconds(5));
     const auto rects = inspect().state(tabs)->control.itemRects;
-    const std::int32_t width = inspect().state(tabs)->client.right - inspect().state(tabs)->client.left;
+    const std::int32_t width =
+        inspect().state(tabs)->client.right - inspect().state(tabs)->client.left;
     EXPECT_LT(rects[0].left, 0);  // the first tabs scrolled out
     EXPECT_LE(rects[5].right, width - 2 * kHandheldTheme.scrollBar);
 }
@@ -281,7 +284,8 @@ TEST_F(ControlsPaintTest, AChangeRepaintsOnlyWhatItTouched) {
     for (int y = 0; y < after.height(); ++y) {
         for (int x = 0; x < after.width(); ++x) {
             if (after.pixel(x, y) != before.pixel(x, y)) {
-                const bool in = x >= first.left && x < first.right && y >= first.top && y < first.bottom;
+                const bool in =
+                    x >= first.left && x < first.right && y >= first.top && y < first.bottom;
                 (in ? inside : outside) += 1;
             }
         }
@@ -289,6 +293,37 @@ TEST_F(ControlsPaintTest, AChangeRepaintsOnlyWhatItTouched) {
     EXPECT_GT(inside, 50);
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(recorder.of(platform::kWmPaint).size(), dialogPaints);
+}
+
+// A picture of the screen made for someone else (a saved screen, the screen's PNG) before the
+// page's frames looked still becomes the frames' next version, with the area that changed; once
+// taken, it is not taken again.
+TEST_F(ControlsPaintTest, AScreenComposedForAnotherReaderStillReachesTheFrames) {
+    const std::vector<platform::DialogItem> items = {
+        item(kClassAtomStatic, u"Scan Time", 1, platform::kSsLeft, 10, 10, 80, 10),
+    };
+    Recorder recorder;
+    const platform::Hwnd dialog = open(items, recorder);
+    ScreenComposer& composer = station(sim.handheld()).composer();
+    ASSERT_TRUE(composer.takeFrame().has_value());
+    const std::uint64_t shown = composer.frames().version();
+    EXPECT_FALSE(composer.takeFrame().has_value());
+
+    start([&](platform::System& system) {
+        system.windows().setWindowText(control(dialog, 1), u"Brightness");
+        return 0u;
+    });
+    sim.runUntilIdle(kernel::seconds(5));
+    (void)composer.screen();  // another reader composes the changed screen first
+    const std::optional<platform::Rect> area = composer.takeFrame();
+    ASSERT_TRUE(area.has_value());
+    EXPECT_EQ(composer.frames().version(), shown + 1);
+    const auto d = inspect().state(dialog);
+    const platform::Rect box = inPixels(dialog, 1);
+    EXPECT_GE(area->left, d->client.left + box.left);
+    EXPECT_LE(area->right, d->client.left + box.right);
+    EXPECT_FALSE(composer.frames().since(shown).whole);
+    EXPECT_FALSE(composer.takeFrame().has_value());
 }
 
 }  // namespace
