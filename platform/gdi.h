@@ -71,7 +71,15 @@ inline constexpr std::uint32_t kDtVCenter = 0x0004;
 inline constexpr std::uint32_t kDtBottom = 0x0008;
 inline constexpr std::uint32_t kDtWordBreak = 0x0010;
 inline constexpr std::uint32_t kDtSingleLine = 0x0020;
+inline constexpr std::uint32_t kDtExpandTabs = 0x0040;
+inline constexpr std::uint32_t kDtNoClip = 0x0100;
+// Measures instead of drawing: the rectangle's right and bottom are set to the text's extent.
+inline constexpr std::uint32_t kDtCalcRect = 0x0400;
 inline constexpr std::uint32_t kDtNoPrefix = 0x0800;
+// A line too wide for the rectangle ends in "..." where it is cut.
+inline constexpr std::uint32_t kDtEndEllipsis = 0x8000;
+// "&" marks are taken out without underlining what follows them.
+inline constexpr std::uint32_t kDtHidePrefix = 0x00100000;
 
 // What getObject reports of a bitmap. Rows are padded to 4 bytes; the bits are not exposed.
 struct Bitmap {

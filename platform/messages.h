@@ -120,6 +120,7 @@ inline constexpr std::uint16_t kCbnKillFocus = 4;
 inline constexpr std::uint16_t kCbnDropDown = 7;
 inline constexpr std::uint16_t kCbnCloseUp = 8;
 inline constexpr std::uint16_t kCbnSelEndOk = 9;
+inline constexpr std::uint16_t kCbnSelEndCancel = 10;
 
 // --- Notifications through kWmNotify ---
 inline constexpr std::int32_t kNmClick = -2;

@@ -17,9 +17,11 @@ constexpr std::string_view kDemoScript =
 handheld pod shielded
 handheld boot
 run 1s
-save screen demo_power_on_box.json     # the power-on box while the engine comes up
+save screen demo_power_on_box.png      # the power-on box while the engine comes up
+save screen demo_power_on_box.json
 run until idle
 expect running codewick
+save screen demo_main_window.png
 save screen demo_main_window.json
 
 present 0x03 "TALVIK-0042"         # Code 128
@@ -43,7 +45,11 @@ expect engine noreads 1
 show typed
 click 1051                         # Barcode Setup: the setup sheet
 run 1s
+save screen demo_setup_sheet.png       # the User page; its title and ok in the task bar
 save screen demo_setup_sheet.json
+tab 1101 2                         # the General page
+run 1s
+save screen demo_general_page.png
 done
 run 1s
 save screen demo_handheld.png

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sim/ui/gdi/painter.h"
 #include "sim/ui/window_station.h"
 
 namespace sim::ui {
@@ -16,6 +17,17 @@ platform::LResult DefaultProcedure::copyText(const std::u16string& text, platfor
     std::copy_n(text.data(), n, out);
     out[n] = u'\0';
     return static_cast<platform::LResult>(n);
+}
+
+void DefaultProcedure::fillContext(platform::Hdc dc, Window& window, std::uint32_t rgb) {
+    gdi::GdiObjects* objects = station_.gdi();
+    gdi::DcState* state = objects != nullptr ? objects->dc(dc) : nullptr;
+    std::optional<gdi::DrawTarget> target =
+        state != nullptr ? objects->target(*state) : std::nullopt;
+    if (!target) {
+        target = station_.painting().target(window);
+    }
+    gdi::Painter(*target).fill(station_.windows().clientRect(window), rgb);
 }
 
 platform::LResult DefaultProcedure::call(Window& window, std::uint32_t message,
@@ -33,15 +45,27 @@ platform::LResult DefaultProcedure::call(Window& window, std::uint32_t message,
             const auto* text = reinterpret_cast<const char16_t*>(lParam);
             window.text = text != nullptr ? text : u"";
             station_.placement().invalidate(window, false);
+            if (!window.isChild()) {
+                station_.painting().changed();  // its title bar, or the task bar's title
+            }
             return 1;
         }
         case platform::kWmGetText:
             return copyText(window.text, wParam, lParam);
         case platform::kWmGetTextLength:
             return static_cast<platform::LResult>(window.text.size());
-        case platform::kWmPaint:
-            window.needsPaint = false;
+        case platform::kWmPaint: {
+            // Painting nothing still erases what was asked to be, through the window's own
+            // procedure, as beginning a paint does.
+            WindowPainting& painting = station_.painting();
+            const WindowPainting::Begun begun = painting.begin(window, window.processId);
+            if (begun.erase) {
+                station_.router().send(station_.caller(), handle, platform::kWmEraseBkgnd,
+                                       begun.dc.value, 0);
+            }
+            painting.end(begun.dc);
             return 0;
+        }
         case platform::kWmEraseBkgnd: {
             // The class's brush fills the client area; without one the window stays unerased.
             gdi::GdiObjects* objects = station_.gdi();
@@ -51,9 +75,7 @@ platform::LResult DefaultProcedure::call(Window& window, std::uint32_t message,
                 return 0;
             }
             if (brush->rgb) {
-                if (gdi::Surface* surface = station_.surfaceOf(handle)) {
-                    surface->fill(0, 0, surface->width(), surface->height(), *brush->rgb);
-                }
+                fillContext(platform::Hdc{static_cast<std::uint32_t>(wParam)}, window, *brush->rgb);
             }
             return 1;
         }

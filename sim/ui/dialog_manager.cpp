@@ -55,7 +55,9 @@ Window* DialogManager::build(kernel::SimThread& self, const DialogRequest& reque
     state->baseUnitY = display.baseUnitY(points);
     if (t.font.present) {
         platform::LogFont font;
-        font.lfHeight = -display.pointsToPixels(t.font.pointSize);
+        // The font whose cell is the dialog's vertical base unit: a line of text is 8 dialog
+        // units high, as the templates are laid out.
+        font.lfHeight = display.baseUnitY(t.font.pointSize);
         font.lfWeight = t.font.weight != 0 ? t.font.weight : platform::kFwNormal;
         font.lfItalic = t.font.italic ? 1 : 0;
         font.lfCharSet = t.font.charset;
@@ -77,13 +79,17 @@ Window* DialogManager::build(kernel::SimThread& self, const DialogRequest& reque
 
     const std::uint32_t exStyle =
         t.exStyle | ((t.style & platform::kDsModalFrame) != 0 ? platform::kWsExDlgModalFrame : 0);
-    const platform::Rect frame = display.frame(t.style, exStyle);
+    const bool child = (t.style & platform::kWsChild) != 0;
+    // A dialog the shell presents full screen is as large as its template: its caption goes to
+    // the task bar and it has no border.
+    const platform::Rect frame =
+        windows.presentedByShell(t.style, child, request.messageBox) ? platform::Rect{}
+                                                                     : display.frame(t.style, exStyle);
     const std::int32_t cx = mulDiv(t.cx, bx, 4) + frame.left + frame.right;
     const std::int32_t cy = mulDiv(t.cy, by, 8) + frame.top + frame.bottom;
     std::int32_t x = mulDiv(t.x, bx, 4);
     std::int32_t y = mulDiv(t.y, by, 8);
     Window* parent = windows.find(request.parent);
-    const bool child = (t.style & platform::kWsChild) != 0;
     if (!child) {
         if ((t.style & platform::kDsCenter) != 0) {
             const platform::Rect work = display.workArea();
@@ -152,8 +158,21 @@ Window* DialogManager::build(kernel::SimThread& self, const DialogRequest& reque
         }
         if (item.text.isOrdinal) {
             if (auto* picture = dynamic_cast<StaticControl*>(control->control.get())) {
-                picture->setImageResource(item.text.ordinal);
-                sizeToPicture(*control, request, item);
+                const platform::NameOrId id(static_cast<std::uint16_t>(item.text.ordinal));
+                const std::uint32_t type = control->style & platform::kSsTypeMask;
+                platform::Resources* resources = request.resources;
+                const std::uint32_t savedError = self.lastError;
+                const platform::BitmapResource* bitmap =
+                    resources != nullptr && type == platform::kSsBitmap
+                        ? resources->findBitmap(request.instance, id)
+                        : nullptr;
+                const platform::IconResource* icon =
+                    resources != nullptr && type == platform::kSsIcon
+                        ? resources->findIcon(request.instance, id)
+                        : nullptr;
+                self.lastError = savedError;  // a missing picture is shown empty, no failure
+                picture->setImageResource(station_, *control, item.text.ordinal, bitmap, icon);
+                sizeToPicture(*control, item, bitmap, icon);
             }
         }
         if (font.valid()) {
@@ -193,29 +212,15 @@ Window* DialogManager::build(kernel::SimThread& self, const DialogRequest& reque
     return dialog;
 }
 
-void DialogManager::sizeToPicture(Window& control, const DialogRequest& request,
-                                  const platform::DialogItem& item) {
-    const std::uint32_t type = item.style & platform::kSsTypeMask;
-    if (request.resources == nullptr || (item.style & platform::kSsCenterImage) != 0 ||
-        (type != platform::kSsBitmap && type != platform::kSsIcon)) {
+void DialogManager::sizeToPicture(Window& control, const platform::DialogItem& item,
+                                  const platform::BitmapResource* bitmap,
+                                  const platform::IconResource* icon) {
+    if ((item.style & platform::kSsCenterImage) != 0 || (bitmap == nullptr && icon == nullptr)) {
         return;
     }
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    if (type == platform::kSsBitmap) {
-        const platform::BitmapResource* bitmap =
-            request.resources->findBitmap(request.instance, item.text.ordinal);
-        if (bitmap == nullptr) {
-            return;
-        }
-        width = bitmap->width;
-        height = bitmap->height;
-    } else {
-        if (request.resources->findIcon(request.instance, item.text.ordinal) == nullptr) {
-            return;
-        }
-        width = height = station_.display().profile().iconSize;
-    }
+    const std::int32_t iconSize = station_.display().profile().iconSize;
+    const std::int32_t width = bitmap != nullptr ? bitmap->width : iconSize;
+    const std::int32_t height = bitmap != nullptr ? bitmap->height : iconSize;
     station_.placement().setPos(
         control, {}, 0, 0, width, height,
         platform::kSwpNoMove | platform::kSwpNoZOrder | platform::kSwpNoActivate);
@@ -375,23 +380,34 @@ platform::LResult DialogManager::defaultProcessing(Window& dialog, std::uint32_t
         case platform::kWmPaint: {
             // As the platform's dialogs do: painting erases the background through the dialog's
             // own procedure first, which may draw a picture there instead of the plain colour.
-            dialog.needsPaint = false;
-            gdi::GdiObjects* objects = station_.gdi();
-            if (objects == nullptr) {
-                return 0;
+            WindowPainting& painting = station_.painting();
+            const WindowPainting::Begun begun = painting.begin(dialog, dialog.processId);
+            if (begun.erase) {
+                station_.router().send(station_.caller(), dialog.handle, platform::kWmEraseBkgnd,
+                                       begun.dc.value, 0);
             }
-            const platform::Hwnd handle = dialog.handle;
-            const platform::Hdc dc = objects->openWindowDc(handle, dialog.processId);
-            station_.router().send(station_.caller(), handle, platform::kWmEraseBkgnd, dc.value, 0);
-            objects->closeDc(dc);
+            painting.end(begun.dc);
             return 0;
         }
-        case platform::kWmEraseBkgnd:
-            if (gdi::Surface* surface = station_.surfaceOf(dialog.handle)) {
-                surface->fill(0, 0, surface->width(), surface->height(),
-                              station_.display().profile().dialogColor);
+        case platform::kWmEraseBkgnd: {
+            // The brush the dialog's colour message names, the dialog colour without one; the
+            // hollow brush leaves the background as it is.
+            const platform::Hdc dc{static_cast<std::uint32_t>(wParam)};
+            const platform::LResult answer = station_.router().send(
+                station_.caller(), dialog.handle, platform::kWmCtlColorDlg, dc.value,
+                static_cast<platform::LParam>(dialog.handle.value));
+            std::optional<std::uint32_t> colour = station_.display().profile().dialogColor;
+            if (gdi::GdiObjects* objects = station_.gdi(); objects != nullptr && answer != 0) {
+                if (const gdi::BrushEntry* brush =
+                        objects->brush(platform::Hbrush{static_cast<std::uint32_t>(answer)})) {
+                    colour = brush->rgb;
+                }
+            }
+            if (colour) {
+                station_.defaults().fillContext(dc, dialog, *colour);
             }
             return 1;
+        }
         default:
             if (message >= platform::kWmCtlColorMsgBox && message <= platform::kWmCtlColorStatic) {
                 return 0;

@@ -27,8 +27,7 @@ struct DialogRequest {
     void* context = nullptr;
     platform::LParam initParam = 0;
     bool messageBox = false;
-    // Where a picture static's bitmap or icon is found, to size the static to it; none: the
-    // static keeps the template's size.
+    // Where the pictures the template names are found (the module's resources); may be null.
     platform::Resources* resources = nullptr;
 };
 
@@ -60,8 +59,8 @@ private:
     void restoreFocus(Window& dialog);
     // A static showing a bitmap or an icon of the template takes the picture's size (the
     // system's icon size for an icon), as on the platform, unless it centres its picture.
-    void sizeToPicture(Window& control, const DialogRequest& request,
-                       const platform::DialogItem& item);
+    void sizeToPicture(Window& control, const platform::DialogItem& item,
+                       const platform::BitmapResource* bitmap, const platform::IconResource* icon);
     // Sends the dialog the command of button `id`, as a click on it would.
     void command(Window& dialog, int id);
 

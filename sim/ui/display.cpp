@@ -77,8 +77,5 @@ std::int32_t Display::baseUnitY(std::int32_t pointSize) const {
     return pointSize <= 0 ? profile_.baseUnitY : mulDiv(profile_.baseUnitY, pointSize, 8);
 }
 
-std::int32_t Display::pointsToPixels(std::int32_t pointSize) const {
-    return mulDiv(pointSize, profile_.dpi, 72);
-}
 
 }  // namespace sim::ui

@@ -28,8 +28,6 @@ public:
     // Base units for a dialog font of `pointSize` points (0: the 8-point font).
     std::int32_t baseUnitX(std::int32_t pointSize) const;
     std::int32_t baseUnitY(std::int32_t pointSize) const;
-    // The character height in pixels of a font of `pointSize` points.
-    std::int32_t pointsToPixels(std::int32_t pointSize) const;
 
 private:
     DisplayProfile profile_;

@@ -10,8 +10,19 @@
 //   setup sheets do by their template size. Menu bars are 52 pixels high at the bottom.
 // - PC: 1024 x 768 at 96 dots per inch, fixed. Base units 6 x 13, the classic figures of the
 //   8-point dialog font; the task bar is 30 pixels at the bottom.
+//
+// The base units are the device's own figures, and the dialog font is realised to match them:
+// its cell is the vertical base unit (a line of text is 8 dialog units high, as the templates
+// are laid out). On the PC, 8-point "MS Sans Serif" is the 13-pixel raster face, 6 x 13 exactly.
+// On the handheld, 8 points at 192 dots per inch are 21.3 pixels; Tahoma at 21 pixels per em has
+// a 25-pixel cell (21 + 4), one more than the 24 with which a 200-unit sheet fills the 600 pixels
+// below the task bar and three lines fill 24 units, as the setup screens are laid out. The
+// dialog font therefore takes the 24-pixel cell (20 pixels per em, 11 pixels on average).
 #include <cstdint>
 #include <string_view>
+
+#include "sim/ui/gdi/font_catalogue.h"
+#include "sim/ui/theme.h"
 
 namespace sim::ui {
 
@@ -36,6 +47,9 @@ struct DisplayProfile {
     std::u16string_view dialogClassName = u"#32770";
     // What dialogs erase their background with (0x00RRGGBB).
     std::uint32_t dialogColor = 0xECE9D8;
+    // The faces the machine has, and how its system draws.
+    gdi::FontSet fonts = gdi::FontSet::Pc;
+    const Theme* theme = &kPcTheme;
 };
 
 constexpr DisplayProfile handheldDisplayProfile() {
@@ -57,6 +71,8 @@ constexpr DisplayProfile handheldDisplayProfile() {
     p.handheldShell = true;
     p.dialogClassName = u"Dialog";
     p.dialogColor = 0xFFFFFF;
+    p.fonts = gdi::FontSet::Handheld;
+    p.theme = &kHandheldTheme;
     return p;
 }
 

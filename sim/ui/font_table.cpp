@@ -35,11 +35,5 @@ std::optional<FontInfo> FontTable::info(platform::Hfont font) const {
                     f->lfPitchAndFamily};
 }
 
-std::int32_t FontTable::averageCharWidth(platform::Hfont font) const {
-    const platform::LogFont* f = find(font);
-    const std::int32_t height = f != nullptr && f->lfHeight != 0 ? std::abs(f->lfHeight) : 16;
-    // Proportional faces run at about two fifths of their height.
-    return (height * 2 + 4) / 5;
-}
 
 }  // namespace sim::ui

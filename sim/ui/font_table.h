@@ -27,9 +27,6 @@ public:
     const platform::LogFont* find(platform::Hfont font) const;
     std::optional<FontInfo> info(platform::Hfont font) const;
     std::size_t liveCount() const { return fonts_.size(); }
-    // The average character width of text in this font (the null font: the system font), in
-    // pixels, for laying out tab items and message boxes.
-    std::int32_t averageCharWidth(platform::Hfont font) const;
 
 private:
     std::map<std::uint32_t, platform::LogFont> fonts_;

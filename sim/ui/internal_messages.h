@@ -12,6 +12,8 @@ inline constexpr std::uint32_t kWmSimDestroy = 0x03F0;
 inline constexpr std::uint32_t kWmSimChooseItem = 0x03F1;
 // The person taps tab `wParam` of a tab control.
 inline constexpr std::uint32_t kWmSimChooseTab = 0x03F2;
+// The person taps somewhere off a combo box's open list, which closes it.
+inline constexpr std::uint32_t kWmSimCloseList = 0x03F3;
 
 inline constexpr bool isSimMessage(std::uint32_t message) {
     return message >= 0x03F0 && message <= 0x03FF;

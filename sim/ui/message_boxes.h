@@ -1,6 +1,6 @@
 #pragma once
-// Message boxes: each is a modal dialog with the text, the caption and its buttons (OK,
-// OK and Cancel, or Yes and No), owned by the top-level window of the owner given, which stays
+// Message boxes: each is a modal dialog with the text, the caption, the icon its type names and
+// its buttons (OK, OK and Cancel, or Yes and No), as large as the text needs in the box's font, owned by the top-level window of the owner given, which stays
 // disabled until the box is answered. A person answers by pressing one of the buttons (the
 // operator does it through the box's own buttons); Escape and the close box mean Cancel, or OK
 // for a box with only OK. Every box is recorded in order, with its answer once given: the
@@ -52,6 +52,7 @@ private:
         MessageBoxes* self;
         std::uint64_t record;  // its number in the ring
         std::uint32_t buttons;
+        std::uint32_t icon;  // the kMbIcon bits
     };
     static std::intptr_t procedure(Box& box, platform::Hwnd dialog, std::uint32_t message,
                                    platform::WParam wParam, platform::LParam lParam);

@@ -260,23 +260,51 @@ MessageRouter::Taken MessageRouter::take(MessageQueue& queue, platform::Msg* msg
         }
         return Taken::Quit;
     }
-    WindowManager& windows = station_.windows();
-    for (platform::Hwnd h : windows.allWindows()) {
-        Window* w = windows.find(h);
-        if (w == nullptr || !w->needsPaint || w->threadId != queue.threadId()) {
-            continue;
-        }
-        if (!windows.visible(*w)) {
-            w->needsPaint = false;
-            continue;
-        }
-        const platform::Msg paint{h, platform::kWmPaint, 0, 0, now(), {}};
+    // A window of this thread that needs painting, parents before what they contain.
+    if (Window* w = nextToPaint(queue.threadId())) {
+        const platform::Msg paint{w->handle, platform::kWmPaint, 0, 0, now(), {}};
         if (matches(paint, filter, filterMin, filterMax)) {
             *msg = paint;
             return Taken::Message;
         }
     }
     return Taken::Nothing;
+}
+
+Window* MessageRouter::nextToPaint(std::uint32_t threadId) {
+    if (station_.painting().held()) {
+        return nullptr;
+    }
+    WindowManager& windows = station_.windows();
+    for (platform::Hwnd h : windows.zOrder()) {
+        if (Window* w = windows.find(h)) {
+            if (Window* found = firstToPaint(*w, threadId)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+Window* MessageRouter::firstToPaint(Window& window, std::uint32_t threadId) {
+    WindowManager& windows = station_.windows();
+    if (!window.visibleFlag()) {
+        station_.painting().validate(window, true);
+        return nullptr;
+    }
+    const bool frameDue = window.frameDirty && window.isChild() &&
+                          windows.frameOf(window) != platform::Rect{};
+    if ((window.needsPaint() || frameDue) && window.threadId == threadId) {
+        return &window;
+    }
+    for (platform::Hwnd h : window.children) {
+        if (Window* c = windows.find(h)) {
+            if (Window* found = firstToPaint(*c, threadId)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
 }
 
 int MessageRouter::getMessage(kernel::SimThread& self, platform::Msg* msg, platform::Hwnd filter,
@@ -348,12 +376,18 @@ platform::LResult MessageRouter::dispatch(kernel::SimThread& self, const platfor
         return 0;
     }
     const platform::Hwnd handle = msg.hwnd;
+    if (msg.message == platform::kWmPaint) {
+        station_.painting().paintFrame(*w);
+    }
     const platform::LResult result = windows.call(*w, msg.message, msg.wParam, msg.lParam);
     if (msg.message == platform::kWmPaint) {
-        if (Window* again = windows.find(handle); again && again->needsPaint) {
-            // The platform would paint it again and again; say so once and stop.
-            station_.scheduler().reportMisuse("a window procedure left its paint unvalidated");
-            again->needsPaint = false;
+        if (Window* again = windows.find(handle)) {
+            again->frameDirty = false;
+            if (again->needsPaint()) {
+                // The platform would paint it again and again; say so once and stop.
+                station_.scheduler().reportMisuse("a window procedure left its paint unvalidated");
+                station_.painting().validate(*again, false);
+            }
         }
     }
     return result;

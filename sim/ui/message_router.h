@@ -16,6 +16,7 @@
 
 namespace sim::ui {
 
+class Window;
 class WindowStation;
 
 class MessageRouter {
@@ -64,6 +65,10 @@ private:
     bool serveOne(kernel::SimThread& self, MessageQueue& queue);
     Taken take(MessageQueue& queue, platform::Msg* msg, platform::Hwnd filter,
                std::uint32_t filterMin, std::uint32_t filterMax, bool remove);
+    // The next window of the thread to paint: top-level windows front to back, each before
+    // what it contains.
+    Window* nextToPaint(std::uint32_t threadId);
+    Window* firstToPaint(Window& window, std::uint32_t threadId);
     bool matches(const platform::Msg& msg, platform::Hwnd filter, std::uint32_t filterMin,
                  std::uint32_t filterMax);
     std::uint32_t now() const;

@@ -72,6 +72,10 @@ bool ShellState::initDialog(platform::ShInitDlgInfo* info, std::uint32_t* error)
         return false;
     }
     w->shellFlags = info->dwFlags;
+    station_.painting().changed();
+    if (station_.display().profile().handheldShell && !w->isChild()) {
+        w->shellPresented = true;  // a full-screen dialog: no title bar or border of its own
+    }
     if ((info->dwFlags & platform::kShidifDoneButton) != 0) {
         w->titleButton = TitleButton::Done;
     } else if ((info->dwFlags & platform::kShidifCancelButton) != 0) {
@@ -110,12 +114,15 @@ bool ShellState::doneButton(platform::Hwnd window, std::uint32_t state, std::uin
     switch (state) {
         case platform::kShdbShow:
             w->titleButton = TitleButton::Done;
+            station_.painting().changed();
             return true;
         case platform::kShdbHide:
             w->titleButton = TitleButton::None;
+            station_.painting().changed();
             return true;
         case platform::kShdbShowCancel:
             w->titleButton = TitleButton::Cancel;
+            station_.painting().changed();
             return true;
         default:
             *error = platform::kErrorInvalidParameter;
@@ -193,18 +200,35 @@ bool ShellState::fullScreen(platform::Hwnd window, std::uint32_t state, std::uin
             w->fullScreenState &= ~p.hide;
         }
     }
+    station_.painting().changed();
     return true;
 }
 
-void ShellState::screenChanged() {
+void ShellState::screenChanged(const platform::Rect& before) {
     WindowManager& windows = station_.windows();
     const Display& display = station_.display();
     const std::int32_t height = display.profile().menuBarHeight;
+    const platform::Rect work = display.workArea();
     for (platform::Hwnd h : std::vector<platform::Hwnd>(windows.zOrder())) {
         Window* w = windows.find(h);
-        if (w != nullptr && w->windowClass->builtIn == BuiltIn::MenuBar) {
-            // A bar is the shell's own window, with no procedure of a program to tell.
+        if (w == nullptr) {
+            continue;
+        }
+        // These are the shell's own moves, with no procedure of a program to tell.
+        if (w->windowClass->builtIn == BuiltIn::MenuBar) {
             w->rect = {0, display.height() - height, display.width(), display.height()};
+        } else if (w->shellPresented) {
+            platform::Rect& r = w->rect;
+            if (r == before) {
+                r = work;
+                continue;
+            }
+            const std::int32_t dx = std::min(0, work.right - r.right);
+            const std::int32_t dy = std::min(0, work.bottom - r.bottom);
+            r = {std::max(work.left, r.left + dx), std::max(work.top, r.top + dy),
+                 r.right + dx, r.bottom + dy};
+            r.right = std::min(r.right, work.right);
+            r.bottom = std::min(r.bottom, work.bottom);
         }
     }
 }
@@ -212,6 +236,59 @@ void ShellState::screenChanged() {
 bool ShellState::taskBarVisible() {
     Window* front = station_.windows().find(station_.windows().foreground);
     return front == nullptr || (front->fullScreenState & platform::kShfsHideTaskBar) == 0;
+}
+
+platform::Rect ShellState::taskBarRect() {
+    const Display& display = station_.display();
+    const std::int32_t h = display.profile().taskBarHeight;
+    if (display.profile().taskBarAtTop) {
+        return {0, 0, display.width(), h};
+    }
+    return {0, display.height() - h, display.width(), display.height()};
+}
+
+ShellState::Title ShellState::title() {
+    WindowManager& windows = station_.windows();
+    Window* front = windows.find(windows.foreground);
+    Title t;
+    if (front == nullptr) {
+        return t;
+    }
+    Window* shown = front;
+    while (shown != nullptr && !shown->shellPresented) {
+        shown = windows.ownerOf(*shown);
+    }
+    t.text = (shown != nullptr ? shown : front)->text;
+    t.button = front->titleButton;
+    return t;
+}
+
+platform::Rect ShellState::titleButtonRect() {
+    const platform::Rect bar = taskBarRect();
+    const std::int32_t pad = bar.height() / 7;
+    const std::int32_t height = bar.height() - 2 * pad;
+    const bool done = title().button == TitleButton::Done;
+    const std::int32_t width = done ? height * 2 : height + height / 2;
+    return {bar.right - pad - width, bar.top + pad, bar.right - pad, bar.bottom - pad};
+}
+
+std::vector<ShellState::Task> ShellState::tasks() {
+    std::vector<Task> out;
+    WindowManager& windows = station_.windows();
+    for (platform::Hwnd h : windows.allWindows()) {
+        Window* w = windows.find(h);
+        if (w == nullptr || w->isChild() || w->destroying || !w->visibleFlag() ||
+            w->windowClass->builtIn == BuiltIn::MenuBar) {
+            continue;
+        }
+        const bool program = (w->exStyle & platform::kWsExAppWindow) != 0 ||
+                             (!w->owner.valid() &&
+                              (w->style & platform::kWsCaption) == platform::kWsCaption);
+        if (program) {
+            out.push_back({w->handle, w->text});
+        }
+    }
+    return out;
 }
 
 }  // namespace sim::ui

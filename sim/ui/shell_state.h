@@ -4,9 +4,12 @@
 // handlers, full-screen windows, and switches that make menu bars or full-screen requests fail
 // as they may on the device when the shell is short of resources.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/shell.h"
 #include "sim/kernel/sim_thread.h"
+#include "sim/ui/window.h"
 
 namespace sim::ui {
 
@@ -38,10 +41,31 @@ public:
                              platform::ShActivateInfo* info, std::uint32_t* error);
     bool fullScreen(platform::Hwnd window, std::uint32_t state, std::uint32_t* error);
 
-    // The screen turned: menu bars move to the new bottom edge.
-    void screenChanged();
+    // The screen turned (the work area was `before`): menu bars move to the new bottom edge, and
+    // every window presented full screen is fitted to the new work area: one that filled the
+    // old one fills the new one, any other is moved and cut so that no part of it is off-screen.
+    void screenChanged(const platform::Rect& before);
     // Whether the task bar shows: not while the window in front asked for it to be hidden.
     bool taskBarVisible();
+    platform::Rect taskBarRect();
+
+    // What the handheld's task bar shows: the title of the window in front (of the window it
+    // belongs to, when that is a message box or another window the shell does not present
+    // full screen), and the Done or X of the window in front.
+    struct Title {
+        std::u16string text;
+        TitleButton button = TitleButton::None;
+    };
+    Title title();
+    // Where the task bar's Done or X button is, on the screen.
+    platform::Rect titleButtonRect();
+
+    // The PC task bar's buttons: the program windows on screen, in the order they came.
+    struct Task {
+        platform::Hwnd window;
+        std::u16string text;
+    };
+    std::vector<Task> tasks();
 
 private:
     static bool takeFault(std::int32_t& counter);

@@ -14,6 +14,7 @@
 #include "platform/shell.h"
 #include "platform/windows.h"
 #include "sim/ui/gdi/surface.h"
+#include "sim/ui/gdi/text_record.h"
 
 namespace sim::ui {
 
@@ -59,19 +60,29 @@ public:
     std::unique_ptr<Control> control;
     std::unique_ptr<DialogState> dialog;
 
-    bool needsPaint = false;
+    // What needs painting, in client coordinates (empty: nothing), and whether it is to be
+    // erased first; a child's border is drawn again before its next paint.
+    platform::Rect update;
+    bool eraseNeeded = false;
+    bool frameDirty = false;
+    bool needsPaint() const { return update.right > update.left && update.bottom > update.top; }
     bool destroying = false;
     bool dead = false;
     std::uint32_t callDepth = 0;  // procedure calls of this window now on some stack
 
-    // The handheld shell's view of the window.
+    // The handheld shell's view of the window. A window it presents full screen has no title
+    // bar or border of its own: its title and its Done or X show in the task bar.
+    bool shellPresented = false;
     TitleButton titleButton = TitleButton::None;
     std::uint32_t shellFlags = 0;       // the kShidif flags it was registered with
     std::uint32_t fullScreenState = 0;  // the kShfs hide flags in force
     // The most recently active window this window owns (itself when none).
     platform::Hwnd lastActivePopup;
-    // What GDI draws into: the client area's pixels, kept at the client area's size.
+    // A top-level window's pixels: its client area, which it and every window it contains
+    // draw into, kept at the client area's size. Unused in child windows.
     gdi::Surface surface;
+    // The texts drawn on the window's client area since it was last painted whole.
+    std::vector<gdi::TextRecord> texts;
 };
 
 }  // namespace sim::ui

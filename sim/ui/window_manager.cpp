@@ -70,6 +70,8 @@ Window* WindowManager::create(kernel::SimThread& self, CreateRequest& request,
     w.text = request.title != nullptr ? request.title : u"";
     w.instance = request.instance;
     w.dialog = std::move(request.dialog);
+    w.shellPresented =
+        presentedByShell(request.style, child, w.dialog != nullptr && w.dialog->messageBox);
     w.control = makeControl(request.windowClass->builtIn);
     if (child) {
         w.parent = request.parent;
@@ -219,6 +221,7 @@ void WindowManager::sendNcDestroy(platform::Hwnd handle) {
 
 void WindowManager::remove(Window& window) {
     const platform::Hwnd handle = window.handle;
+    station_.painting().changed();
     if (Window* parent = find(window.parent)) {
         std::erase(parent->children, handle);
     }
@@ -412,8 +415,20 @@ Window* WindowManager::findTopLevel(const char16_t* className, const char16_t* t
     return nullptr;
 }
 
+platform::Rect WindowManager::frameOf(const Window& window) {
+    if (window.shellPresented) {
+        return {};
+    }
+    return station_.display().frame(window.style, window.exStyle);
+}
+
+bool WindowManager::presentedByShell(std::uint32_t style, bool child, bool messageBox) const {
+    return station_.display().profile().handheldShell && !child && !messageBox &&
+           (style & platform::kWsCaption) == platform::kWsCaption;
+}
+
 platform::Point WindowManager::clientOrigin(const Window& window) {
-    const platform::Rect frame = station_.display().frame(window.style, window.exStyle);
+    const platform::Rect frame = frameOf(window);
     const platform::Rect outer = screenRect(window);
     return {outer.left + frame.left, outer.top + frame.top};
 }
@@ -429,7 +444,7 @@ platform::Rect WindowManager::screenRect(const Window& window) {
 }
 
 platform::Rect WindowManager::clientRect(const Window& window) {
-    const platform::Rect frame = station_.display().frame(window.style, window.exStyle);
+    const platform::Rect frame = frameOf(window);
     const std::int32_t w = window.rect.width() - frame.left - frame.right;
     const std::int32_t h = window.rect.height() - frame.top - frame.bottom;
     return {0, 0, std::max(w, 0), std::max(h, 0)};

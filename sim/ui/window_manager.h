@@ -88,6 +88,13 @@ public:
     Window* findTopLevel(const char16_t* className, const char16_t* title);
 
     // Geometry.
+    // The frame the window has around its client area, per side (none for a window the shell
+    // presents full screen).
+    platform::Rect frameOf(const Window& window);
+    // Whether the handheld's shell presents a new window of these styles full screen: every
+    // top-level window with a caption but message boxes, whose caption the shell moves into the
+    // task bar.
+    bool presentedByShell(std::uint32_t style, bool child, bool messageBox) const;
     platform::Point clientOrigin(const Window& window);
     platform::Rect screenRect(const Window& window);
     // The client area in its own coordinates (left and top 0).

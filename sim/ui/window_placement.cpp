@@ -170,12 +170,19 @@ bool WindowPlacement::setPos(Window& window, platform::Hwnd insertAfter, std::in
         platform::kSwpNoMove | platform::kSwpNoSize | platform::kSwpNoZOrder;
     const bool changed = (done & kNothing) != kNothing || shown || hidden ||
                          (done & platform::kSwpFrameChanged) != 0;
+    const bool moved = (done & platform::kSwpNoMove) == 0 || (done & platform::kSwpNoSize) == 0;
     if (hidden) {
         validate(*w);
     } else if (shown) {
         invalidate(*w, true);
-    } else if ((done & platform::kSwpNoSize) == 0 && (flags & platform::kSwpNoRedraw) == 0) {
+    } else if (moved && (flags & platform::kSwpNoRedraw) == 0) {
         invalidate(*w, true);
+    }
+    if (w->isChild() && (hidden || (moved && wasVisible && (flags & platform::kSwpNoRedraw) == 0))) {
+        exposeParent(*w, before);
+    }
+    if (changed && !w->isChild()) {
+        station_.painting().changed();  // the screen is composed anew
     }
     if (changed) {
         platform::WindowPos result{handle,          insertAfter,      w->rect.left, w->rect.top,
@@ -248,6 +255,7 @@ void WindowPlacement::activate(Window& window) {
     for (Window* o = windows.ownerOf(top); o != nullptr; o = windows.ownerOf(*o)) {
         o->lastActivePopup = handle;
     }
+    station_.painting().changed();
     const platform::Hwnd old = windows.foreground;
     if (old == handle) {
         return;
@@ -333,27 +341,18 @@ bool WindowPlacement::enable(Window& window, bool enable) {
 }
 
 void WindowPlacement::invalidate(Window& window, bool withChildren) {
-    WindowManager& windows = station_.windows();
-    if (!windows.visible(window)) {
-        return;
-    }
-    window.needsPaint = true;
-    window.queue->wake();
-    if (withChildren) {
-        for (platform::Hwnd h : window.children) {
-            if (Window* c = windows.find(h)) {
-                invalidate(*c, true);
-            }
-        }
-    }
+    station_.painting().invalidate(window, nullptr, true, withChildren);
 }
 
 void WindowPlacement::validate(Window& window) {
-    window.needsPaint = false;
-    for (platform::Hwnd h : window.children) {
-        if (Window* c = station_.windows().find(h)) {
-            validate(*c);
-        }
+    station_.painting().validate(window, true);
+}
+
+void WindowPlacement::exposeParent(Window& window, const platform::Rect& area) {
+    // What a child covered (in its parent's client coordinates) is painted again by the parent
+    // and whatever else lies there.
+    if (Window* parent = station_.windows().parentOf(window)) {
+        station_.painting().invalidate(*parent, &area, true, true);
     }
 }
 
@@ -406,6 +405,7 @@ void WindowPlacement::activateNext(Window& leaving) {
     }
     const platform::Hwnd old = windows.foreground;
     windows.foreground = {};
+    station_.painting().changed();
     if (Window* previous = windows.find(old)) {
         sendAsync(*previous, platform::kWmActivate, platform::kWaInactive, 0);
     }

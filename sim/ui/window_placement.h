@@ -49,6 +49,7 @@ private:
     void sendAsync(Window& window, std::uint32_t message, platform::WParam wParam,
                    platform::LParam lParam);
     void validate(Window& window);
+    void exposeParent(Window& window, const platform::Rect& area);
     void raise(Window& window, platform::Hwnd insertAfter);
     // Hands activation on from `leaving` to its owner or the next window in front.
     void activateNext(Window& leaving);

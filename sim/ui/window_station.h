@@ -14,18 +14,21 @@
 #include "sim/ui/dialog_manager.h"
 #include "sim/ui/display.h"
 #include "sim/ui/font_table.h"
+#include "sim/ui/gdi/font_mapper.h"
 #include "sim/ui/gdi/gdi_objects.h"
-#include "sim/ui/gdi/surface_source.h"
+#include "sim/ui/gdi/paint_host.h"
 #include "sim/ui/message_boxes.h"
 #include "sim/ui/message_router.h"
+#include "sim/ui/screen_composer.h"
 #include "sim/ui/shell_state.h"
 #include "sim/ui/window_class_table.h"
 #include "sim/ui/window_manager.h"
+#include "sim/ui/window_painting.h"
 #include "sim/ui/window_placement.h"
 
 namespace sim::ui {
 
-class WindowStation final : public gdi::SurfaceSource {
+class WindowStation final : public gdi::PaintHost {
 public:
     WindowStation(kernel::Scheduler& scheduler, std::string machineName,
                   const DisplayProfile& profile);
@@ -37,10 +40,14 @@ public:
     const std::string& machineName() const { return machineName_; }
     Display& display() { return display_; }
     FontTable& fonts() { return fonts_; }
+    const gdi::FontMapper& fontMapper() const { return fontMapper_; }
     WindowClassTable& classes() { return classes_; }
     WindowManager& windows() { return windows_; }
     MessageRouter& router() { return router_; }
     WindowPlacement& placement() { return placement_; }
+    WindowPainting& painting() { return painting_; }
+    // The machine's screen as its display shows it.
+    ScreenComposer& composer() { return composer_; }
     DefaultProcedure& defaults() { return defaults_; }
     DialogManager& dialogs() { return dialogs_; }
     MessageBoxes& messageBoxes() { return messageBoxes_; }
@@ -50,8 +57,15 @@ public:
     // The machine's drawing objects: window contexts and the surfaces they draw on.
     void attachGdi(gdi::GdiObjects& objects);
     gdi::GdiObjects* gdi() { return gdi_; }
-    // The surface of a live window, brought to the size of its client area.
-    gdi::Surface* surfaceOf(platform::Hwnd window) override;
+    // The pixels of a live top-level window's client area, brought to its size; null for any
+    // other handle (a child draws into its top-level window's pixels).
+    gdi::Surface* surfaceOf(platform::Hwnd window);
+    // The font a handle stands for (the system font for the null handle or a deleted one).
+    gdi::RealFontPtr realFont(platform::Hfont font) override;
+
+    // What GDI asks of the windows.
+    std::optional<gdi::DrawTarget> clientTarget(platform::Hwnd window) override;
+    void textDrawn(platform::Hwnd window, const gdi::TextRecord& text) override;
 
     // The simulated thread calling, or the driver's stand-in.
     kernel::SimThread& caller();
@@ -59,6 +73,11 @@ public:
     // A program ended: its windows go without messages (its threads are gone), its classes
     // and queues with them.
     void processEnded(std::uint32_t processId);
+
+    // The combo box whose list a person has open (null when none): it shows over everything
+    // and takes the next tap.
+    platform::Hwnd openList() const { return openList_; }
+    void setOpenList(platform::Hwnd combo) { openList_ = combo; }
 
     // Turns the screen and tells every top-level window (kWmSettingChange, kSettingChangeReset),
     // as the display driver does after a rotation. False when the display cannot take it.
@@ -69,16 +88,20 @@ private:
     std::string machineName_;
     Display display_;
     FontTable fonts_;
+    gdi::FontMapper fontMapper_;
     WindowClassTable classes_;
     WindowManager windows_;
     MessageRouter router_;
     WindowPlacement placement_;
+    WindowPainting painting_;
     DefaultProcedure defaults_;
     DialogManager dialogs_;
     MessageBoxes messageBoxes_;
     BeepLog beeps_;
     ShellState shell_;
+    ScreenComposer composer_;
     gdi::GdiObjects* gdi_ = nullptr;
+    platform::Hwnd openList_;
 };
 
 }  // namespace sim::ui

@@ -122,31 +122,39 @@ bool WindowsService::updateWindow(platform::Hwnd handle) {
     if (w == nullptr) {
         return false;
     }
-    if (w->needsPaint && station_.windows().visible(*w)) {
+    if (w->needsPaint() && station_.windows().visible(*w)) {
+        station_.painting().paintFrame(*w);
         station_.router().send(self, handle, platform::kWmPaint, 0, 0);
     }
     return true;
 }
 
-bool WindowsService::invalidateRect(platform::Hwnd handle, const platform::Rect*, bool) {
+bool WindowsService::invalidateRect(platform::Hwnd handle, const platform::Rect* rect,
+                                    bool erase) {
     const kernel::CallScope scope = enter("invalidateRect", handle.value);
     kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     if (w == nullptr) {
         return false;
     }
-    station_.placement().invalidate(*w, false);
+    // A window that does not clip its children has them painted again where they lie.
+    const bool children = (w->style & platform::kWsClipChildren) == 0;
+    station_.painting().invalidate(*w, rect, erase, children);
     return true;
 }
 
-bool WindowsService::validateRect(platform::Hwnd handle, const platform::Rect*) {
+bool WindowsService::validateRect(platform::Hwnd handle, const platform::Rect* rect) {
     const kernel::CallScope scope = enter("validateRect", handle.value);
     kernel::SimThread& self = scope.thread();
     Window* w = window(self, handle);
     if (w == nullptr) {
         return false;
     }
-    w->needsPaint = false;
+    if (rect == nullptr) {
+        station_.painting().validate(*w, false);
+    } else if (gdi::intersect(*rect, w->update) == w->update) {
+        station_.painting().validate(*w, false);  // one rectangle: only a whole one goes
+    }
     return true;
 }
 
@@ -157,14 +165,13 @@ platform::Hdc WindowsService::beginPaint(platform::Hwnd handle, platform::PaintS
     if (w == nullptr || paint == nullptr) {
         return {};
     }
-    w->needsPaint = false;
-    gdi::GdiObjects* objects = station_.gdi();
-    const platform::Hdc dc =
-        objects != nullptr ? objects->openWindowDc(handle, process_.id()) : platform::Hdc{};
-    paint->hdc = dc;
-    paint->rcPaint = station_.windows().clientRect(*w);
-    paint->fErase = station_.router().send(self, handle, platform::kWmEraseBkgnd, dc.value, 0) == 0;
-    return dc;
+    const WindowPainting::Begun begun = station_.painting().begin(*w, process_.id());
+    paint->hdc = begun.dc;
+    paint->rcPaint = begun.region;
+    paint->fErase =
+        begun.erase &&
+        station_.router().send(self, handle, platform::kWmEraseBkgnd, begun.dc.value, 0) == 0;
+    return begun.dc;
 }
 
 bool WindowsService::endPaint(platform::Hwnd handle, const platform::PaintStruct* paint) {

@@ -21,6 +21,7 @@ struct Route {
 constexpr Route kRoutes[] = {
     {Method::Get, R"(/api/machines/([a-z]+)/snapshot)", &getSnapshot},
     {Method::Get, R"(/api/machines/([a-z]+)/screen\.png)", &getScreenPng},
+    {Method::Get, R"(/api/machines/([a-z]+)/frame/(\d{1,18}))", &getFrame},
     {Method::Get, R"(/api/machines/([a-z]+)/debug)", &getDebug},
     {Method::Get, R"(/api/machines/([a-z]+)/registry)", &getRegistry},
     {Method::Get, R"(/api/machines/([a-z]+)/files)", &getFiles},

@@ -28,6 +28,8 @@ constexpr std::uint64_t kLargestIndex = 0xFFFF;
 // A card of up to 1 TiB.
 constexpr std::uint64_t kLargestCard = 1ull << 40;
 constexpr std::size_t kLongestLanguage = 8;
+// A point of a screen a page taps: well beyond any screen's side.
+constexpr std::uint64_t kLargestCoordinate = 0x7FFF;
 // Text typed in one request: a line or two, as a person types it between looks at the screen.
 constexpr std::size_t kLongestTyping = 256;
 
@@ -138,7 +140,11 @@ ApiReply postOperator(Simulation& simulation, const ApiRequest& request) {
     std::optional<std::string> button;
     std::optional<std::string> text;
     std::optional<std::uint64_t> virtualKey;
+    std::optional<std::uint64_t> x;
+    std::optional<std::uint64_t> y;
     if (!request.body.readString("text", kLongestTyping, *action == "type", text, error) ||
+        !request.body.readUnsigned("x", 0, kLargestCoordinate, *action == "tap", x, error) ||
+        !request.body.readUnsigned("y", 0, kLargestCoordinate, *action == "tap", y, error) ||
         !request.body.readUnsigned("virtualKey", 1, 0xFE, *action == "key", virtualKey, error) ||
         !request.body.readUnsigned("id", 0, kLargestId, needsId, id, error) ||
         !request.body.readUnsigned("index", 0, kLargestIndex, needsIndex, index, error) ||
@@ -152,6 +158,10 @@ ApiReply postOperator(Simulation& simulation, const ApiRequest& request) {
     sim::ui::Operator person(*machine);
     const auto control = static_cast<std::uint32_t>(id.value_or(0));
     const int item = static_cast<int>(index.value_or(0));
+    if (*action == "tap") {
+        return operatorReply(
+            person.tapAt(static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*y)));
+    }
     if (*action == "click") {
         return operatorReply(person.click(control));
     }
@@ -186,7 +196,7 @@ ApiReply postOperator(Simulation& simulation, const ApiRequest& request) {
         return operatorReply(person.pressKey(static_cast<std::uint8_t>(*virtualKey)));
     }
     return bad("no action \"" + *action +
-               "\" (click, choose, arrow, tab, answer, done, type or key)");
+               "\" (tap, click, choose, arrow, tab, answer, done, type or key)");
 }
 
 ApiReply postRotate(Simulation& simulation, const ApiRequest& request) {

@@ -5,11 +5,11 @@
 #include "host/text/utf.h"
 #include "platform/results.h"
 #include "sim/hw/engine/engine_symbologies.h"
+#include "sim/ui/driver/base64.h"
 #include "sim/ui/driver/operator.h"
-#include "sim/ui/driver/screen_image.h"
 #include "sim/ui/gdi/png_codec.h"
+#include "sim/ui/window_station.h"
 #include "simulator/scenario/machine_text.h"
-#include "simulator/web/picture_painter.h"
 
 namespace simulator::web {
 
@@ -44,10 +44,9 @@ ApiReply getSnapshot(Simulation& simulation, const ApiRequest& request) {
     if (machine == nullptr) {
         return noSuchMachine(request.path[0]);
     }
-    // The page draws the screen from the windows; the whole screen composed is at screen.png.
+    // What every window and control is and shows; the pixels come as frames (see getFrame).
     nlohmann::ordered_json snapshot =
-        sim::ui::Operator(*machine).snapshot(sim::ui::SnapshotImages::SurfacesEmbedded);
-    PicturePainter(*machine).addTo(snapshot);
+        sim::ui::Operator(*machine).snapshot(sim::ui::SnapshotImages::None);
     snapshot["time"] = simulation.scheduler().now() / 1000;
     return ApiReply::json(snapshot);
 }
@@ -59,11 +58,39 @@ ApiReply getScreenPng(Simulation& simulation, const ApiRequest& request) {
     }
     std::vector<std::uint8_t> png;
     std::string error;
-    if (!sim::ui::gdi::PngCodec::encode(sim::ui::ScreenImage(machine->windows()).compose(), png,
-                                        error)) {
+    if (!sim::ui::gdi::PngCodec::encode(machine->windows().composer().screen(), png, error)) {
         return ApiReply::error(500, "the screen cannot be encoded: " + error);
     }
     return {200, std::string(png.begin(), png.end()), "image/png"};
+}
+
+ApiReply getFrame(Simulation& simulation, const ApiRequest& request) {
+    Machine* machine = machineNamed(simulation, request.path[0]);
+    if (machine == nullptr) {
+        return noSuchMachine(request.path[0]);
+    }
+    sim::ui::ScreenComposer& composer = machine->windows().composer();
+    sim::ui::ScreenFrames& frames = composer.frames();
+    if (frames.version() == 0) {
+        composer.takeFrame();  // the first page to look
+    }
+    const std::uint64_t since = std::stoull(request.path[1]);
+    const sim::ui::ScreenFrames::Patch patch = frames.since(since);
+    nlohmann::ordered_json frame{{"machine", machine->name()},
+                                 {"version", patch.version},
+                                 {"whole", patch.whole},
+                                 {"x", patch.area.left},
+                                 {"y", patch.area.top},
+                                 {"width", patch.area.width()},
+                                 {"height", patch.area.height()},
+                                 {"screenWidth", patch.screenWidth},
+                                 {"screenHeight", patch.screenHeight},
+                                 {"orientation", machine->windows().display().orientation()},
+                                 {"time", simulation.scheduler().now() / 1000}};
+    if (!patch.png.empty()) {
+        frame["png"] = sim::ui::Base64::encode(patch.png);
+    }
+    return ApiReply::json(frame);
 }
 
 ApiReply getDebug(Simulation& simulation, const ApiRequest& request) {

@@ -5,26 +5,16 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "sim/ui/driver/operator.h"
-#include "sim/ui/driver/screen_image.h"
+#include "sim/ui/window_station.h"
 #include "simulator/scenario/machine_text.h"
 
 namespace simulator::web {
 
 namespace {
 
-// How often the screens are compared with what the page last heard: a person sees no faster.
+// How often the screens are looked at: a person sees no faster. A look costs nothing while
+// nothing changed on a screen.
 constexpr auto kScreenCheckInterval = std::chrono::milliseconds(100);
-
-std::size_t screenFingerprint(sim::machines::Machine& machine) {
-    const sim::ui::Operator person(machine);
-    const std::string layout = person.snapshot(sim::ui::SnapshotImages::None).dump();
-    const auto picture = sim::ui::ScreenImage(machine.windows()).compose();
-    const auto pixels = picture.pixels();
-    const std::string_view bytes(reinterpret_cast<const char*>(pixels.data()),
-                                 pixels.size() * sizeof(pixels[0]));
-    return std::hash<std::string>{}(layout) ^ (std::hash<std::string_view>{}(bytes) << 1);
-}
 
 }  // namespace
 
@@ -104,17 +94,26 @@ void SimDriver::watch() {
     const auto now = std::chrono::steady_clock::now();
     if (now - lastScreenCheck_ >= kScreenCheckInterval) {
         lastScreenCheck_ = now;
-        watchScreen(handheld, handheldScreen_);
-        watchScreen(simulation_.pc(), pcScreen_);
+        watchScreen(handheld);
+        watchScreen(simulation_.pc());
     }
 }
 
-void SimDriver::watchScreen(sim::machines::Machine& machine, std::size_t& last) {
-    const std::size_t fingerprint = screenFingerprint(machine);
-    if (fingerprint != last) {
-        last = fingerprint;
-        events_.publish("screen", nlohmann::json{{"machine", machine.name()}}.dump());
+void SimDriver::watchScreen(sim::machines::Machine& machine) {
+    sim::ui::ScreenComposer& composer = machine.windows().composer();
+    const std::optional<platform::Rect> area = composer.takeFrame();
+    if (!area) {
+        return;  // nothing new, or painted again the same
     }
+    const sim::ui::ScreenFrames& frames = composer.frames();
+    events_.publish("screen", nlohmann::ordered_json{{"machine", machine.name()},
+                                                     {"version", frames.version()},
+                                                     {"x", area->left},
+                                                     {"y", area->top},
+                                                     {"width", area->width()},
+                                                     {"height", area->height()},
+                                                     {"time", simulation_.scheduler().now() / 1000}}
+                                  .dump());
 }
 
 void SimDriver::watchBeeps(sim::machines::Machine& machine, std::uint64_t& seen) {

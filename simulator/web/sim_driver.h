@@ -1,8 +1,9 @@
 #pragma once
 // The driver of the interactive simulator: runs the simulation paced to the wall clock, takes
 // the work the server's threads post (every request that touches the simulation), and watches
-// the machines for what the page must hear about (screens, debug lines, typed text, beeps,
-// packets on the wire), publishing it to the event hub.
+// the machines for what the page must hear about (a screen that shows something new, debug
+// lines, typed text, beeps, packets on the wire), publishing it to the event hub. An idle
+// simulation publishes nothing.
 //
 // `run` is called on one host thread and returns once `requestStop` was called; `call` may be
 // called from any other thread, and blocks until the driver's loop has done the work.
@@ -45,7 +46,9 @@ public:
 private:
     // Called between slices, on the simulation's host thread while no simulated thread runs.
     void watch();
-    void watchScreen(sim::machines::Machine& machine, std::size_t& last);
+    // Publishes a screen event when the machine's screen shows something new: its version and
+    // the area that changed.
+    void watchScreen(sim::machines::Machine& machine);
     void watchBeeps(sim::machines::Machine& machine, std::uint64_t& seen);
 
     sim::machines::Simulation& simulation_;
@@ -55,8 +58,6 @@ private:
     std::mutex acceptingMutex_;
     bool accepting_ = true;
 
-    std::size_t handheldScreen_ = 0;
-    std::size_t pcScreen_ = 0;
     // By the records' numbers, which go on counting when the rings drop their oldest.
     std::uint64_t typedSeen_ = 0;
     std::uint64_t wireSeen_ = 0;

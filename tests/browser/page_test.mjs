@@ -1,7 +1,10 @@
 // The simulator's page as a person uses it, in headless Chromium: talvik-sim on a free loopback
-// port with a fresh state folder; present a barcode, press the scan key and read the text in the
-// notes, then again with the keyboard; open the setup sheet, change a setting on the General page
-// and read the status line; a screenshot of the page into the output folder.
+// port with a fresh state folder. The page shows each machine's own pixels: the test taps the
+// screen where the snapshot says a control is, as a finger would. Present a barcode, press the
+// scan key and read the text in the notes, then again with the keyboard; open the setup sheet,
+// change a setting on the General page and read the status line; tap a check box quickly many
+// times while a scan runs, and check every tap became a request and took effect; check that
+// the page shows exactly the machine's pixels; a screenshot of the page into the output folder.
 //   node page_test.mjs TALVIK_SIM OUTPUT_DIR
 // Waits are time-outs on what the page shows, never fixed sleeps.
 import { spawn } from 'node:child_process';
@@ -74,14 +77,45 @@ async function until(condition, what) {
 }
 
 const handheld = '.screen[data-machine="handheld"]';
-const control = (kind, text) => `${handheld} .control[data-kind="${kind}"]:has-text("${text}")`;
+const snapshot = (page) => page.evaluate(async () => (await fetch('/api/machines/handheld/snapshot')).json());
 
-// Waits until some control on the handheld's screen shows `text`.
-async function awaitScreenText(page, text, timeout = kStep) {
-  await page.waitForFunction(([selector, wanted]) =>
-    [...document.querySelectorAll(selector + ' .control')].some((c) => c.textContent.includes(wanted)),
-  [handheld, text], { timeout });
+// The first window or control of the snapshot that `match` accepts, front window first.
+function find(snap, match) {
+  const walk = (list) => {
+    for (const w of list || []) {
+      if (match(w)) return w;
+      const inner = walk(w.controls);
+      if (inner) return inner;
+    }
+    return null;
+  };
+  return walk(snap.windows);
 }
+const byId = (id) => (w) => w.id === id && w.onScreen;
+
+// Taps the handheld's screen at a point of it (screen pixels), as a finger on the picture.
+async function tapAt(page, x, y) {
+  const box = await page.locator(handheld + ' canvas').boundingBox();
+  const scale = box.width / (await page.locator(handheld + ' canvas').evaluate((c) => c.width));
+  await page.mouse.click(box.x + (x + 0.5) * scale, box.y + (y + 0.5) * scale);
+}
+const centre = (r) => [Math.floor((r.left + r.right) / 2), Math.floor((r.top + r.bottom) / 2)];
+
+// Waits until the snapshot has a control `match` accepts, and returns it.
+async function awaitControl(page, match, what) {
+  let found = null;
+  await until(async () => (found = find(await snapshot(page), match)) !== null, what);
+  return found;
+}
+async function tapControl(page, id) {
+  const c = await awaitControl(page, byId(id), 'control ' + id);
+  await tapAt(page, ...centre(c.rect));
+}
+// Every tap and key the page took is answered.
+const inputsSettled = (page) => page.waitForFunction((selector) => {
+  const e = document.querySelector(selector);
+  return e.dataset.sent === e.dataset.taken;
+}, handheld, { timeout: kStep });
 
 async function scanIntoNotes(page) {
   await page.selectOption('#codeType', '3');
@@ -119,21 +153,74 @@ async function scanWithKeyboard(page) {
 
 async function changeGeneralSetting(page) {
   await awaitCycleEnd(page);
-  await page.click(control('button', 'Barcode Setup'));
-  const general = `${handheld} .tab-item:has-text("General")`;
-  await page.waitForSelector(general, { timeout: kStep });
-  await page.click(general);
-  await page.waitForSelector(`${handheld} .tab-item.selected:has-text("General")`, { timeout: kStep });
-  // Any box of the page will do: each change is sent at once and reported on the status line.
-  const box = page.locator(`${handheld} .control[data-kind="checkbox"]:not(.disabled)`).first();
-  await box.waitFor({ timeout: kStep });
-  const wasChecked = await box.locator('.mark.on').count();
-  await box.click();
-  await page.waitForFunction(([selector, before]) => {
-    const first = document.querySelector(selector);
-    return first && (first.querySelector('.mark.on') ? 1 : 0) !== before;
-  }, [`${handheld} .control[data-kind="checkbox"]:not(.disabled)`, wasChecked], { timeout: kStep });
-  await awaitScreenText(page, kUpdated);
+  await tapControl(page, 1051);  // Barcode Setup
+  const tabs = await awaitControl(page, byId(1101), 'the setup sheet');
+  const general = tabs.state.itemRects[2];
+  await tapAt(page, tabs.client.left + Math.floor((general.left + general.right) / 2),
+    tabs.client.top + Math.floor((general.top + general.bottom) / 2));
+  await awaitControl(page, (w) => w.id === 1101 && w.state.selection === 2, 'the General page');
+  // A box of the page: each change is sent at once and reported on the status line.
+  const box = await awaitControl(page, byId(1404), 'Enable Decoding Illumination');
+  const wasChecked = box.state.check;
+  await tapAt(page, box.rect.left + 10, Math.floor((box.rect.top + box.rect.bottom) / 2));
+  await awaitControl(page, (w) => w.id === 1404 && w.state.check !== wasChecked, 'the box to change');
+  await awaitControl(page, (w) => w.id === 1102 && w.text === kUpdated, 'the status line');
+}
+
+// Quick taps on a box of the User page while a scan runs: each must become one request and
+// toggle the box once, however busy the page and the simulator are.
+async function quickTapsDuringAScan(page) {
+  await awaitCycleEnd(page);
+  const tabs = await awaitControl(page, byId(1101), 'the setup sheet');
+  const user = tabs.state.itemRects[0];
+  await tapAt(page, tabs.client.left + Math.floor((user.left + user.right) / 2),
+    tabs.client.top + Math.floor((user.top + user.bottom) / 2));
+  const box = await awaitControl(page, (w) => w.id === 1213 && w.onScreen, 'Good Read');
+  await inputsSettled(page);
+  const before = box.state.check;
+  const taps = 7;
+  let requests = 0;
+  const count = (request) => { if (request.url().endsWith('/api/machines/handheld/operator')) requests += 1; };
+  page.on('request', count);
+  await page.evaluate(() => fetch('/api/handheld/barcode', { method: 'POST', headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ codeType: 3, data: 'QUICK-TAPS' }) }));
+  await page.evaluate(() => fetch('/api/handheld/keys/0/hold', { method: 'POST', headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ ms: 1500 }) }));
+  const [x, y] = [box.rect.left + 10, Math.floor((box.rect.top + box.rect.bottom) / 2)];
+  for (let i = 0; i < taps; i += 1) await tapAt(page, x, y);
+  await inputsSettled(page);
+  page.off('request', count);
+  if (requests !== taps) throw new Error(taps + ' taps made ' + requests + ' requests');
+  await awaitControl(page, (w) => w.id === 1213 && w.state.check === (taps % 2 ? 1 - before : before),
+    'every tap to have toggled the box');
+}
+
+// The page's canvas holds exactly the pixels of the handheld's screen.
+async function showsTheMachinesPixels(page) {
+  let last = null;
+  const same = async () => {
+    last = await page.evaluate(async (selector) => {
+      const canvas = document.querySelector(selector + ' canvas');
+      const reply = await fetch('/api/machines/handheld/screen.png');
+      const picture = await createImageBitmap(await reply.blob());
+      if (picture.width !== canvas.width || picture.height !== canvas.height) return { sized: false };
+      const copy = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
+      copy.drawImage(picture, 0, 0);
+      const want = copy.getImageData(0, 0, picture.width, picture.height).data;
+      const have = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let differ = 0;
+      for (let i = 0; i < want.length; i += 4) {
+        if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) differ += 1;
+      }
+      return { sized: true, differ, version: document.querySelector(selector).dataset.version };
+    }, handheld);
+    return last.sized && last.differ === 0;
+  };
+  try {
+    await until(same, 'the page to show the screen.png pixels');
+  } catch (error) {
+    throw new Error(error.message + ': ' + JSON.stringify(last));
+  }
 }
 
 async function main() {
@@ -152,10 +239,19 @@ async function main() {
     const pageErrors = [];
     page.on('pageerror', (error) => pageErrors.push(error.message));
     await page.goto(url);
-    await page.waitForSelector(control('button', 'Barcode Setup'), { timeout: kBoot });
+    const giveUp = Date.now() + kBoot;
+    while (!find(await snapshot(page), (w) => w.id === 1051 && w.onScreen)) {
+      if (Date.now() > giveUp) throw new Error('the main window did not come up');
+      await new Promise((resolve) => setTimeout(resolve, 250));
+    }
+    // The page has loaded and shows the handheld's screen.
+    await page.waitForFunction((selector) => document.body.dataset.ready === 'yes' &&
+      Number(document.querySelector(selector).dataset.version) > 0, handheld, { timeout: kStep });
     for (const [name, step] of [['scan into the notes', scanIntoNotes],
       ['scan with the keyboard', scanWithKeyboard],
-      ['change a setting on the General page', changeGeneralSetting]]) {
+      ['change a setting on the General page', changeGeneralSetting],
+      ['quick taps during a scan', quickTapsDuringAScan],
+      ['the page shows the machine\'s pixels', showsTheMachinesPixels]]) {
       try {
         await step(page);
         console.log('ok: ' + name);

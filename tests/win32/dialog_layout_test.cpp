@@ -24,7 +24,7 @@ TEST_F(DialogLayoutTest, CodewicksDialogsAreLaidOutAsTheDesktopLaysThemOut) {
         const nlohmann::json simulated = simulatedDialog(codewick::kCodewickResources, id, false);
         ASSERT_TRUE(simulated.is_object());
         const LayoutDifferences differences =
-            compareLayouts(layoutOf(shown.json), layoutOf(simulated), dialog);
+            compareLayouts(layoutOf(shown.json), layoutOf(simulated), dialog, kHandheldDpi);
         for (const std::string& line : differences.documented) {
             std::cout << "dialog " << id << ": documented: " << line << "\n";
         }

@@ -158,7 +158,7 @@ TEST_F(HandheldTest, CodewickShowsItsPowerOnBoxAndNoBarcodePodFound) {
     ASSERT_TRUE(simulated.powerOnBox.is_object());
     const LayoutDifferences differences =
         compareLayouts(layoutOf(*box), layoutOf(simulated.powerOnBox),
-                       templateOf(codewick::kCodewickResources, IDD_POWER_ON));
+                       templateOf(codewick::kCodewickResources, IDD_POWER_ON), kHandheldDpi);
     EXPECT_TRUE(differences.unexpected.empty()) << ::testing::PrintToString(differences.unexpected);
     ASSERT_TRUE(inspector().click("Codewick.exe", platform::kIdOk));
     EXPECT_EQ(inspector().waitExit(codewick, kEndsWithinMs), 0);

@@ -139,7 +139,7 @@ TEST_F(PcTest, DesktopShowsItsDialogInEachLanguageAndFindsNoHandheld) {
 void expectOnlyDocumentedDifferences(const Json& desktopDialog, const Json& simulatedDialog) {
     const LayoutDifferences differences =
         compareLayouts(layoutOf(desktopDialog), layoutOf(simulatedDialog),
-                       templateOf(desktop::kDesktopResources, IDD_DESKTOP));
+                       templateOf(desktop::kDesktopResources, IDD_DESKTOP), kPcDpi);
     for (const std::string& line : differences.documented) {
         std::cout << "documented: " << line << "\n";
     }

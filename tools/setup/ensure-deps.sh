@@ -7,6 +7,9 @@ talvik_packages=(
   cmake ninja-build g++ clang lld llvm libclang-rt-14-dev clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev nlohmann-json3-dev libcpp-httplib-dev
+  # The simulated screens' text: FreeType and the metric-compatible faces the machines draw with
+  # (Wine's MS Sans Serif and Tahoma, Liberation Sans for Arial, DejaVu Sans where one is missing).
+  libfreetype-dev fonts-wine fonts-liberation2 fonts-dejavu-core
 )
 
 talvik_missing_packages() {

@@ -16,11 +16,19 @@ platform::LResult commonMessage(WindowStation& station, Window& self, std::uint3
         case platform::kWmGetFont:
             return static_cast<platform::LResult>(self.font.value);
         case platform::kWmPaint:
-            self.needsPaint = false;
+            if (self.control) {
+                self.control->paint(station, self);
+            } else {
+                station.painting().validate(self, false);
+            }
             return 0;
         default:
             return station.defaults().call(self, message, wParam, lParam);
     }
+}
+
+void Control::paint(WindowStation& station, Window& self) const {
+    station.painting().validate(self, false);
 }
 
 void tapped(WindowStation& station, Window& self, bool takesFocus) {

@@ -40,10 +40,12 @@ public:
                                      platform::WParam wParam, platform::LParam lParam) = 0;
     virtual void describe(WindowStation& station, const Window& self,
                           ControlState& state) const = 0;
+    // Paints what needs painting (kWmPaint); a control that shows nothing only validates it.
+    virtual void paint(WindowStation& station, Window& self) const;
 };
 
-// What every control does with the messages it leaves: the font it is given, painting, and
-// the rest as the default window procedure does it.
+// What every control does with the messages it leaves: the font it is given, painting (through
+// its paint), and the rest as the default window procedure does it.
 platform::LResult commonMessage(WindowStation& station, Window& self, std::uint32_t message,
                                 platform::WParam wParam, platform::LParam lParam);
 // A tap on a control brings its window to the front and, for controls that take it, the focus.

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "platform/controls.h"
+#include "platform/gdi.h"
+#include "sim/ui/controls/control_paint.h"
+#include "sim/ui/controls/style_bits.h"
 #include "sim/ui/window_station.h"
 
 namespace sim::ui {
@@ -13,6 +16,22 @@ bool multiLine(const Window& w) {
 }
 bool readOnly(const Window& w) {
     return (w.style & platform::kEsReadOnly) != 0;
+}
+std::uint32_t alignment(const Window& w) {
+    switch (w.style & 3u) {
+        case platform::kEsCenter:
+            return platform::kDtCenter;
+        case platform::kEsRight:
+            return platform::kDtRight;
+        default:
+            return platform::kDtLeft;
+    }
+}
+std::u16string shown(const Window& w) {
+    if ((w.style & style::kEsPassword) != 0 && !multiLine(w)) {
+        return std::u16string(w.text.size(), u'*');
+    }
+    return w.text;
 }
 }  // namespace
 
@@ -42,6 +61,7 @@ platform::LResult EditControl::handle(WindowStation& station, Window& self, std:
             const auto* text = reinterpret_cast<const char16_t*>(lParam);
             self.text = text != nullptr ? text : u"";
             selStart_ = selEnd_ = 0;
+            firstLine_ = 0;
             if (multiLine(self)) {
                 station.placement().invalidate(self, false);
             } else {
@@ -76,6 +96,9 @@ platform::LResult EditControl::handle(WindowStation& station, Window& self, std:
         case platform::kEmReplaceSel: {
             const auto* text = reinterpret_cast<const char16_t*>(lParam);
             replaceSelection(self, text != nullptr ? text : u"");
+            if ((self.style & platform::kEsAutoVScroll) != 0) {
+                scrollToCaret(station, self);
+            }
             changed(station, self);
             return 0;
         }
@@ -116,6 +139,7 @@ platform::LResult EditControl::handle(WindowStation& station, Window& self, std:
         case platform::kEmGetLineCount:
             return 1 + std::count(self.text.begin(), self.text.end(), u'\n');
         case platform::kEmScrollCaret:
+            scrollToCaret(station, self);
             return 1;
         case platform::kWmLButtonDown:
             tapped(station, self, true);
@@ -128,6 +152,91 @@ platform::LResult EditControl::handle(WindowStation& station, Window& self, std:
             return 0;
         default:
             return commonMessage(station, self, message, wParam, lParam);
+    }
+}
+
+platform::Rect EditControl::textBox(WindowStation& station, const Window& self) const {
+    const Theme& theme = *station.display().profile().theme;
+    platform::Rect box = station.windows().clientRect(self);
+    box.left += theme.editMargin;
+    box.right -= theme.editMargin;
+    if ((self.style & platform::kWsVScroll) != 0) {
+        box.right -= theme.scrollBar;
+    }
+    return box;
+}
+
+gdi::TextLayout EditControl::lines(const gdi::RealFont& font, const platform::Rect& box,
+                                   const Window& self) const {
+    std::uint32_t format = platform::kDtNoPrefix | platform::kDtExpandTabs | alignment(self);
+    if ((self.style & platform::kEsAutoHScroll) == 0) {
+        format |= platform::kDtWordBreak;
+    }
+    return gdi::layoutText(font, shown(self), box, format);
+}
+
+void EditControl::scrollToCaret(WindowStation& station, Window& self) {
+    if (!multiLine(self)) {
+        return;
+    }
+    const gdi::RealFontPtr font = station.realFont(self.font);
+    const platform::Rect box = textBox(station, self);
+    const gdi::TextLayout laid = lines(*font, box, self);
+    const std::size_t visible = static_cast<std::size_t>(
+        std::max<std::int32_t>(1, box.height() / std::max(1, laid.lineHeight)));
+    // The caret's line: the lines before it hold the characters before it.
+    std::size_t caretLine = 0;
+    std::size_t counted = 0;
+    const std::size_t caret = std::min(selEnd_, self.text.size());
+    for (std::size_t i = 0; i < laid.lines.size(); ++i) {
+        counted += laid.lines[i].text.size();
+        caretLine = i;
+        if (counted >= caret) {
+            break;
+        }
+    }
+    if (caretLine < firstLine_) {
+        firstLine_ = caretLine;
+    } else if (caretLine >= firstLine_ + visible) {
+        firstLine_ = caretLine + 1 - visible;
+    }
+    station.placement().invalidate(self, false);
+}
+
+void EditControl::paint(WindowStation& station, Window& self) const {
+    const bool plain = !readOnly(self) && self.enabledFlag();
+    const Theme& theme = *station.display().profile().theme;
+    ControlPaint paint(station, self, plain ? platform::kWmCtlColorEdit : platform::kWmCtlColorStatic,
+                       plain ? theme.window : theme.readOnly);
+    paint.fillBackground();
+    const std::uint32_t colour = paint.enabled() ? paint.textColour() : theme.grayText;
+    const platform::Rect box = textBox(station, self);
+    if (!multiLine(self)) {
+        paint.text(shown(self), box,
+                   platform::kDtSingleLine | platform::kDtVCenter | platform::kDtNoPrefix |
+                       alignment(self),
+                   colour, paint.textBackground());
+        return;
+    }
+    const gdi::TextLayout laid = lines(paint.font(), box, self);
+    const std::int32_t lineHeight = std::max(1, laid.lineHeight);
+    const auto total = static_cast<std::int32_t>(laid.lines.size());
+    const std::int32_t visible = std::max(1, box.height() / lineHeight);
+    const auto first = static_cast<std::int32_t>(std::min<std::size_t>(firstLine_, laid.lines.size()));
+    // The lines from the first one shown, as one text the box clips at its bottom.
+    std::u16string from;
+    for (std::int32_t i = first; i < total; ++i) {
+        from += laid.lines[static_cast<std::size_t>(i)].text;
+        if (i + 1 < total) {
+            from += u'\n';
+        }
+    }
+    paint.text(from, box, platform::kDtNoPrefix | platform::kDtExpandTabs | alignment(self), colour,
+               paint.textBackground());
+    if ((self.style & platform::kWsVScroll) != 0) {
+        const platform::Rect r = paint.client();
+        paint.draw().scrollBar({r.right - theme.scrollBar, r.top, r.right, r.bottom}, first,
+                               visible, total);
     }
 }
 

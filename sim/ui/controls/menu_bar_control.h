@@ -1,6 +1,7 @@
 #pragma once
 // The shell's menu bar: an empty bar at the bottom of the screen. It has soft keys on the
-// device; the kit only ever makes empty ones, so it shows nothing and takes no taps.
+// device; the kit only ever makes empty ones, so it shows only the bar and the input panel's
+// keyboard button in its middle, and takes no taps.
 #include "sim/ui/controls/control.h"
 
 namespace sim::ui {
@@ -14,6 +15,8 @@ public:
     void describe(WindowStation&, const Window&, ControlState& state) const override {
         state.kind = "menubar";
     }
+    void paint(WindowStation& station, Window& self) const override;
+
 };
 
 }  // namespace sim::ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/controls.h"
+#include "sim/ui/controls/control_paint.h"
 #include "sim/ui/window_station.h"
 
 namespace sim::ui {
@@ -59,6 +60,33 @@ platform::LResult ProgressBarControl::handle(WindowStation& station, Window& sel
         station.placement().invalidate(self, false);
     }
     return old;
+}
+
+void ProgressBarControl::paint(WindowStation& station, Window& self) const {
+    ControlPaint paint(station, self, 0);
+    const Theme& theme = paint.theme();
+    const platform::Rect r = paint.client();
+    gdi::Painter& p = paint.painter();
+    p.fill(r, theme.window);
+    const int low = std::min(low_, high_), high = std::max(low_, high_);
+    if (high <= low) {
+        return;
+    }
+    const std::int32_t pad = theme.line;
+    const platform::Rect bar{r.left + pad, r.top + pad, r.right - pad, r.bottom - pad};
+    const std::int32_t done =
+        static_cast<std::int32_t>(static_cast<std::int64_t>(bar.width()) * (position_ - low) /
+                                  (high - low));
+    if ((self.style & platform::kPbsSmooth) != 0) {
+        p.fill({bar.left, bar.top, bar.left + done, bar.bottom}, theme.progress);
+        return;
+    }
+    // Blocks two thirds as wide as the bar is high, a gap between them; the last may be cut.
+    const std::int32_t block = std::max(2, bar.height() * 2 / 3);
+    const std::int32_t gap = std::max(1, pad);
+    for (std::int32_t x = bar.left; x < bar.left + done; x += block + gap) {
+        p.fill({x, bar.top, std::min(x + block, bar.left + done), bar.bottom}, theme.progress);
+    }
 }
 
 void ProgressBarControl::describe(WindowStation&, const Window&, ControlState& state) const {

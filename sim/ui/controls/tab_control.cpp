@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "platform/controls.h"
+#include "platform/gdi.h"
+#include "sim/ui/controls/control_paint.h"
 #include "sim/ui/internal_messages.h"
 #include "sim/ui/window_station.h"
 
@@ -30,28 +32,159 @@ std::int32_t TabControl::rowHeight(WindowStation& station, const Window& self) c
     if (itemHeight_ > 0) {
         return itemHeight_;
     }
-    const platform::LogFont* font = station.fonts().find(self.font);
-    const std::int32_t text =
-        font != nullptr && font->lfHeight != 0 ? std::abs(font->lfHeight) : 16;
-    return text + 2 * padY_ + 2;
+    return station.realFont(self.font)->metrics().height + 2 * padY_ + 2;
 }
 
-std::vector<platform::Rect> TabControl::layout(WindowStation& station, const Window& self) const {
+std::vector<platform::Rect> TabControl::row(WindowStation& station, const Window& self) const {
     std::vector<platform::Rect> rects;
-    const std::int32_t average = station.fonts().averageCharWidth(self.font);
+    const gdi::RealFontPtr font = station.realFont(self.font);
+    const std::int32_t average = font->dialogAverageWidth();
     const std::int32_t minimum = minWidth_ >= 0 ? minWidth_ : kDefaultMinChars * average;
     const std::int32_t height = rowHeight(station, self);
     std::int32_t x = 0;
     for (const Item& item : items_) {
-        std::int32_t width =
-            (self.style & platform::kTcsFixedWidth) != 0 && itemWidth_ > 0
-                ? itemWidth_
-                : static_cast<std::int32_t>(item.text.size()) * average + 2 * padX_;
+        std::int32_t width = (self.style & platform::kTcsFixedWidth) != 0 && itemWidth_ > 0
+                                 ? itemWidth_
+                                 : font->width(item.text) + 2 * padX_;
         width = std::max(width, minimum);
         rects.push_back({x, 0, x + width, height});
         x += width;
     }
     return rects;
+}
+
+bool TabControl::scrolls(WindowStation& station, const Window& self) const {
+    const std::vector<platform::Rect> all = row(station, self);
+    return !all.empty() && all.back().right > station.windows().clientRect(self).right;
+}
+
+platform::Rect TabControl::arrows(WindowStation& station, const Window& self) const {
+    const Theme& theme = *station.display().profile().theme;
+    const std::int32_t width = station.windows().clientRect(self).right;
+    const std::int32_t height = rowHeight(station, self);
+    const std::int32_t side = std::min(theme.scrollBar, height);
+    return {width - 2 * side, height - side - theme.line, width, height - theme.line};
+}
+
+std::vector<platform::Rect> TabControl::layout(WindowStation& station, const Window& self) const {
+    std::vector<platform::Rect> rects = row(station, self);
+    if (rects.empty()) {
+        return rects;
+    }
+    const int first = std::clamp(firstVisible_, 0, static_cast<int>(rects.size()) - 1);
+    const std::int32_t shift = scrolls(station, self) ? rects[static_cast<std::size_t>(first)].left : 0;
+    for (platform::Rect& r : rects) {
+        r.left -= shift;
+        r.right -= shift;
+    }
+    return rects;
+}
+
+void TabControl::showSelection(WindowStation& station, const Window& self) {
+    if (!scrolls(station, self) || selection_ < 0) {
+        firstVisible_ = 0;
+        return;
+    }
+    const std::vector<platform::Rect> all = row(station, self);
+    const std::int32_t room = arrows(station, self).left;
+    const auto chosen = static_cast<std::size_t>(selection_);
+    if (selection_ < firstVisible_) {
+        firstVisible_ = selection_;
+    }
+    while (firstVisible_ < selection_ &&
+           all[chosen].right - all[static_cast<std::size_t>(firstVisible_)].left > room) {
+        ++firstVisible_;
+    }
+}
+
+void TabControl::press(WindowStation& station, Window& self, std::int32_t x, std::int32_t y) {
+    const std::vector<platform::Rect> rects = layout(station, self);
+    if (scrolls(station, self)) {
+        const platform::Rect a = arrows(station, self);
+        if (x >= a.left && x < a.right && y >= a.top && y < a.bottom) {
+            const std::vector<platform::Rect> all = row(station, self);
+            const bool back = x < (a.left + a.right) / 2;
+            const bool more = all.back().right - all[static_cast<std::size_t>(firstVisible_)].left > a.left;
+            if (back && firstVisible_ > 0) {
+                --firstVisible_;
+            } else if (!back && more) {
+                ++firstVisible_;
+            }
+            station.placement().invalidate(self, false);
+            return;
+        }
+        if (x >= a.left) {
+            return;  // the tabs beyond the arrows are out of reach
+        }
+    }
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const platform::Rect& r = rects[i];
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+            tap(station, self, static_cast<int>(i));
+            break;
+        }
+    }
+}
+
+void TabControl::paint(WindowStation& station, Window& self) const {
+    ControlPaint paint(station, self, 0);
+    const Theme& theme = paint.theme();
+    const std::uint32_t page = station.display().profile().dialogColor;
+    gdi::Painter& p = paint.painter();
+    const platform::Rect r = paint.client();
+    p.fill(r, page);
+    const std::int32_t line = theme.line;
+    const std::int32_t height = rowHeight(station, self);
+    // The page area under the row.
+    p.frame({r.left, height, r.right, r.bottom}, theme.shadow, line);
+    const std::vector<platform::Rect> rects = layout(station, self);
+    const bool scrolling = scrolls(station, self);
+    const std::int32_t room = scrolling ? arrows(station, self).left : r.right;
+    gdi::DrawTarget rowTarget = p.target();
+    rowTarget.clip = gdi::intersect(
+        rowTarget.clip, gdi::offsetRect({r.left, r.top, room, r.bottom}, rowTarget.originX,
+                                        rowTarget.originY));
+    gdi::Painter tabs(rowTarget);
+    auto drawTab = [&](std::size_t i) {
+        const bool chosen = static_cast<int>(i) == selection_;
+        const platform::Rect t = rects[i];
+        const platform::Rect shape = chosen ? platform::Rect{t.left, t.top, t.right, height + line}
+                                            : platform::Rect{t.left + line, t.top + 2 * line,
+                                                             t.right - line, height};
+        tabs.fillRoundRect(shape, theme.corner, chosen ? theme.darkShadow : theme.shadow);
+        tabs.fill({shape.left + line, shape.top + line, shape.right - line,
+                   chosen ? height + line : height},
+                  chosen ? page : theme.tabInactive);
+        const platform::Rect box{std::max(shape.left + line, r.left),
+                                 shape.top, std::min(shape.right - line, room), height};
+        if (box.right <= box.left) {
+            return;
+        }
+        paint.text(items_[i].text, box,
+                   platform::kDtSingleLine | platform::kDtCenter | platform::kDtVCenter,
+                   paint.enabled() ? theme.windowText : theme.grayText);
+    };
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        if (static_cast<int>(i) != selection_ && rects[i].left < room && rects[i].right > 0) {
+            drawTab(i);
+        }
+    }
+    if (selection_ >= 0 && static_cast<std::size_t>(selection_) < rects.size() &&
+        rects[static_cast<std::size_t>(selection_)].left < room) {
+        drawTab(static_cast<std::size_t>(selection_));
+    }
+    if (scrolling) {
+        const platform::Rect a = arrows(station, self);
+        const std::int32_t mid = (a.left + a.right) / 2;
+        const std::vector<platform::Rect> all = row(station, self);
+        const bool more =
+            all.back().right - all[static_cast<std::size_t>(firstVisible_)].left > a.left;
+        p.fill({a.left - line, 0, r.right, height}, page);
+        paint.draw().arrowButton({a.left, a.top, mid, a.bottom}, Direction::Left,
+                                 {.enabled = firstVisible_ > 0});
+        paint.draw().arrowButton({mid, a.top, a.right, a.bottom}, Direction::Right,
+                                 {.enabled = more});
+    }
 }
 
 platform::LResult TabControl::handle(WindowStation& station, Window& self, std::uint32_t message,
@@ -127,6 +260,7 @@ platform::LResult TabControl::handle(WindowStation& station, Window& self, std::
             }
             const int old = selection_;
             selection_ = static_cast<int>(index);
+            showSelection(station, self);
             station.placement().invalidate(self, true);
             return old;
         }
@@ -144,7 +278,7 @@ platform::LResult TabControl::handle(WindowStation& station, Window& self, std::
         case platform::kTcmSetMinTabWidth: {
             const std::int32_t old =
                 minWidth_ >= 0 ? minWidth_
-                               : kDefaultMinChars * station.fonts().averageCharWidth(self.font);
+                               : kDefaultMinChars * station.realFont(self.font)->dialogAverageWidth();
             minWidth_ = static_cast<std::int32_t>(lParam);
             return old;
         }
@@ -174,21 +308,11 @@ platform::LResult TabControl::handle(WindowStation& station, Window& self, std::
                 tap(station, self, static_cast<int>(index));
             }
             return 0;
-        case platform::kWmLButtonDown: {
-            const auto x =
-                static_cast<std::int16_t>(platform::loWord(static_cast<std::uintptr_t>(lParam)));
-            const auto y =
-                static_cast<std::int16_t>(platform::hiWord(static_cast<std::uintptr_t>(lParam)));
-            const std::vector<platform::Rect> rects = layout(station, self);
-            for (std::size_t i = 0; i < rects.size(); ++i) {
-                const platform::Rect& r = rects[i];
-                if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
-                    tap(station, self, static_cast<int>(i));
-                    break;
-                }
-            }
+        case platform::kWmLButtonDown:
+            press(station, self,
+                  static_cast<std::int16_t>(platform::loWord(static_cast<std::uintptr_t>(lParam))),
+                  static_cast<std::int16_t>(platform::hiWord(static_cast<std::uintptr_t>(lParam))));
             return 0;
-        }
         default:
             return commonMessage(station, self, message, wParam, lParam);
     }
@@ -205,6 +329,7 @@ void TabControl::tap(WindowStation& station, Window& self, int index) {
         if (notifyParent(station, self, asking, platform::kTcnSelChanging) == 0 &&
             station.windows().find(handle) != nullptr) {
             selection_ = index;
+            showSelection(station, self);
             station.placement().invalidate(self, true);
             platform::NmHdr changed;
             notifyParent(station, self, changed, platform::kTcnSelChange);

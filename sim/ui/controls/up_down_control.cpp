@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/controls.h"
+#include "sim/ui/controls/control_paint.h"
 #include "sim/ui/window_station.h"
 
 namespace sim::ui {
@@ -99,18 +100,40 @@ platform::LResult UpDownControl::handle(WindowStation& station, Window& self, st
                                                                    : y < client.bottom / 2;
             tapped(station, self, false);
             pressed_ = true;
+            pressedUp_ = up;
+            station.placement().invalidate(self, false);
             press(station, self, up);
             return 0;
         }
         case platform::kWmLButtonUp:
             if (pressed_) {
                 pressed_ = false;
+                station.placement().invalidate(self, false);
                 scroll(station, self, platform::kSbEndScroll);
             }
             return 0;
         default:
             return commonMessage(station, self, message, wParam, lParam);
     }
+}
+
+void UpDownControl::paint(WindowStation& station, Window& self) const {
+    ControlPaint paint(station, self, 0);
+    const platform::Rect r = paint.client();
+    const bool enabled = paint.enabled();
+    if ((self.style & platform::kUdsHorz) != 0) {
+        const std::int32_t mid = r.width() / 2;
+        paint.draw().arrowButton({r.left, r.top, mid, r.bottom}, Direction::Left,
+                                 {.pressed = pressed_ && !pressedUp_, .enabled = enabled});
+        paint.draw().arrowButton({mid, r.top, r.right, r.bottom}, Direction::Right,
+                                 {.pressed = pressed_ && pressedUp_, .enabled = enabled});
+        return;
+    }
+    const std::int32_t mid = r.height() / 2;
+    paint.draw().arrowButton({r.left, r.top, r.right, mid}, Direction::Up,
+                             {.pressed = pressed_ && pressedUp_, .enabled = enabled});
+    paint.draw().arrowButton({r.left, mid, r.right, r.bottom}, Direction::Down,
+                             {.pressed = pressed_ && !pressedUp_, .enabled = enabled});
 }
 
 void UpDownControl::describe(WindowStation&, const Window&, ControlState& state) const {

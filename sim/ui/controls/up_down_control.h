@@ -4,7 +4,8 @@
 // proposes a change of -1. Every arrow press asks the parent first (kUdnDeltaPos, which it may
 // refuse or alter); then the position moves, held within the range (or wrapping round with
 // kUdsWrap), and the parent hears kWmVScroll (kWmHScroll with kUdsHorz) with the new position;
-// the release ends with kSbEndScroll.
+// the release ends with kSbEndScroll. It paints two arrow buttons (one above the other, side
+// by side with kUdsHorz), the one held down pressed.
 #include "sim/ui/controls/control.h"
 
 namespace sim::ui {
@@ -14,6 +15,7 @@ public:
     platform::LResult handle(WindowStation& station, Window& self, std::uint32_t message,
                              platform::WParam wParam, platform::LParam lParam) override;
     void describe(WindowStation& station, const Window& self, ControlState& state) const override;
+    void paint(WindowStation& station, Window& self) const override;
 
 private:
     void press(WindowStation& station, Window& self, bool up);
@@ -25,6 +27,7 @@ private:
     int position_ = 0;
     platform::Hwnd buddy_;
     bool pressed_ = false;
+    bool pressedUp_ = false;
 };
 
 }  // namespace sim::ui

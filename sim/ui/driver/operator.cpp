@@ -94,6 +94,24 @@ OperatorResult Operator::click(std::uint32_t id) {
     return h ? report(actions_.click(*h), id, "a control") : h.failure();
 }
 
+OperatorResult Operator::tapAt(std::int32_t x, std::int32_t y) {
+    const Display& display = machine_.windows().display();
+    if (x < 0 || y < 0 || x >= display.width() || y >= display.height()) {
+        return host::fail("(" + std::to_string(x) + ", " + std::to_string(y) + ") is off the screen");
+    }
+    switch (actions_.tapAt(x, y)) {
+        case ActionResult::Done:
+        case ActionResult::NotApplicable:
+        case ActionResult::NotOnScreen:
+            return {};  // a tap on nothing that takes it does nothing, as on the device
+        case ActionResult::Disabled:
+            return host::fail("(" + std::to_string(x) + ", " + std::to_string(y) +
+                    ") is on a window a message box holds");
+        default:
+            return {};
+    }
+}
+
 OperatorResult Operator::choose(std::uint32_t id, int index) {
     const auto usableList = usable(id);
     if (!usableList) {

@@ -40,6 +40,8 @@ public:
     // click ID: a tap on the control; auto check boxes and radio buttons change themselves and
     // the parent hears the command, as from a finger.
     OperatorResult click(std::uint32_t id);
+    // A tap at a point of the screen, on whatever shows there (the page's clicks).
+    OperatorResult tapAt(std::int32_t x, std::int32_t y);
     // choose ID INDEX: the drop-down list's item.
     OperatorResult choose(std::uint32_t id, int index);
     // arrow ID up|down: one of the up-down control's arrows.

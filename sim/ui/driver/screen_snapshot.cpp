@@ -84,14 +84,15 @@ SnapshotJson ScreenSnapshot::windowJson(const Window& window, ImageSink& sink) c
     if (!s->control.kind.empty()) {
         out["state"] = controlStateJson(s->control);
     }
-    if (window.surface.width() > 0 && window.surface.height() > 0) {
+    if (!window.isChild() && window.surface.width() > 0 && window.surface.height() > 0) {
+        out["surface"] = imageJson(window.surface, std::to_string(window.handle.value), sink);
+    }
+    if (!window.texts.empty()) {
         SnapshotJson texts = SnapshotJson::array();
-        for (const gdi::TextRecord& t : window.surface.texts()) {
+        for (const gdi::TextRecord& t : window.texts) {
             texts.push_back(textRecordJson(t));
         }
-        SnapshotJson surface = imageJson(window.surface, std::to_string(window.handle.value), sink);
-        surface["texts"] = std::move(texts);
-        out["surface"] = std::move(surface);
+        out["texts"] = std::move(texts);
     }
     SnapshotJson children = SnapshotJson::array();
     WindowManager& windows = station_.windows();

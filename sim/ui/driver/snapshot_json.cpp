@@ -55,7 +55,8 @@ SnapshotJson textRecordJson(const gdi::TextRecord& text) {
             {"color", text.color},
             {"background", text.background},
             {"opaque", text.opaque},
-            {"font", text.font}};
+            {"font", text.font},
+            {"clippedInk", text.clippedInk}};
 }
 
 SnapshotJson messageBoxJson(const MessageBoxRecord& box) {

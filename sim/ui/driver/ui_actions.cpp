@@ -3,6 +3,7 @@
 #include "platform/controls.h"
 #include "sim/ui/controls/control.h"
 #include "sim/ui/internal_messages.h"
+#include "sim/ui/window.h"
 #include "sim/ui/window_station.h"
 
 namespace sim::ui {
@@ -62,6 +63,74 @@ ActionResult UiActions::click(platform::Hwnd control) {
     const platform::Rect client = station_.windows().clientRect(*w);
     tap(control, client.right / 2, client.bottom / 2);
     return ActionResult::Done;
+}
+
+Window* UiActions::hit(Window& window, std::int32_t x, std::int32_t y) {
+    WindowManager& windows = station_.windows();
+    for (platform::Hwnd h : window.children) {
+        Window* c = windows.find(h);
+        if (c == nullptr || c->dead || !c->visibleFlag()) {
+            continue;
+        }
+        const platform::Rect r = windows.screenRect(*c);
+        if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) {
+            continue;
+        }
+        // What lets taps through to what lies beneath it.
+        const bool group = c->windowClass->builtIn == BuiltIn::Button &&
+                           (c->style & platform::kBsTypeMask) == platform::kBsGroupBox;
+        const bool quietStatic = c->windowClass->builtIn == BuiltIn::Static &&
+                                 (c->style & platform::kSsNotify) == 0;
+        if (group || quietStatic) {
+            continue;
+        }
+        return hit(*c, x, y);
+    }
+    return &window;
+}
+
+ActionResult UiActions::tapAt(std::int32_t x, std::int32_t y) {
+    WindowManager& windows = station_.windows();
+    if (Window* combo = windows.find(station_.openList())) {
+        // The open list takes the tap; one off it only closes the list.
+        const platform::Point origin = windows.clientOrigin(*combo);
+        station_.router().post(station_.caller(), combo->handle, platform::kWmLButtonDown, 1,
+                               platform::makeLParam(static_cast<std::uint16_t>(x - origin.x),
+                                                    static_cast<std::uint16_t>(y - origin.y)));
+        return ActionResult::Done;
+    }
+    ShellState& shell = station_.shell();
+    if (shell.taskBarVisible()) {
+        const platform::Rect bar = shell.taskBarRect();
+        if (x >= bar.left && x < bar.right && y >= bar.top && y < bar.bottom) {
+            const platform::Rect button = shell.titleButtonRect();
+            const bool onButton =
+                x >= button.left && x < button.right && y >= button.top && y < button.bottom;
+            return onButton && station_.display().profile().handheldShell ? pressTitleButton()
+                                                                          : ActionResult::NotApplicable;
+        }
+    }
+    for (platform::Hwnd h : windows.zOrder()) {
+        Window* top = windows.find(h);
+        if (top == nullptr || top->dead || !top->visibleFlag() || top->minimised()) {
+            continue;
+        }
+        const platform::Rect r = top->rect;
+        if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) {
+            continue;
+        }
+        if (!top->enabledFlag()) {
+            return ActionResult::Disabled;  // a modal box holds it
+        }
+        Window* target = hit(*top, x, y);
+        if (!windows.enabled(*target)) {
+            return ActionResult::Disabled;
+        }
+        const platform::Point origin = windows.clientOrigin(*target);
+        tap(target->handle, x - origin.x, y - origin.y);
+        return ActionResult::Done;
+    }
+    return ActionResult::NotOnScreen;
 }
 
 ActionResult UiActions::chooseItem(platform::Hwnd comboBox, int index) {

@@ -12,6 +12,7 @@
 
 namespace sim::ui {
 
+class Window;
 class WindowStation;
 
 enum class ActionResult {
@@ -33,6 +34,11 @@ public:
 
     // A tap on the control: press and release at its centre.
     ActionResult click(platform::Hwnd control);
+    // A tap at a point of the screen, on whatever shows there: an open drop-down list first
+    // (a tap off it closes it and goes no further), the task bar's Done or X, then the window
+    // in front at that point and, within it, the control under the point that takes taps
+    // (group boxes and statics that do not ask for taps let them through to what lies beneath).
+    ActionResult tapAt(std::int32_t x, std::int32_t y);
     ActionResult chooseItem(platform::Hwnd comboBox, int index);
     ActionResult pressArrow(platform::Hwnd upDown, bool up);
     ActionResult chooseTab(platform::Hwnd tabControl, int index);
@@ -46,6 +52,8 @@ public:
 private:
     ActionResult usable(platform::Hwnd handle);
     void tap(platform::Hwnd handle, std::int32_t x, std::int32_t y);
+    // The window under the screen point within `window` that takes taps (itself at worst).
+    Window* hit(Window& window, std::int32_t x, std::int32_t y);
 
     WindowStation& station_;
 };

@@ -35,45 +35,49 @@ private:
 
 }  // namespace
 
-void Blitter::copy(Canvas& destination, const BlitArea& to, const Canvas* source,
+void Blitter::copy(const DrawTarget& destination, const BlitArea& to, const Canvas* source,
                    const BlitArea& from, const RasterOp& op, std::optional<std::uint32_t> brush) {
-    if (to.width <= 0 || to.height <= 0 || (op.usesBrush && !brush) ||
+    Canvas* canvas = destination.canvas;
+    if (canvas == nullptr || to.width <= 0 || to.height <= 0 || (op.usesBrush && !brush) ||
         (op.usesSource && (source == nullptr || from.width <= 0 || from.height <= 0))) {
         return;
     }
-    if (source == &destination && op.usesSource) {
-        const Snapshot before(destination);
+    if (source == canvas && op.usesSource) {
+        const Snapshot before(*canvas);
         copy(destination, to, &before, from, op, brush);
         return;
     }
-    const std::int32_t x0 = std::max(to.x, 0);
-    const std::int32_t y0 = std::max(to.y, 0);
-    const auto x1 = static_cast<std::int32_t>(
-        std::min<std::int64_t>(std::int64_t{to.x} + to.width, destination.width()));
-    const auto y1 = static_cast<std::int32_t>(
-        std::min<std::int64_t>(std::int64_t{to.y} + to.height, destination.height()));
-    bool whole = true;  // every pixel of the clipped rectangle written
+    // The destination rectangle on the canvas, clipped.
+    const std::int64_t left = std::int64_t{to.x} + destination.originX;
+    const std::int64_t top = std::int64_t{to.y} + destination.originY;
+    const platform::Rect& clip = destination.clip;
+    const auto x0 = static_cast<std::int32_t>(std::max<std::int64_t>(left, clip.left));
+    const auto y0 = static_cast<std::int32_t>(std::max<std::int64_t>(top, clip.top));
+    const auto x1 = static_cast<std::int32_t>(std::min<std::int64_t>(left + to.width, clip.right));
+    const auto y1 = static_cast<std::int32_t>(std::min<std::int64_t>(top + to.height, clip.bottom));
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
     for (std::int32_t y = y0; y < y1; ++y) {
         // Centre of the destination row mapped into the source (exact for equal sizes).
-        const std::int64_t sy = from.y + ((2 * std::int64_t{y - to.y} + 1) * from.height) /
-                                             (2 * std::int64_t{to.height});
+        const std::int64_t sy =
+            from.y + ((2 * (y - top) + 1) * from.height) / (2 * std::int64_t{to.height});
         for (std::int32_t x = x0; x < x1; ++x) {
             std::uint32_t s = 0;
             if (op.usesSource) {
-                const std::int64_t sx = from.x + ((2 * std::int64_t{x - to.x} + 1) * from.width) /
-                                                     (2 * std::int64_t{to.width});
+                const std::int64_t sx =
+                    from.x + ((2 * (x - left) + 1) * from.width) / (2 * std::int64_t{to.width});
                 if (sx < 0 || sy < 0 || sx >= source->width() || sy >= source->height()) {
-                    whole = false;
                     continue;
                 }
                 s = source->pixel(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy));
             }
-            const std::uint32_t d = destination.pixel(x, y);
-            destination.setPixel(x, y, op.apply(s, d, brush.value_or(0)) & 0xFFFFFF);
+            const std::uint32_t d = canvas->pixel(x, y);
+            canvas->setPixel(x, y, op.apply(s, d, brush.value_or(0)) & 0xFFFFFF);
         }
     }
-    if (whole && x0 < x1 && y0 < y1) {
-        destination.covered(x0, y0, x1, y1);
+    if (destination.changes != nullptr) {
+        ++*destination.changes;
     }
 }
 

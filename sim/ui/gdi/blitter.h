@@ -1,11 +1,13 @@
 #pragma once
-// Bit-block and stretched copies between canvases. The destination rectangle is clipped to the
-// destination; a destination pixel whose source pixel lies outside the source stays as it was.
-// Stretching picks the source pixel under the centre of each destination pixel.
+// Bit-block and stretched copies onto a draw target. The destination rectangle (in the target's
+// own coordinates) is clipped to the target; a destination pixel whose source pixel lies outside
+// the source stays as it was. Stretching picks the source pixel under the centre of each
+// destination pixel.
 #include <cstdint>
 #include <optional>
 
 #include "sim/ui/gdi/canvas.h"
+#include "sim/ui/gdi/draw_target.h"
 #include "sim/ui/gdi/raster_op.h"
 
 namespace sim::ui::gdi {
@@ -21,7 +23,7 @@ class Blitter {
 public:
     // `source` may be null for operations that take none; `brush` is the destination context's
     // brush colour, or nothing for the hollow brush (then brush operations draw nothing).
-    static void copy(Canvas& destination, const BlitArea& to, const Canvas* source,
+    static void copy(const DrawTarget& destination, const BlitArea& to, const Canvas* source,
                      const BlitArea& from, const RasterOp& op, std::optional<std::uint32_t> brush);
 };
 

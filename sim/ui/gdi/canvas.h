@@ -14,9 +14,12 @@ public:
     // Both take coordinates inside the canvas; callers clip first.
     virtual std::uint32_t pixel(std::int32_t x, std::int32_t y) const = 0;
     virtual void setPixel(std::int32_t x, std::int32_t y, std::uint32_t rgb) = 0;
-    // Told when an opaque rectangle has been drawn, so what lay beneath can be forgotten.
-    virtual void covered(std::int32_t /*left*/, std::int32_t /*top*/, std::int32_t /*right*/,
-                         std::int32_t /*bottom*/) {}
+    // Pixels [x0, x1) of row y, all in the canvas.
+    virtual void fillRow(std::int32_t x0, std::int32_t x1, std::int32_t y, std::uint32_t rgb) {
+        for (std::int32_t x = x0; x < x1; ++x) {
+            setPixel(x, y, rgb);
+        }
+    }
 
     bool contains(std::int32_t x, std::int32_t y) const {
         return x >= 0 && y >= 0 && x < width() && y < height();

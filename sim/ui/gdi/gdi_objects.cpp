@@ -29,7 +29,7 @@ platform::Hdc GdiObjects::openDc(DcState state) {
 }
 
 platform::Hdc GdiObjects::openWindowDc(platform::Hwnd window, std::uint32_t processId) {
-    if (source_ == nullptr || source_->surfaceOf(window) == nullptr) {
+    if (host_ == nullptr || !host_->clientTarget(window)) {
         return {};
     }
     DcState state;
@@ -72,18 +72,31 @@ DcState* GdiObjects::dc(platform::Hdc dc) {
     return found != dcs_.end() ? &found->second : nullptr;
 }
 
-Canvas* GdiObjects::canvas(const DcState& dc) {
+std::optional<DrawTarget> GdiObjects::target(const DcState& dc) {
     switch (dc.kind) {
-        case DcKind::Window:
-            return source_ != nullptr ? source_->surfaceOf(dc.window) : nullptr;
+        case DcKind::Window: {
+            std::optional<DrawTarget> t =
+                host_ != nullptr ? host_->clientTarget(dc.window) : std::nullopt;
+            if (t && dc.paintRegion) {
+                t->clip = intersect(t->clip, offsetRect(*dc.paintRegion, t->originX, t->originY));
+            }
+            return t;
+        }
         case DcKind::Screen:
-            return &screen_;
+            return DrawTarget::whole(screen_);
         case DcKind::Memory: {
             BitmapEntry* selected = bitmap(dc.bitmap);
-            return selected != nullptr ? &selected->bitmap : nullptr;
+            if (selected == nullptr) {
+                return std::nullopt;
+            }
+            return DrawTarget::whole(selected->bitmap);
         }
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+RealFontPtr GdiObjects::font(const DcState& dc) {
+    return host_ != nullptr ? host_->realFont(dc.font) : nullptr;
 }
 
 platform::Hbitmap GdiObjects::addBitmap(GdiBitmap bitmap, std::uint32_t processId) {

@@ -5,7 +5,7 @@
 //
 // The platform calls arrive through each process's GdiService; the window manager uses the
 // rest directly: a context for painting a window, the state a control-colour handler left in
-// it, the surface of each window through the SurfaceSource it installs.
+// it, and, through the PaintHost it installs, where each window draws and which fonts it has.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -13,8 +13,8 @@
 #include "platform/gdi.h"
 #include "sim/ui/gdi/canvas.h"
 #include "sim/ui/gdi/gdi_bitmap.h"
+#include "sim/ui/gdi/paint_host.h"
 #include "sim/ui/gdi/surface.h"
-#include "sim/ui/gdi/surface_source.h"
 
 namespace sim::ui::gdi {
 
@@ -31,6 +31,9 @@ struct DcState {
     platform::ColorRef textColor = 0x000000;
     platform::ColorRef bkColor = 0xFFFFFF;
     int bkMode = platform::kOpaque;
+    // Window contexts of a paint: what needs painting, in the window's client coordinates;
+    // drawing is clipped to it.
+    std::optional<platform::Rect> paintRegion;
 };
 
 struct BitmapEntry {
@@ -49,8 +52,9 @@ class GdiObjects {
 public:
     GdiObjects();
 
-    // The window manager's answer to "which surface is this window's".
-    void setSurfaceSource(SurfaceSource* source) { source_ = source; }
+    // The window manager's answer to "where does this window draw".
+    void setPaintHost(PaintHost* host) { host_ = host; }
+    PaintHost* paintHost() { return host_; }
     // What the screen context draws into; the window manager keeps it at the screen's size.
     Surface& screen() { return screen_; }
 
@@ -61,9 +65,11 @@ public:
     // Deselects what the context holds and forgets it.
     bool closeDc(platform::Hdc dc);
     DcState* dc(platform::Hdc dc);
-    // What the context draws into: the window's surface (null once the window is gone), the
-    // screen, or the selected bitmap.
-    Canvas* canvas(const DcState& dc);
+    // Where the context draws: the window's client area (nothing once the window is gone),
+    // the screen, or the selected bitmap.
+    std::optional<DrawTarget> target(const DcState& dc);
+    // The realised font the context draws text with.
+    RealFontPtr font(const DcState& dc);
 
     // --- Bitmaps and brushes ---
     platform::Hbitmap addBitmap(GdiBitmap bitmap, std::uint32_t processId);
@@ -87,7 +93,7 @@ public:
 private:
     platform::Hdc openDc(DcState state);
 
-    SurfaceSource* source_ = nullptr;
+    PaintHost* host_ = nullptr;
     Surface screen_;
     std::map<std::uint32_t, DcState> dcs_;
     std::map<std::uint32_t, BitmapEntry> bitmaps_;

@@ -3,17 +3,15 @@
 #include <string>
 
 #include "platform/results.h"
+#include "sim/ui/gdi/painter.h"
 #include "sim/ui/gdi/raster_op.h"
-#include "sim/ui/gdi/surface.h"
+#include "sim/ui/gdi/text_layout.h"
 
 namespace sim::ui::gdi {
 namespace {
 
 // Beyond any screen; keeps bitmap sizes far from overflowing.
 constexpr std::int32_t kLargestSide = 16384;
-// The height drawText reports for a line, the system font's cell at the base resolution.
-constexpr int kLineHeight = 16;
-
 std::size_t textLength(const char16_t* text, int count) {
     if (count >= 0) {
         return static_cast<std::size_t>(count);
@@ -256,29 +254,41 @@ platform::Hfont GdiService::selectObject(platform::Hdc dc, platform::Hfont font)
 }
 
 bool GdiService::copy(kernel::SimThread& self, platform::Hdc destination, const BlitArea& to,
-                      platform::Hdc source, const BlitArea& from, std::uint32_t rop) {
+                      platform::Hdc source, const BlitArea& fromArea, std::uint32_t rop) {
     const RasterOp* op = RasterOp::find(rop);
     if (op == nullptr) {
         self.lastError = platform::kErrorInvalidParameter;
         return false;
     }
     DcState* target = context(self, destination);
-    Canvas* canvas = target != nullptr ? objects_.canvas(*target) : nullptr;
-    if (canvas == nullptr) {
+    const std::optional<DrawTarget> onto =
+        target != nullptr ? objects_.target(*target) : std::nullopt;
+    if (!onto) {
         self.lastError = platform::kErrorInvalidHandle;
         return false;
     }
     const Canvas* fromCanvas = nullptr;
     if (op->usesSource) {
         DcState* origin = context(self, source);
-        fromCanvas = origin != nullptr ? objects_.canvas(*origin) : nullptr;
-        if (fromCanvas == nullptr) {
+        const std::optional<DrawTarget> from =
+            origin != nullptr ? objects_.target(*origin) : std::nullopt;
+        if (!from) {
             self.lastError = platform::kErrorInvalidHandle;
             return false;
         }
+        fromCanvas = from->canvas;
+        // A window's client area is read at its place in its top-level window's pixels.
+        BlitArea shifted = fromArea;
+        shifted.x += from->originX;
+        shifted.y += from->originY;
+        const BrushEntry* brush = objects_.brush(target->brush);
+        Blitter::copy(*onto, to, fromCanvas, shifted, *op,
+                      brush != nullptr ? brush->rgb : std::nullopt);
+        return true;
     }
     const BrushEntry* brush = objects_.brush(target->brush);
-    Blitter::copy(*canvas, to, fromCanvas, from, *op, brush != nullptr ? brush->rgb : std::nullopt);
+    Blitter::copy(*onto, to, fromCanvas, fromArea, *op,
+                  brush != nullptr ? brush->rgb : std::nullopt);
     return true;
 }
 
@@ -309,18 +319,17 @@ int GdiService::fillRect(platform::Hdc dc, const platform::Rect& rect, platform:
     const kernel::CallScope scope = scheduler_.enterCall("fillRect", dc.value);
     kernel::SimThread& self = scope.thread();
     DcState* state = context(self, dc);
-    Canvas* canvas = state != nullptr ? objects_.canvas(*state) : nullptr;
+    const std::optional<DrawTarget> onto =
+        state != nullptr ? objects_.target(*state) : std::nullopt;
     const BrushEntry* entry = objects_.brush(brush);
-    if (canvas == nullptr || entry == nullptr) {
+    if (!onto || entry == nullptr) {
         self.lastError = platform::kErrorInvalidHandle;
         return 0;
     }
     if (!entry->rgb) {
         return 1;  // the hollow brush
     }
-    const RasterOp* patCopy = RasterOp::find(platform::kPatCopy);
-    Blitter::copy(*canvas, {rect.left, rect.top, rect.width(), rect.height()}, nullptr, {},
-                  *patCopy, entry->rgb);
+    Painter(*onto).fill(rect, *entry->rgb);
     return 1;
 }
 
@@ -387,28 +396,34 @@ int GdiService::drawText(platform::Hdc dc, const char16_t* text, int count, plat
     if (state == nullptr) {
         return 0;
     }
-    Canvas* canvas = objects_.canvas(*state);
-    if (canvas == nullptr || text == nullptr || rect == nullptr) {
-        self.lastError =
-            canvas == nullptr ? platform::kErrorInvalidHandle : platform::kErrorInvalidParameter;
+    const std::optional<DrawTarget> onto = objects_.target(*state);
+    const RealFontPtr font = objects_.font(*state);
+    if (!onto || font == nullptr || text == nullptr || rect == nullptr) {
+        self.lastError = !onto || font == nullptr ? platform::kErrorInvalidHandle
+                                                  : platform::kErrorInvalidParameter;
         return 0;
     }
-    const std::u16string content(text, textLength(text, count));
-    // Text on a window or the screen is recorded for snapshots; a bitmap keeps only pixels,
-    // so text drawn into a memory context leaves no trace.
-    if (auto* surface = dynamic_cast<Surface*>(canvas)) {
-        surface->recordText(TextRecord{rect->left, rect->top, rect->right, rect->bottom, content,
-                                       format, toRgb(state->textColor), toRgb(state->bkColor),
-                                       state->bkMode == platform::kOpaque,
-                                       (state->font.valid() ? state->font : kSystemFont).value});
+    const std::u16string_view content(text, textLength(text, count));
+    const bool opaque = state->bkMode == platform::kOpaque;
+    const Painter::DrawnText drawn = Painter(*onto).drawText(
+        *font, content, *rect, format, toRgb(state->textColor),
+        opaque ? std::optional<std::uint32_t>(toRgb(state->bkColor)) : std::nullopt);
+    if ((format & platform::kDtCalcRect) != 0) {
+        rect->right = drawn.layout.extent.right;
+        rect->bottom = drawn.layout.extent.bottom;
+        return drawn.layout.result;
     }
-    int lines = 1;
-    if ((format & platform::kDtSingleLine) == 0) {
-        for (char16_t c : content) {
-            lines += c == u'\n' ? 1 : 0;
-        }
+    // Text on a window is kept for snapshots; a bitmap keeps only its pixels.
+    if (state->kind == DcKind::Window && objects_.paintHost() != nullptr) {
+        objects_.paintHost()->textDrawn(
+            state->window,
+            TextRecord{rect->left, rect->top, rect->right, rect->bottom, std::u16string(content),
+                       format, toRgb(state->textColor), toRgb(state->bkColor), opaque,
+                       (state->font.valid() ? state->font : kSystemFont).value,
+                       drawn.clippedInk, drawn.ink.left, drawn.ink.top, drawn.ink.right,
+                       drawn.ink.bottom});
     }
-    return lines * kLineHeight;
+    return drawn.layout.result;
 }
 
 }  // namespace sim::ui::gdi

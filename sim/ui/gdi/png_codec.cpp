@@ -42,11 +42,23 @@ bool PngCodec::encode(const Surface& surface, std::vector<std::uint8_t>& png, st
     }
     const std::vector<std::uint8_t> rgb = rgbBytes(surface);
     png_image image = imageOf(surface);
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
+    // Speed before size: screens are encoded as they change. One pass into a buffer as large as
+    // the raw pixels and then some (which a screen's picture never outgrows); a second pass
+    // only if it did.
+    image.flags = PNG_IMAGE_FLAG_FAST;
+    png.resize(rgb.size() + rgb.size() / 64 + 1024);
+    png_alloc_size_t size = png.size();
+    if (png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr)) {
+        png.resize(size);
+        return true;
+    }
+    if (size <= png.size()) {
         error = image.message;
+        png.clear();
         return false;
     }
+    image = imageOf(surface);
+    image.flags = PNG_IMAGE_FLAG_FAST;
     png.resize(size);
     if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr)) {
         error = image.message;
@@ -79,7 +91,6 @@ bool PngCodec::decode(std::span<const std::uint8_t> png, Surface& surface, std::
         return false;
     }
     surface.resize(0, 0);
-    surface.clearTexts();
     surface.resize(static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height));
     std::size_t at = 0;
     for (std::int32_t y = 0; y < surface.height(); ++y) {

@@ -25,7 +25,7 @@ void ResourcePainter::drawBitmap(Canvas& canvas, const platform::BitmapResource&
         return;
     }
     const GdiBitmap source = GdiBitmap::fromResource(bitmap);
-    Blitter::copy(canvas, {x, y, bitmap.width, bitmap.height}, &source,
+    Blitter::copy(DrawTarget::whole(canvas), {x, y, bitmap.width, bitmap.height}, &source,
                   {0, 0, bitmap.width, bitmap.height}, *RasterOp::find(platform::kSrcCopy), {});
 }
 
@@ -47,6 +47,18 @@ const platform::IconImage* ResourcePainter::pickImage(const platform::IconResour
 
 bool ResourcePainter::drawIcon(Canvas& canvas, const platform::IconImage& image, std::int32_t x,
                                std::int32_t y) {
+    return drawIcon(DrawTarget::whole(canvas), image, x, y);
+}
+
+bool ResourcePainter::drawIcon(const DrawTarget& target, const platform::IconImage& image,
+                               std::int32_t x, std::int32_t y) {
+    if (target.canvas == nullptr) {
+        return false;
+    }
+    Canvas& canvas = *target.canvas;
+    const platform::Rect& clip = target.clip;
+    x += target.originX;
+    y += target.originY;
     const std::span<const std::uint8_t> dib = image.data;
     if (dib.size() < 40 || read32(dib, 0) < 40 || read32(dib, 16) != 0) {
         return false;  // not an uncompressed DIB (a PNG image starts differently)
@@ -72,7 +84,8 @@ bool ResourcePainter::drawIcon(Canvas& canvas, const platform::IconImage& image,
         for (std::int32_t col = 0; col < width; ++col) {
             const std::int32_t tx = x + col;
             const bool transparent = (dib[masks + row * maskStride + col / 8] >> (7 - col % 8)) & 1;
-            if (transparent || !canvas.contains(tx, ty)) {
+            if (transparent || tx < clip.left || ty < clip.top || tx >= clip.right ||
+                ty >= clip.bottom) {
                 continue;
             }
             const std::size_t at = colours + row * colourStride + col * bytesPerPixel;
@@ -80,6 +93,9 @@ bool ResourcePainter::drawIcon(Canvas& canvas, const platform::IconImage& image,
                 tx, ty,
                 std::uint32_t{dib[at + 2]} << 16 | std::uint32_t{dib[at + 1]} << 8 | dib[at]);
         }
+    }
+    if (target.changes != nullptr) {
+        ++*target.changes;
     }
     return true;
 }

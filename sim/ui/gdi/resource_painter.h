@@ -1,10 +1,11 @@
 #pragma once
-// Draws bitmap and icon resources straight onto a canvas, for the window manager painting
-// bitmap and icon statics (no drawing context involved).
+// Draws bitmap and icon resources straight onto a canvas or a draw target, for statics that
+// show a picture (no drawing context involved).
 #include <cstdint>
 
 #include "platform/resources.h"
 #include "sim/ui/gdi/canvas.h"
+#include "sim/ui/gdi/draw_target.h"
 
 namespace sim::ui::gdi {
 
@@ -22,6 +23,8 @@ public:
     // palette image, damaged bytes), which is left undrawn.
     static bool drawIcon(Canvas& canvas, const platform::IconImage& image, std::int32_t x,
                          std::int32_t y);
+    static bool drawIcon(const DrawTarget& target, const platform::IconImage& image,
+                         std::int32_t x, std::int32_t y);
 };
 
 }  // namespace sim::ui::gdi

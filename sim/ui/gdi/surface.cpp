@@ -30,27 +30,15 @@ void Surface::fill(std::int32_t left, std::int32_t top, std::int32_t right, std:
     const std::int32_t x1 = std::min(right, width_);
     const std::int32_t y1 = std::min(bottom, height_);
     for (std::int32_t y = y0; y < y1; ++y) {
-        for (std::int32_t x = x0; x < x1; ++x) {
-            setPixel(x, y, rgb);
+        if (x0 < x1) {
+            fillRow(x0, x1, y, rgb);
         }
     }
-    covered(left, top, right, bottom);
 }
 
-void Surface::covered(std::int32_t left, std::int32_t top, std::int32_t right,
-                      std::int32_t bottom) {
-    std::erase_if(texts_, [&](const TextRecord& t) {
-        return t.left >= left && t.top >= top && t.right <= right && t.bottom <= bottom;
-    });
-}
-
-void Surface::recordText(TextRecord text) {
-    // Text drawn again in the same box replaces what was there, as repainting does.
-    std::erase_if(texts_, [&](const TextRecord& t) {
-        return t.left == text.left && t.top == text.top && t.right == text.right &&
-               t.bottom == text.bottom;
-    });
-    texts_.push_back(std::move(text));
+void Surface::fillRow(std::int32_t x0, std::int32_t x1, std::int32_t y, std::uint32_t rgb) {
+    std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + x0,
+              pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + x1, rgb & 0xFFFFFF);
 }
 
 }  // namespace sim::ui::gdi

@@ -1,17 +1,12 @@
 #pragma once
-// The pixels of one window's client area, and the text drawn on it.
-//
-// The window manager attaches one Surface to each window and keeps its size equal to the
-// window's client area (for a window without frame, the whole window); GDI draws into it
-// through the window's drawing context. Pixels are 0x00RRGGBB, row by row from the top; a
-// resize keeps what still fits at its place and fills the rest with the fill colour. Text is
-// recorded (see TextRecord); drawing an opaque rectangle over a text's whole box forgets it.
+// The pixels of one top-level window's client area, which it and every control in it draw
+// into, or of the whole screen. Pixels are 0x00RRGGBB, row by row from the top; a resize keeps
+// what still fits at its place and fills the rest with the fill colour.
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "sim/ui/gdi/canvas.h"
-#include "sim/ui/gdi/text_record.h"
 
 namespace sim::ui::gdi {
 
@@ -30,24 +25,26 @@ public:
     void setPixel(std::int32_t x, std::int32_t y, std::uint32_t rgb) override {
         pixels_[static_cast<std::size_t>(y) * width_ + x] = rgb & 0xFFFFFF;
     }
-    void covered(std::int32_t left, std::int32_t top, std::int32_t right,
-                 std::int32_t bottom) override;
+    void fillRow(std::int32_t x0, std::int32_t x1, std::int32_t y, std::uint32_t rgb) override;
 
     void resize(std::int32_t width, std::int32_t height, std::uint32_t fill = kWhite);
     // Clipped to the surface; right and bottom edges excluded.
     void fill(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
               std::uint32_t rgb);
     std::span<const std::uint32_t> pixels() const { return pixels_; }
-
-    void recordText(TextRecord text);
-    const std::vector<TextRecord>& texts() const { return texts_; }
-    void clearTexts() { texts_.clear(); }
+    std::span<std::uint32_t> row(std::int32_t y) {
+        return {pixels_.data() + static_cast<std::size_t>(y) * width_,
+                static_cast<std::size_t>(width_)};
+    }
+    std::span<const std::uint32_t> row(std::int32_t y) const {
+        return {pixels_.data() + static_cast<std::size_t>(y) * width_,
+                static_cast<std::size_t>(width_)};
+    }
 
 private:
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     std::vector<std::uint32_t> pixels_;
-    std::vector<TextRecord> texts_;
 };
 
 }  // namespace sim::ui::gdi

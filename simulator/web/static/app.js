@@ -1,6 +1,6 @@
-// The simulator page: draws each machine's screen from its PNG and snapshot, with the
-// snapshot's controls laid over it as regions a click acts on through the operator. Updates
-// come as server-sent events; every input is one request to the JSON API.
+// The simulator page: each machine's screen as the machine draws it (its frames, see
+// screen.js), taps and keys on it handed to the operator. Updates come as server-sent events;
+// every input is one request to the JSON API.
 'use strict';
 
 const $ = (id) => document.getElementById(id);
@@ -26,63 +26,61 @@ const act = (machine, action) => api('machines/' + machine + '/operator', action
 
 // --- Screens ---
 
+// A frame drawn: the clock, and how the rotation switch stands (orientations 0, 1, 2 and 4).
+function frameShown(machine, frame) {
+  const rotation = document.querySelector('.rotate[data-machine="' + machine + '"]');
+  const degrees = { 0: '0', 1: '90', 2: '180', 4: '270' }[frame.orientation];
+  if (rotation && degrees !== undefined && document.activeElement !== rotation) rotation.value = degrees;
+  $('clock').textContent = 'virtual time ' + (frame.time / 1000).toFixed(1) + ' s';
+  if (machine === 'handheld') loadDevicesSoon();
+}
+
 const views = {};
 for (const element of document.querySelectorAll('.screen')) {
   const machine = element.dataset.machine;
-  views[machine] = new ScreenView(machine, element, (action) => act(machine, action));
+  views[machine] = new ScreenView(machine, element, (action) => act(machine, action),
+    (since) => api('machines/' + machine + '/frame/' + since), (frame) => frameShown(machine, frame));
   // A screen that has the page's focus takes the keyboard: characters are typed on the
   // machine's US layout, the keys that type none are sent by their virtual keys.
   element.addEventListener('keydown', (event) => {
     if (event.ctrlKey || event.altKey || event.metaKey) return;
-    if (event.key.length === 1) act(machine, { action: 'type', text: event.key });
-    else if (kVirtualKeys[event.key]) act(machine, { action: 'key', virtualKey: kVirtualKeys[event.key] });
+    if (event.key.length === 1) views[machine].act({ action: 'type', text: event.key });
+    else if (kVirtualKeys[event.key]) views[machine].act({ action: 'key', virtualKey: kVirtualKeys[event.key] });
     else return;
     event.preventDefault();
     event.stopPropagation();
   });
 }
 
-async function drawScreen(machine) {
-  const snapshot = await api('machines/' + machine + '/snapshot');
-  views[machine].draw(snapshot);
-  // The rotation switch shows how the screen stands (orientations 0, 1, 2 and 4).
-  const rotation = document.querySelector('.rotate[data-machine="' + machine + '"]');
-  const degrees = { 0: '0', 1: '90', 2: '180', 4: '270' }[snapshot.screen.orientation];
-  if (rotation && degrees !== undefined && document.activeElement !== rotation) rotation.value = degrees;
-  if (machine === 'handheld') loadDevices().catch(() => {});
-  $('clock').textContent = 'virtual time ' + (snapshot.time / 1000).toFixed(1) + ' s';
-  document.body.dataset['drawn' + machine] = String(snapshot.time);
-}
-
-const pending = {};
-function redraw(machine) {
-  if (pending[machine]) return;
-  pending[machine] = setTimeout(() => { pending[machine] = null; drawScreen(machine).catch(() => {}); }, 50);
-}
-
 // --- Hardware ---
 
 // The keys this page holds down; the release is sent only for those. Presses and releases go
-// one after the other, so a quick tap cannot reach the simulator release first.
-const held = new Set();
+// one after the other, so a quick tap cannot reach the simulator release first, and a release
+// waits until the key has been down in the simulator as long as the person held it, however
+// long the press took to arrive.
+const held = new Map();  // key: when the person pressed it (performance.now())
 let keyRequests = Promise.resolve();
-const sendKey = (key, how) => {
-  keyRequests = keyRequests.then(() => api('handheld/keys/' + key + '/' + how, {})).catch(() => {});
-};
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, Math.max(0, ms)));
 
 function keyDown(key) {
   if (held.has(key)) return;
-  held.add(key);
+  const pressed = { at: performance.now(), taken: null };
+  held.set(key, pressed);
   document.querySelector('.key[data-key="' + key + '"]').classList.add('down');
-  sendKey(key, 'down');
+  keyRequests = keyRequests.then(() => api('handheld/keys/' + key + '/down', {}))
+    .catch(() => {}).then(() => { pressed.taken = performance.now(); });
 }
 function keyUp(key) {
-  if (!held.delete(key)) return;
+  const pressed = held.get(key);
+  if (!pressed) return;
+  held.delete(key);
+  const heldFor = performance.now() - pressed.at;
   document.querySelector('.key[data-key="' + key + '"]').classList.remove('down');
-  sendKey(key, 'up');
+  keyRequests = keyRequests.then(() => pause(pressed.taken + heldFor - performance.now()))
+    .then(() => api('handheld/keys/' + key + '/up', {})).catch(() => {});
 }
 // A page that loses the keyboard lets go of what it holds.
-window.addEventListener('blur', () => { for (const key of [...held]) keyUp(key); });
+window.addEventListener('blur', () => { for (const key of [...held.keys()]) keyUp(key); });
 
 for (const button of document.querySelectorAll('.key')) {
   const key = Number(button.dataset.key);
@@ -105,8 +103,15 @@ $('presentNothing').onclick = () => api('handheld/barcode', { nothing: true }).t
 for (const select of document.querySelectorAll('.rotate')) {
   select.onchange = () => api('machines/' + select.dataset.machine + '/rotate', { degrees: Number(select.value) }).catch(() => {});
 }
-$('pod').onchange = () => api('handheld/pod', { fitted: $('pod').checked }).catch(() => {});
-$('cradle').onchange = () => api('cradle', { connected: $('cradle').checked }).catch(() => {});
+// A switch the person moved shows the new state until its request is answered; only then may
+// a reading of the devices set it again.
+const switching = new Set();
+function switchDevice(id, path, body) {
+  switching.add(id);
+  api(path, body).catch(() => {}).finally(() => { switching.delete(id); loadDevices().catch(() => {}); });
+}
+$('pod').onchange = () => switchDevice('pod', 'handheld/pod', { fitted: $('pod').checked });
+$('cradle').onchange = () => switchDevice('cradle', 'cradle', { connected: $('cradle').checked });
 $('cardApply').onclick = () => {
   const body = { present: $('cardPresent').checked, readOnly: $('cardReadOnly').checked };
   if ($('cardSize').value) body.sizeBytes = Number($('cardSize').value);
@@ -118,14 +123,18 @@ $('startDesktop').onclick = () => api('pc/desktop', { language: $('language').va
 // The switches show the devices as they are; fields being edited are left alone.
 async function loadDevices() {
   const devices = await api('devices');
-  $('cradle').checked = devices.cradled;
-  if (devices.pod) $('pod').checked = devices.pod.fitted;
+  if (!switching.has('cradle')) $('cradle').checked = devices.cradled;
+  if (devices.pod && !switching.has('pod')) $('pod').checked = devices.pod.fitted;
   $('presented').textContent = devices.barcodePresented ? 'a barcode is presented' : 'nothing presented';
-  // A key held through the API, or still down when the page opened, shows as held.
+  // A key held through the API, or still down when the page opened, shows as held; its
+  // release is looked for again shortly, as no screen change may tell of it.
+  let heldElsewhere = false;
   (devices.keysDown || []).forEach((down, key) => {
     const button = document.querySelector('.key[data-key="' + key + '"]');
     if (button) button.classList.toggle('down', down || held.has(key));
+    heldElsewhere = heldElsewhere || (down && !held.has(key));
   });
+  if (heldElsewhere) loadDevicesSoon();
   const editing = ['cardSize', 'cardFree'].includes(document.activeElement && document.activeElement.id);
   if (devices.card && !editing) {
     $('cardPresent').checked = devices.card.present;
@@ -133,6 +142,13 @@ async function loadDevices() {
     $('cardSize').value = devices.card.sizeBytes;
     $('cardFree').value = devices.card.freeBytes;
   }
+}
+
+// Frames come in bursts; the devices are read once per burst at most.
+let devicesDue = null;
+function loadDevicesSoon() {
+  if (devicesDue) return;
+  devicesDue = setTimeout(() => { devicesDue = null; loadDevices().catch(() => {}); }, 250);
 }
 
 async function loadCodeTypes() {
@@ -211,7 +227,10 @@ function showPanelSoon() {
 
 function listen() {
   const events = new EventSource('/api/events');
-  events.addEventListener('screen', (event) => redraw(JSON.parse(event.data).machine));
+  events.addEventListener('screen', (event) => {
+    const data = JSON.parse(event.data);
+    if (views[data.machine]) views[data.machine].changed(data.version);
+  });
   events.addEventListener('typed', (event) => { $('notes').value = JSON.parse(event.data).text; });
   events.addEventListener('beep', (event) => beep(JSON.parse(event.data).beepType));
   events.addEventListener('debug', (event) => {
@@ -227,14 +246,17 @@ function listen() {
   events.onopen = () => status('');
 }
 
+// The events first, so that nothing said while the rest loads is missed; every reading after
+// them is at least as new as what they said before it.
 async function start() {
+  listen();
+  views.handheld.load();
+  views.pc.load();
   await loadCodeTypes();
   await loadDevices();
   const notes = await api('handheld/notes');
   $('notes').value = notes.text;
   await loadPanel();
-  redraw('handheld');
-  redraw('pc');
-  listen();
+  document.body.dataset.ready = 'yes';
 }
 start().catch((error) => status(String(error)));

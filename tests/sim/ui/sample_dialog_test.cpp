@@ -53,7 +53,7 @@ TEST_F(SampleDialogTest, TheScriptsDialogComesUpWithEveryControlAndIsDrivenToIts
     ASSERT_TRUE(shown->font.has_value());
     EXPECT_EQ(shown->font->face, u"MS Sans Serif");
     EXPECT_EQ(shown->font->weight, 700);
-    EXPECT_EQ(shown->font->height, -21);  // 8 points at the handheld's 192 dots per inch
+    EXPECT_EQ(shown->font->height, 24);  // 8 points: the cell of the 24-pixel base unit
     // 160 x 200 dialog units of client area, at 12 x 24 pixels per 4 x 8 units.
     EXPECT_EQ(shown->client.right - shown->client.left, 480);
     EXPECT_EQ(shown->client.bottom - shown->client.top, 600);

@@ -91,6 +91,29 @@ protected:
         return client_->Post(path.c_str(), body, "application/json");
     }
 
+    // The handheld's control of that id that is on screen, as its snapshot gives it (null when
+    // there is none).
+    json onScreen(int id) {
+        const json snapshot = json::parse(client_->Get("/api/machines/handheld/snapshot")->body);
+        json found;
+        std::function<void(const json&)> visit = [&](const json& w) {
+            if (w["id"] == id && w["onScreen"].get<bool>()) {
+                found = w;
+            }
+            for (const json& c : w["controls"]) {
+                visit(c);
+            }
+        };
+        for (const json& w : snapshot["windows"]) {
+            visit(w);
+        }
+        return found;
+    }
+    httplib::Result tap(int x, int y) {
+        return post("/api/machines/handheld/operator",
+                    R"({"action":"tap","x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) + "}");
+    }
+
     // Reads the event stream from its first kept event until an event of `type` whose data
     // holds `text` arrives, for a few seconds at most; the events seen go to `seen`.
     bool awaitEvent(const std::string& type, const std::string& text, std::string* seen) {
@@ -205,9 +228,78 @@ TEST_F(WebApiTest, AKeyOnThePcReachesItsWindowWithTheFocus) {
     EXPECT_TRUE(readUntil(false));
 }
 
+// The first frame of each screen is told of with its version and the area it covers: all of it.
 TEST_F(WebApiTest, EventStreamTellsOfTheScreens) {
     std::string seen;
-    EXPECT_TRUE(awaitEvent("screen", R"("machine":"handheld")", &seen)) << seen;
+    EXPECT_TRUE(awaitEvent("screen", R"("machine":"handheld","version":1,"x":0,"y":0,"width":480,"height":640)", &seen)) << seen;
+}
+
+// A simulation with nothing to do sends no screen event: the screens are told of once, and then
+// not again while nothing on them changes, however long the page listens.
+TEST_F(WebApiTest, AnIdleSimulationSendsNoScreenEvent) {
+    const auto virtualNow = [&] {
+        return json::parse(client_->Get("/api/devices")->body)["time"].get<std::uint64_t>();
+    };
+    const std::uint64_t from = virtualNow();
+    int screens = 0;
+    std::string seen;
+    std::uint64_t cursor = 0;
+    // Thirty virtual seconds: at the test's pace, some sixty looks at the screens.
+    while (virtualNow() < from + 30'000) {
+        if (auto event = events_.next(cursor, 200); event && event->type == "screen") {
+            ++screens;
+            seen += event->json + "\n";
+        }
+    }
+    while (auto event = events_.next(cursor, 0)) {
+        screens += event->type == "screen" ? 1 : 0;
+    }
+    EXPECT_EQ(screens, 2) << seen;  // the first frame of each machine, no more
+}
+
+// A tap at a point goes through the operator to the control there; the screen event that
+// follows covers only the area that changed, and the frame since the page's one is that area.
+TEST_F(WebApiTest, TapsActAndFramesCarryOnlyWhatChanged) {
+    const json before = json::parse(client_->Get("/api/machines/handheld/frame/0")->body);
+    const std::uint64_t shown = before["version"];
+    EXPECT_TRUE(before["whole"].get<bool>());
+    ASSERT_TRUE(before.contains("png"));
+
+    const json exit = onScreen(1052);
+    ASSERT_FALSE(exit.is_null());
+    const json& at = exit["rect"];
+    // A tap beside the exit button, on the main window's background: nothing happens...
+    auto missed = tap(2, at["top"].get<int>() + 5);
+    ASSERT_TRUE(missed);
+    EXPECT_EQ(missed->status, 200) << missed->body;
+    // ... a tap on "Barcode Setup" (above the exit button) opens the setup sheet.
+    auto tapped = tap((at["left"].get<int>() + at["right"].get<int>()) / 2, at["top"].get<int>() - 60);
+    ASSERT_TRUE(tapped);
+    EXPECT_EQ(tapped->status, 200) << tapped->body;
+    std::string seen;
+    ASSERT_TRUE(awaitEvent("screen", R"("machine":"handheld","version":)" + std::to_string(shown + 1), &seen)) << seen;
+    EXPECT_FALSE(onScreen(1101).is_null());
+
+    // Now a small change: a box of the User page and the status line that tells of it.
+    const json sheet = json::parse(client_->Get("/api/machines/handheld/frame/0")->body);
+    const std::uint64_t sheetVersion = sheet["version"];
+    const json box = onScreen(1213);
+    ASSERT_FALSE(box.is_null());
+    tap(box["rect"]["left"].get<int>() + 8,
+        (box["rect"]["top"].get<int>() + box["rect"]["bottom"].get<int>()) / 2);
+    seen.clear();
+    ASSERT_TRUE(awaitEvent("screen", R"("version":)" + std::to_string(sheetVersion + 1), &seen)) << seen;
+    const json patch = json::parse(
+        client_->Get(("/api/machines/handheld/frame/" + std::to_string(sheetVersion)).c_str())->body);
+    EXPECT_FALSE(patch["whole"].get<bool>());
+    EXPECT_LT(patch["width"].get<int>() * patch["height"].get<int>(), 480 * 640 / 2);
+    std::vector<std::uint8_t> png;
+    ASSERT_TRUE(sim::ui::Base64::decode(patch["png"].get<std::string>(), png));
+    sim::ui::gdi::Surface area;
+    std::string error;
+    ASSERT_TRUE(sim::ui::gdi::PngCodec::decode(png, area, error)) << error;
+    EXPECT_EQ(area.width(), patch["width"].get<int>());
+    EXPECT_EQ(area.height(), patch["height"].get<int>());
 }
 
 struct BadRequest {
@@ -284,38 +376,31 @@ TEST_F(WebApiTest, BadRequestsAreRefusedAndChangeNothing) {
     EXPECT_EQ(onSimulation([this] { return simulation_->pc().processes().size(); }), 0u);
 }
 
-// The picture statics of Codewick's main window come with the pixels of their resources.
-TEST_F(WebApiTest, PictureStaticsCarryTheirPictures) {
-    const json snapshot = json::parse(client_->Get("/api/machines/handheld/snapshot")->body);
+// The screen's frame holds the pictures of the main window's statics: the logo's bitmap shows
+// where its control is.
+TEST_F(WebApiTest, FramesShowThePicturesOfStatics) {
+    const json frame = json::parse(client_->Get("/api/machines/handheld/frame/0")->body);
+    std::vector<std::uint8_t> png;
+    ASSERT_TRUE(sim::ui::Base64::decode(frame["png"].get<std::string>(), png));
+    sim::ui::gdi::Surface screen;
+    std::string error;
+    ASSERT_TRUE(sim::ui::gdi::PngCodec::decode(png, screen, error)) << error;
     int pictures = 0;
-    std::function<void(const json&)> visit = [&](const json& window) {
-        const std::string kind = window["kind"];
-        if (kind == "bitmap" || kind == "icon") {
-            ASSERT_TRUE(window.contains("picture")) << window["id"];
-            std::vector<std::uint8_t> png;
-            ASSERT_TRUE(sim::ui::Base64::decode(window["picture"].get<std::string>(), png));
-            sim::ui::gdi::Surface picture;
-            std::string error;
-            ASSERT_TRUE(sim::ui::gdi::PngCodec::decode(png, picture, error)) << error;
-            const auto& rect = window["rect"];
-            EXPECT_EQ(picture.width(), rect["right"].get<int>() - rect["left"].get<int>());
-            EXPECT_EQ(picture.height(), rect["bottom"].get<int>() - rect["top"].get<int>());
-            // The resource's pixels are there, not just the white around them.
-            bool drawn = false;
-            for (const std::uint32_t pixel : picture.pixels()) {
-                drawn = drawn || (pixel & 0xFFFFFF) != 0xFFFFFF;
+    for (const int id : {1057, 1058}) {  // the logo and the icon
+        const json picture = onScreen(id);
+        ASSERT_FALSE(picture.is_null()) << id;
+        const json& rect = picture["rect"];
+        // The resource's pixels are there, not just the white around them.
+        bool drawn = false;
+        for (int y = rect["top"].get<int>(); y < rect["bottom"].get<int>(); ++y) {
+            for (int x = rect["left"].get<int>(); x < rect["right"].get<int>(); ++x) {
+                drawn = drawn || (screen.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
             }
-            EXPECT_TRUE(drawn) << window["id"];
-            ++pictures;
         }
-        for (const json& control : window["controls"]) {
-            visit(control);
-        }
-    };
-    for (const json& window : snapshot["windows"]) {
-        visit(window);
+        EXPECT_TRUE(drawn) << id;
+        ++pictures;
     }
-    EXPECT_GT(pictures, 0);
+    EXPECT_EQ(pictures, 2);  // the logo and the icon
 }
 
 // Typing goes through the operator to the window with the focus: the handheld's notes

@@ -138,10 +138,21 @@ struct Documented {
 // Controls the desktop sizes otherwise than its template and the handheld do.
 constexpr Documented kDesktopPlacements[] = {
     {"msctls_updown32", "the desktop's up-down control without a buddy takes a scroll bar's width"},
-    // Found by this check and not yet mended in sim/ui: the simulation keeps a drop-down list's
-    // template height (with its list) as the box's own, where the platform's box is its field.
-    {"combobox", "not mended: the simulation's box keeps its list's height"},
 };
+
+// A drop-down list's box is its closed field on both systems (the template's height is the
+// field with its list); the field is a line of the dialog font with each system's edges, and
+// the handheld's list items are padded for a finger. So only its height may differ, and only
+// while neither box is taller than two lines of its dialog font: a box that kept its list's
+// height (as the simulation's once did) is a fault.
+bool comboFieldsDiffer(const ControlLayout& desktop, const ControlLayout& simulated,
+                       std::int64_t desktopLine, std::int64_t simulatedLine) {
+    constexpr std::uint32_t kCbsTypeMask = 0x3;
+    constexpr std::uint32_t kCbsSimple = 0x1;
+    return desktop.className == "combobox" && (desktop.style & kCbsTypeMask) != kCbsSimple &&
+           desktop.bottom - desktop.top <= 2 * desktopLine &&
+           simulated.bottom - simulated.top <= 2 * simulatedLine;
+}
 
 const Documented* documentedPlacement(const std::string& className) {
     for (const Documented& d : kDesktopPlacements) {
@@ -197,6 +208,17 @@ std::int64_t mulDiv(std::int64_t value, std::int64_t numerator, std::int64_t den
     const std::int64_t product = value * numerator;
     return product >= 0 ? (product + denominator / 2) / denominator
                         : -((-product + denominator / 2) / denominator);
+}
+
+// The dialog font as each dialog manager asks for it: the desktop's takes the template's point
+// size as a character height at the screen's resolution (a negative height: -21 for 8 points
+// at 192 dots per inch, -11 at 96); the simulation realises it by its cell, the machine's
+// vertical base unit (24 on the handheld, 13 on the PC; display_profile.h says why).
+bool dialogFontsAskedAsEachSystemDoes(std::int64_t desktopHeight, std::int64_t simulatedHeight,
+                                      const platform::DialogTemplate& dialog, std::int32_t dpi,
+                                      std::int64_t simulatedUnitY) {
+    const std::int64_t points = dialog.font.pointSize > 0 ? dialog.font.pointSize : 8;
+    return desktopHeight == -mulDiv(points, dpi, 72) && simulatedHeight == simulatedUnitY;
 }
 
 // The base units that turn the template's size into the dialog's client size; 0 when none do.
@@ -327,7 +349,7 @@ Json simulatedDialog(const platform::ResourceTable& resources, std::uint16_t id,
 }
 
 LayoutDifferences compareLayouts(const DialogLayout& desktop, const DialogLayout& simulated,
-                                 const platform::DialogTemplate& dialog) {
+                                 const platform::DialogTemplate& dialog, std::int32_t dpi) {
     LayoutDifferences out;
     auto note = [&](bool documented, const std::string& line) {
         auto& list = documented ? out.documented : out.unexpected;
@@ -360,12 +382,28 @@ LayoutDifferences compareLayouts(const DialogLayout& desktop, const DialogLayout
                         std::to_string(simulated.left) + ", " + std::to_string(simulated.top) +
                         ")");
     }
-    if (desktop.fontHeight != simulated.fontHeight) {
-        note(false, "dialog font height: desktop " + std::to_string(desktop.fontHeight) +
-                        ", simulation " + std::to_string(simulated.fontHeight));
-    }
     const BaseUnits desktopUnits = baseUnits(desktop, dialog);
     const BaseUnits simulatedUnits = baseUnits(simulated, dialog);
+    // A font height (the dialog's or a control's) that differs only as each system asks for
+    // the dialog font is documented; any other is not.
+    const auto fontHeights = [&](const std::string& name, std::int64_t desktopHeight,
+                                 std::int64_t simulatedHeight) {
+        const bool asked = dialogFontsAskedAsEachSystemDoes(desktopHeight, simulatedHeight, dialog,
+                                                            dpi, simulatedUnits.y);
+        if (asked) {
+            note(true, "dialog font height: desktop " + std::to_string(desktopHeight) +
+                           ", simulation " + std::to_string(simulatedHeight) +
+                           ", the dialog's and its controls' (the desktop asks for the point "
+                           "size as a character height, the simulation for the machine's base "
+                           "unit as the cell)");
+        } else {
+            note(false, name + " font height: desktop " + std::to_string(desktopHeight) +
+                            ", simulation " + std::to_string(simulatedHeight));
+        }
+    };
+    if (desktop.fontHeight != simulated.fontHeight) {
+        fontHeights("dialog", desktop.fontHeight, simulated.fontHeight);
+    }
     if (desktopUnits.x == 0 || simulatedUnits.x == 0) {
         note(false, "client size " + std::to_string(desktop.clientWidth) + " x " +
                         std::to_string(desktop.clientHeight) + " (desktop), " +
@@ -378,8 +416,9 @@ LayoutDifferences compareLayouts(const DialogLayout& desktop, const DialogLayout
         note(true, "dialog base units: desktop " + std::to_string(desktopUnits.x) + " x " +
                        std::to_string(desktopUnits.y) + ", simulation " +
                        std::to_string(simulatedUnits.x) + " x " + std::to_string(simulatedUnits.y) +
-                       " (Wine's dialog fonts measure otherwise than the simulation's figures for "
-                       "the machine)");
+                       " (the desktop measures its dialog font realised at the character "
+                       "height, Wine's faces giving a smaller cell; the simulation takes the "
+                       "machine's own figures and realises the font to fill them)");
     }
     if (desktop.controls.size() != dialog.items.size() ||
         simulated.controls.size() != dialog.items.size()) {
@@ -410,18 +449,31 @@ LayoutDifferences compareLayouts(const DialogLayout& desktop, const DialogLayout
         const Placement desktopPlace = placement(d, item, desktopUnits);
         const Placement simulatedPlace = placement(s, item, simulatedUnits);
         if (desktopPlace != simulatedPlace) {
+            const bool fields = desktopPlace.left == simulatedPlace.left &&
+                                desktopPlace.top == simulatedPlace.top &&
+                                desktopPlace.right == simulatedPlace.right &&
+                                comboFieldsDiffer(d, s, desktopUnits.y, simulatedUnits.y);
             const Documented* why = documentedPlacement(d.className);
-            note(why != nullptr,
-                 name + " placement beyond its template: desktop " + show(desktopPlace) +
-                     ", simulation " + show(simulatedPlace) +
-                     (why != nullptr ? std::string(" (") + why->why + ")" : std::string()));
+            if (fields) {
+                note(true, name + " field height: desktop " + std::to_string(d.bottom - d.top) +
+                               ", simulation " + std::to_string(s.bottom - s.top) +
+                               " (each system's closed box: a line of its dialog font, its "
+                               "edges, the handheld's padding for a finger)");
+            } else {
+                note(why != nullptr,
+                     name + " placement beyond its template: desktop " + show(desktopPlace) +
+                         ", simulation " + show(simulatedPlace) +
+                         (why != nullptr ? std::string(" (") + why->why + ")" : std::string()));
+            }
         }
         if (d.fontHeight != s.fontHeight) {
-            const bool keepsNoFont =
-                d.fontHeight == 0 && keepsNoFontOnTheDesktop(d.className, d.style);
-            note(keepsNoFont, name + " font height: desktop " + std::to_string(d.fontHeight) +
-                                  ", simulation " + std::to_string(s.fontHeight) +
-                                  (keepsNoFont ? " (the desktop's control keeps no font)" : ""));
+            if (d.fontHeight == 0 && keepsNoFontOnTheDesktop(d.className, d.style)) {
+                note(true, name + " font height: desktop 0, simulation " +
+                               std::to_string(s.fontHeight) +
+                               " (the desktop's control keeps no font)");
+            } else {
+                fontHeights(name, d.fontHeight, s.fontHeight);
+            }
         }
     }
     return out;

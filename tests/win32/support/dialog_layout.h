@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/resources.h"
+#include "sim/ui/display_profile.h"
 
 namespace talvik::wine {
 
@@ -61,11 +62,15 @@ nlohmann::json simulatedDialog(const platform::ResourceTable& resources, std::ui
 // each. Positions are compared after each side's dialog base units: a control placed as its
 // template says on both sides agrees even where the two dialog fonts differ. Documented
 // differences between the handheld and a desktop (dialog_layout.cpp lists them) go apart.
+// `dpi` is the screen's resolution on both sides (the desktop asks for its fonts by it):
+// kHandheldDpi or kPcDpi, as the Wine machines are made.
+inline constexpr std::int32_t kHandheldDpi = sim::ui::handheldDisplayProfile().dpi;
+inline constexpr std::int32_t kPcDpi = sim::ui::pcDisplayProfile().dpi;
 struct LayoutDifferences {
     std::vector<std::string> unexpected;
     std::vector<std::string> documented;
 };
 LayoutDifferences compareLayouts(const DialogLayout& desktop, const DialogLayout& simulated,
-                                 const platform::DialogTemplate& dialog);
+                                 const platform::DialogTemplate& dialog, std::int32_t dpi);
 
 }  // namespace talvik::wine

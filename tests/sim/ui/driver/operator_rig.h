@@ -91,8 +91,9 @@ private:
         platform::PaintStruct ps;
         const platform::Hdc dc = s.windows().beginPaint(dialog, &ps);
         const platform::Hbrush red = gdi.createSolidBrush(platform::rgb(255, 0, 0));
-        gdi.fillRect(dc, {0, 300, 480, 320}, red);
-        platform::Rect line{0, 300, 480, 320};
+        gdi.fillRect(dc, {0, 300, 480, 330}, red);
+        platform::Rect line{0, 300, 480, 330};
+        gdi.setBkMode(dc, platform::kTransparent);
         gdi.drawText(dc, u"Ready", -1, &line, 0);
         gdi.deleteObject(red);
         s.windows().endPaint(dialog, &ps);

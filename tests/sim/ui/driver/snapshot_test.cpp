@@ -143,9 +143,10 @@ TEST_F(SnapshotTest, SurfacesAndTheWholeScreenRoundTripTheirPixels) {
     ASSERT_TRUE(top.contains("surface"));
     Window* w = station(sim.handheld()).windows().find(dialog);
     EXPECT_TRUE(samePixels(decodeEmbedded(top["surface"]), w->surface));
-    ASSERT_EQ(top["surface"]["texts"].size(), 1u);
-    EXPECT_EQ(top["surface"]["texts"][0]["text"], "Ready");
-    EXPECT_EQ(top["surface"]["texts"][0]["rect"]["top"], 300);
+    ASSERT_EQ(top["texts"].size(), 1u);
+    EXPECT_EQ(top["texts"][0]["text"], "Ready");
+    EXPECT_EQ(top["texts"][0]["rect"]["top"], 300);
+    EXPECT_EQ(top["texts"][0]["clippedInk"], 0);
 
     const gdi::Surface screen = ScreenImage(station(sim.handheld())).compose();
     EXPECT_TRUE(samePixels(decodeEmbedded(snap["screen"]["image"]), screen));
@@ -158,10 +159,10 @@ TEST_F(SnapshotTest, SurfacesAndTheWholeScreenRoundTripTheirPixels) {
 
     // The dialog's surface at its client area's place; the desktop where no window is.
     const auto s = op.window(dialog);
-    EXPECT_EQ(back.pixel(s->client.left + 2, s->client.top + 305), 0xFF0000u);
+    EXPECT_EQ(back.pixel(s->client.left + 200, s->client.top + 305), 0xFF0000u);
     EXPECT_EQ(back.pixel(s->client.left + 2, s->client.top + 2), w->surface.pixel(2, 2));
     ASSERT_GT(s->rect.left, 0);
-    EXPECT_EQ(back.pixel(s->rect.left - 1, s->rect.top + 5), ScreenImage::kDesktop);
+    EXPECT_EQ(back.pixel(s->rect.left - 1, s->rect.top + 5), kHandheldTheme.desktop);
 }
 
 TEST_F(SnapshotTest, SurfacesOnlyLeavesTheWholeScreenOut) {

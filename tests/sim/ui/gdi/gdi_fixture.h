@@ -6,25 +6,38 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/gdi.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
 #include "sim/machines/simulation.h"
-#include "sim/ui/gdi/surface_source.h"
+#include "sim/ui/gdi/font_mapper.h"
+#include "sim/ui/gdi/paint_host.h"
 #include "tests/sim/ui/sample/sample_resources.h"
 
 namespace sim::ui::gdi::testing {
 
-// Windows as GDI sees them: a handle and a surface.
-class StandInWindows final : public SurfaceSource {
+// Windows as GDI sees them: a handle and a surface; every font handle is the handheld's
+// system font, and the texts drawn are kept by window.
+class StandInWindows final : public PaintHost {
 public:
-    Surface* surfaceOf(platform::Hwnd window) override {
+    std::optional<DrawTarget> clientTarget(platform::Hwnd window) override {
         auto found = surfaces.find(window.value);
-        return found != surfaces.end() ? &found->second : nullptr;
+        if (found == surfaces.end()) {
+            return std::nullopt;
+        }
+        return DrawTarget::whole(found->second);
+    }
+    RealFontPtr realFont(platform::Hfont) override { return fonts.systemFont(); }
+    void textDrawn(platform::Hwnd window, const TextRecord& text) override {
+        texts[window.value].push_back(text);
     }
     std::map<std::uint32_t, Surface> surfaces;
+    std::map<std::uint32_t, std::vector<TextRecord>> texts;
+    FontMapper fonts{fontCatalogue(FontSet::Handheld)};
 };
 
 inline constexpr platform::Hwnd kWindow{0x1004};
@@ -40,7 +53,7 @@ protected:
             {.id = "painter", .entry = &runBody, .resources = &sample::kSampleResources});
         static_cast<fs::MemoryFileSystem&>(sim.handheld().files())
             .writeFile(u"\\Windows\\Painter.exe", machines::makeProgramImage("painter"));
-        sim.handheld().gdi().setSurfaceSource(&windows);
+        sim.handheld().gdi().setPaintHost(&windows);
         freshWindow();
     }
     ~GdiFixture() override { body() = nullptr; }

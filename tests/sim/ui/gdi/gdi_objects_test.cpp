@@ -160,6 +160,8 @@ TEST_F(GdiObjectsTest, FillsWithSolidAndHollowBrushes) {
     EXPECT_EQ(window().pixel(11, 0), 0x000000u);
 }
 
+// Text on a window is drawn and kept with its colours, mode and font; text drawn again in the
+// same box replaces what was kept there.
 TEST_F(GdiObjectsTest, TextIsRecordedWithColoursModeAndFont) {
     constexpr platform::Hfont kStatusFont{0x00F00008};
     struct Seen {
@@ -168,16 +170,17 @@ TEST_F(GdiObjectsTest, TextIsRecordedWithColoursModeAndFont) {
         platform::Hfont oldFont;
         int height = 0;
     } seen;
+    windows.surfaces.insert_or_assign(kWindow.value, Surface(400, 80));
     run([&](platform::System& system) {
         platform::Gdi& gdi = system.gdi();
         const platform::Hdc dc = gdi.getDC(kWindow);
-        seen.oldColour = gdi.setTextColor(dc, platform::rgb(255, 255, 255));
+        seen.oldColour = gdi.setTextColor(dc, platform::rgb(255, 0, 0));
         seen.oldMode = gdi.setBkMode(dc, platform::kTransparent);
         seen.oldFont = gdi.selectObject(dc, kStatusFont);
-        platform::Rect box{4, 5, 36, 20};
+        platform::Rect box{4, 5, 396, 35};
         gdi.drawText(dc, u"Updating settings...", -1, &box, platform::kDtCenter);
         seen.height = gdi.drawText(dc, u"Settings Updated.", -1, &box, platform::kDtCenter);
-        platform::Rect other{0, 22, 40, 30};
+        platform::Rect other{0, 40, 400, 80};
         gdi.setBkMode(dc, platform::kOpaque);
         gdi.drawText(dc, u"Two\nlines", 3, &other, platform::kDtLeft);
         gdi.releaseDC(kWindow, dc);
@@ -185,18 +188,39 @@ TEST_F(GdiObjectsTest, TextIsRecordedWithColoursModeAndFont) {
     EXPECT_EQ(seen.oldColour, platform::rgb(0, 0, 0));
     EXPECT_EQ(seen.oldMode, platform::kOpaque);
     EXPECT_EQ(seen.oldFont, kSystemFont);
-    EXPECT_GT(seen.height, 0);
-    // The second text in the same box replaced the first.
+    EXPECT_EQ(seen.height, windows.fonts.systemFont()->metrics().height);
     const std::vector<TextRecord> expected = {
-        {4, 5, 36, 20, u"Settings Updated.", platform::kDtCenter, 0xFFFFFF, 0xFFFFFF, false,
-         kStatusFont.value},
-        {0, 22, 40, 30, u"Two", platform::kDtLeft, 0xFFFFFF, 0xFFFFFF, true, kStatusFont.value},
+        {4, 5, 396, 35, u"Settings Updated.", platform::kDtCenter, 0xFF0000, 0xFFFFFF, false,
+         kStatusFont.value, 0},
+        {0, 40, 400, 80, u"Two", platform::kDtLeft, 0xFF0000, 0xFFFFFF, true, kStatusFont.value,
+         0},
     };
-    EXPECT_EQ(window().texts(), expected);
-    // Painting over a text's whole box takes it away.
-    window().fill(0, 0, 40, 21, 0x123456);
-    ASSERT_EQ(window().texts().size(), 1u);
-    EXPECT_EQ(window().texts()[0].text, u"Two");
+    // The ink lies within each text's box.
+    auto withoutInk = [](TextRecord t) {
+        EXPECT_GE(t.inkLeft, t.left);
+        EXPECT_GE(t.inkTop, t.top);
+        EXPECT_LE(t.inkRight, t.right);
+        EXPECT_LE(t.inkBottom, t.bottom);
+        EXPECT_LT(t.inkLeft, t.inkRight);
+        t.inkLeft = t.inkTop = t.inkRight = t.inkBottom = 0;
+        return t;
+    };
+    EXPECT_EQ(withoutInk(windows.texts[kWindow.value].back()), expected[1]);
+    EXPECT_EQ(withoutInk(windows.texts[kWindow.value][1]), expected[0]);
+    // Both texts left red ink in their boxes, and nothing outside them.
+    int inkAbove = 0, inkBelow = 0, outside = 0;
+    const Surface& s = windows.surfaces.at(kWindow.value);
+    for (int y = 0; y < s.height(); ++y) {
+        for (int x = 0; x < s.width(); ++x) {
+            const bool red = s.pixel(x, y) == 0xFF0000;
+            inkAbove += red && y >= 5 && y < 35 ? 1 : 0;
+            inkBelow += red && y >= 40 ? 1 : 0;
+            outside += red && (y < 5 || (y >= 35 && y < 40)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inkAbove, 100);
+    EXPECT_GT(inkBelow, 50);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(GdiObjectsTest, WhatAProgramLeavesGoesWithIt) {
