@@ -29,6 +29,7 @@
 #include "sim/machines/program_image.h"
 #include "sim/ui/driver/operator.h"
 #include "tests/win32/support/dialog_layout.h"
+#include "tests/win32/support/message_box_layout.h"
 #include "tests/win32/support/registry_json.h"
 #include "tests/win32/support/window_search.h"
 #include "tests/win32/support/wine_test.h"
@@ -100,8 +101,29 @@ void installCodewickSettings(const WineMachine& machine) {
 // its debug lines up to and after the answer.
 struct CodewickWithoutPod {
     Json powerOnBox;
+    Json messageBox;
     std::vector<std::string> lines;
 };
+
+constexpr std::int64_t kScreenWidth = 480;
+
+// The simulated message box in front, as its snapshot shows it.
+Json simulatedBoxInFront(const sim::ui::Operator& op) {
+    const Json snapshot = op.snapshot(sim::ui::SnapshotImages::None);
+    const Json* box = op.openMessageBox() != nullptr
+                          ? windowOfHandle(snapshot["windows"], op.openMessageBox()->window.value)
+                          : nullptr;
+    return box != nullptr ? *box : Json();
+}
+
+// A message box the running program shows on the desktop against the simulated program's: only
+// the documented differences.
+void expectTheSimulatedBox(const Json& desktop, const Json& simulated) {
+    ASSERT_TRUE(simulated.is_object());
+    const LayoutDifferences differences = compareMessageBoxes(
+        messageBoxLayoutOf(desktop), messageBoxLayoutOf(simulated), kScreenWidth);
+    EXPECT_TRUE(differences.unexpected.empty()) << ::testing::PrintToString(differences.unexpected);
+}
 
 CodewickWithoutPod simulatedCodewickWithoutPod() {
     kit::KitSimulation sim;
@@ -115,6 +137,7 @@ CodewickWithoutPod simulatedCodewickWithoutPod() {
     if (const Json* box = windowWithControl(snapshot, 1004)) {
         run.powerOnBox = *box;
     }
+    run.messageBox = simulatedBoxInFront(op);
     EXPECT_TRUE(op.answer(platform::kIdOk).ok());
     sim.runUntilIdle(sim::kernel::seconds(30));
     EXPECT_TRUE(codewick != nullptr && codewick->ended());
@@ -160,6 +183,7 @@ TEST_F(HandheldTest, CodewickShowsItsPowerOnBoxAndNoBarcodePodFound) {
         compareLayouts(layoutOf(*box), layoutOf(simulated.powerOnBox),
                        templateOf(codewick::kCodewickResources, IDD_POWER_ON), kHandheldDpi);
     EXPECT_TRUE(differences.unexpected.empty()) << ::testing::PrintToString(differences.unexpected);
+    expectTheSimulatedBox(*message, simulated.messageBox);
     ASSERT_TRUE(inspector().click("Codewick.exe", platform::kIdOk));
     EXPECT_EQ(inspector().waitExit(codewick, kEndsWithinMs), 0);
     EXPECT_EQ(debugLines(kCodewick), simulated.lines);
@@ -188,6 +212,9 @@ TEST_F(HandheldTest, CodewickWithAPodButNoSerialPortSaysSo) {
     const Json* box = windowWithControl(screen, 1004);
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE((*box)["visible"].get<bool>());
+    const Json* message = messageBox(screen, "ERROR: could not open COM port to barcode pod");
+    ASSERT_NE(message, nullptr);
+    const Json desktopBox = *message;
     ASSERT_TRUE(inspector().click("Codewick.exe", platform::kIdOk));
     EXPECT_EQ(inspector().waitExit(codewick, kEndsWithinMs), 0);
     EXPECT_EQ(debugLines(kCodewick), std::vector<std::string>{"Shielded barcode pod found\r\n"});
@@ -208,6 +235,7 @@ TEST_F(HandheldTest, CodewickWithAPodButNoSerialPortSaysSo) {
     ASSERT_NE(op.openMessageBox(), nullptr);
     EXPECT_EQ(host::text::utf8(op.openMessageBox()->text),
               "ERROR: could not open COM port to barcode pod");
+    expectTheSimulatedBox(desktopBox, simulatedBoxInFront(op));
     EXPECT_TRUE(op.answer(platform::kIdOk).ok());
     sim.runUntilIdle(sim::kernel::seconds(30));
     EXPECT_TRUE(simulated != nullptr && simulated->ended());

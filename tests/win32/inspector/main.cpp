@@ -27,6 +27,10 @@
 //                                       MODULE with the desktop's dialog manager (a page on a
 //                                       pop-up parent the size of the screen), its procedure
 //                                       doing nothing, and answers its window tree
+//   message-box TEXT CAPTION TYPE       shows a message box of TYPE (a number) with the
+//                                       desktop's own call, on a thread of the inspector
+//                                       without an owner, answers its window tree once it
+//                                       shows, then presses its first button
 //   screenshot FILE.bmp
 #include <windows.h>
 // After windows.h, whose types it uses.
@@ -279,6 +283,65 @@ int showDialog(const std::wstring& modulePath, int id) {
     return answer(json, dialog != nullptr ? kDone : kFailed);
 }
 
+struct BoxRequest {
+    std::wstring text;
+    std::wstring caption;
+    UINT type;
+};
+
+DWORD WINAPI boxThread(void* parameter) {
+    const auto* request = static_cast<const BoxRequest*>(parameter);
+    MessageBoxW(nullptr, request->text.c_str(), request->caption.c_str(), request->type);
+    return 0;
+}
+
+BOOL CALLBACK visibleDialog(HWND window, LPARAM context) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (IsWindowVisible(window) == FALSE || std::wstring(name) != L"#32770") {
+        return TRUE;
+    }
+    *reinterpret_cast<HWND*>(context) = window;
+    return FALSE;
+}
+
+constexpr DWORD kBoxShowsWithinMs = 10000;
+
+int showMessageBox(const std::wstring& text, const std::wstring& caption, UINT type) {
+    BoxRequest request{text, caption, type};
+    DWORD threadId = 0;
+    const HANDLE thread = CreateThread(nullptr, 0, &boxThread, &request, 0, &threadId);
+    inspector::JsonWriter json;
+    if (thread == nullptr) {
+        json.null();
+        return answer(json, kFailed);
+    }
+    HWND box = nullptr;
+    for (const ULONGLONG start = GetTickCount64();
+         box == nullptr && GetTickCount64() - start < kBoxShowsWithinMs; Sleep(kPollMs)) {
+        EnumThreadWindows(threadId, &visibleDialog, reinterpret_cast<LPARAM>(&box));
+    }
+    if (box == nullptr) {
+        json.null();
+    } else {
+        inspector::writeWindowTree(json, box);
+        // The box's first button answers it, as a person's press would.
+        for (HWND c = GetWindow(box, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+            wchar_t name[16] = {};
+            GetClassNameW(c, name, 16);
+            if (IsWindowVisible(c) != FALSE &&
+                CompareStringOrdinal(name, -1, L"Button", -1, TRUE) == CSTR_EQUAL) {
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), BN_CLICKED),
+                             reinterpret_cast<LPARAM>(c));
+                break;
+            }
+        }
+    }
+    const bool ended = WaitForSingleObject(thread, kBoxShowsWithinMs) == WAIT_OBJECT_0;
+    CloseHandle(thread);
+    return answer(json, box != nullptr && ended ? kDone : kFailed);
+}
+
 struct ControlSearch {
     std::wstring program;
     int id;
@@ -375,6 +438,10 @@ int run(const std::vector<std::wstring>& args) {
     }
     if (command == L"show-dialog" && args.size() == 3) {
         return showDialog(args[1], static_cast<int>(std::wcstol(args[2].c_str(), nullptr, 0)));
+    }
+    if (command == L"message-box" && args.size() == 4) {
+        return showMessageBox(args[1], args[2],
+                              static_cast<UINT>(std::wcstoul(args[3].c_str(), nullptr, 0)));
     }
     if (command == L"screenshot" && args.size() == 2) {
         inspector::JsonWriter json;
