@@ -13,6 +13,8 @@
 //                                       shows TEXT (a part of its text), then the tree; polled
 //                                       every 20 ms, at most MS milliseconds
 //   wait-exit PID MS                    until the process ends: {"exited", "code"}
+//   wait-file FILE TEXT MS              until the file holds TEXT (its UTF-8 bytes, a program's
+//                                       debug log), polled every 20 ms: {"found"}
 //   start PATH [ARGUMENTS]              starts a program, not waiting: {"process"}
 //   kill PROGRAM                        ends every process of PROGRAM.exe: {"killed"}
 //   end PID                             ends the process PID (one a test started): {"ended"}
@@ -156,6 +158,45 @@ int waitExit(DWORD process, DWORD limitMs) {
     }
     json.endObject();
     return answer(json, exited ? kDone : kTimedOut);
+}
+
+std::string utf8(const std::wstring& text) {
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                          nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), bytes,
+                        nullptr, nullptr);
+    return out;
+}
+
+bool fileHolds(const std::wstring& path, const std::string& text) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    std::string content;
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) != FALSE && got > 0) {
+        content.append(chunk, got);
+    }
+    CloseHandle(file);
+    return content.find(text) != std::string::npos;
+}
+
+int waitFile(const std::wstring& path, const std::wstring& text, DWORD limitMs) {
+    const std::string wanted = utf8(text);
+    const ULONGLONG start = GetTickCount64();
+    bool found = fileHolds(path, wanted);
+    while (!found && GetTickCount64() - start < limitMs) {
+        Sleep(kPollMs);
+        found = fileHolds(path, wanted);
+    }
+    inspector::JsonWriter json;
+    json.beginObject().key("found").value(found).endObject();
+    return answer(json, found ? kDone : kTimedOut);
 }
 
 int start(const std::vector<std::wstring>& args) {
@@ -417,6 +458,9 @@ int run(const std::vector<std::wstring>& args) {
     if (command == L"wait-exit" && args.size() == 3) {
         return waitExit(std::wcstoul(args[1].c_str(), nullptr, 10),
                         std::wcstoul(args[2].c_str(), nullptr, 10));
+    }
+    if (command == L"wait-file" && args.size() == 4) {
+        return waitFile(args[1], args[2], std::wcstoul(args[3].c_str(), nullptr, 10));
     }
     if (command == L"start" && args.size() >= 2) {
         return start({args.begin() + 1, args.end()});
