@@ -108,8 +108,6 @@ struct CodewickWithoutPod {
     std::vector<std::string> lines;
 };
 
-constexpr std::int64_t kScreenWidth = 480;
-
 // The simulated message box in front, as its snapshot shows it.
 Json simulatedBoxInFront(const sim::ui::Operator& op) {
     const Json snapshot = op.snapshot(sim::ui::SnapshotImages::None);
@@ -123,8 +121,8 @@ Json simulatedBoxInFront(const sim::ui::Operator& op) {
 // the documented differences.
 void expectTheSimulatedBox(const Json& desktop, const Json& simulated) {
     ASSERT_TRUE(simulated.is_object());
-    const LayoutDifferences differences = compareMessageBoxes(
-        messageBoxLayoutOf(desktop), messageBoxLayoutOf(simulated), kScreenWidth);
+    const LayoutDifferences differences =
+        compareMessageBoxes(messageBoxLayoutOf(desktop), messageBoxLayoutOf(simulated));
     EXPECT_TRUE(differences.unexpected.empty()) << ::testing::PrintToString(differences.unexpected);
 }
 

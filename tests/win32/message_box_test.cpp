@@ -14,7 +14,6 @@ namespace {
 
 class MessageBoxTest : public WineTest {};
 
-constexpr std::int64_t kHandheldScreenWidth = 480;
 constexpr std::uint32_t kStartUpBox = platform::kMbOk | platform::kMbSetForeground;
 
 struct RaisedBox {
@@ -53,8 +52,8 @@ TEST_F(MessageBoxTest, TheProgramsMessageBoxesAreShownAsTheDesktopShowsThem) {
         ASSERT_EQ(shown.code, 0);
         const nlohmann::json simulated = simulatedMessageBox(raised.text, "", raised.type, false);
         ASSERT_TRUE(simulated.is_object());
-        const LayoutDifferences differences = compareMessageBoxes(
-            messageBoxLayoutOf(shown.json), messageBoxLayoutOf(simulated), kHandheldScreenWidth);
+        const LayoutDifferences differences =
+            compareMessageBoxes(messageBoxLayoutOf(shown.json), messageBoxLayoutOf(simulated));
         for (const std::string& line : differences.documented) {
             std::cout << raised.where << ": documented: " << line << "\n";
         }

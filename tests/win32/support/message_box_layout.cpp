@@ -1,6 +1,7 @@
 #include "tests/win32/support/message_box_layout.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "host/text/utf.h"
 #include "kit/kit_simulation.h"
@@ -8,6 +9,7 @@
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
+#include "sim/ui/display_profile.h"
 #include "sim/ui/driver/operator.h"
 
 namespace talvik::wine {
@@ -55,6 +57,10 @@ std::uint32_t boxProbeMain(platform::System& system) {
 // machine's resolution, the handheld's own.
 constexpr std::int64_t kDesktopMessageFont = -22;
 constexpr std::int64_t kHandheldMessageFont = -21;
+
+struct WorkArea {
+    std::int64_t left, top, right, bottom;
+};
 
 std::string buttonList(const std::vector<MessageBoxButton>& buttons) {
     std::string s;
@@ -135,7 +141,7 @@ Json simulatedMessageBox(const std::string& text, const std::string& caption, st
 }
 
 LayoutDifferences compareMessageBoxes(const MessageBoxLayout& desktop,
-                                      const MessageBoxLayout& simulated, std::int64_t screenWidth) {
+                                      const MessageBoxLayout& simulated) {
     LayoutDifferences out;
     auto note = [&](bool documented, const std::string& line) {
         (documented ? out.documented : out.unexpected).push_back(line);
@@ -189,15 +195,27 @@ LayoutDifferences compareMessageBoxes(const MessageBoxLayout& desktop,
                        std::to_string(simulated.textLines) +
                        " lines (each system's own box layout)");
     }
-    if (simulated.width > screenWidth || simulated.left < 0) {
-        note(false, "the simulation's box (" + std::to_string(simulated.left) + ", width " +
-                        std::to_string(simulated.width) + ") is not on the screen");
+    // Each box is centred in its work area: the whole screen on the desktop (the Wine machine
+    // has no task bar), the screen below the task bar on the handheld. A desktop box wider than
+    // the screen is centred off it; the simulation's must stay on it.
+    const sim::ui::DisplayProfile handheld = sim::ui::handheldDisplayProfile();
+    const WorkArea desktopArea{0, 0, handheld.width, handheld.height};
+    const WorkArea handheldArea{0, handheld.taskBarHeight, handheld.width, handheld.height};
+    if (simulated.left < handheldArea.left || simulated.top < handheldArea.top ||
+        simulated.left + simulated.width > handheldArea.right ||
+        simulated.top + simulated.height > handheldArea.bottom) {
+        note(false, "the simulation's box at (" + std::to_string(simulated.left) + ", " +
+                        std::to_string(simulated.top) + ") " + std::to_string(simulated.width) +
+                        " x " + std::to_string(simulated.height) + " is not on the screen");
     }
-    for (const MessageBoxLayout* box : {&desktop, &simulated}) {
-        const std::int64_t centred = (screenWidth - box->width) / 2;
-        if (box->left != centred && box->width <= screenWidth) {
-            note(false, std::string(box == &desktop ? "desktop" : "simulation") + " box at x " +
-                            std::to_string(box->left) + ", centred at " + std::to_string(centred));
+    for (const auto& [box, area, name] : {std::tuple{&desktop, desktopArea, "desktop"},
+                                          std::tuple{&simulated, handheldArea, "simulation"}}) {
+        const std::int64_t left = area.left + (area.right - area.left - box->width) / 2;
+        const std::int64_t top = area.top + (area.bottom - area.top - box->height) / 2;
+        if (box->width <= area.right - area.left && (box->left != left || box->top != top)) {
+            note(false, std::string(name) + " box at (" + std::to_string(box->left) + ", " +
+                            std::to_string(box->top) + "), centred at (" + std::to_string(left) +
+                            ", " + std::to_string(top) + ")");
         }
     }
     return out;

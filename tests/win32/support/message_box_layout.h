@@ -42,11 +42,10 @@ const nlohmann::json* windowOfHandle(const nlohmann::json& windows, std::uint32_
 nlohmann::json simulatedMessageBox(const std::string& text, const std::string& caption,
                                    std::uint32_t type, bool pc);
 
-// The differences between the desktop's box and the simulation's, one line each; the
-// documented differences between the two systems' boxes (message_box_layout.cpp lists them)
-// apart. `screenWidth` is the machine's: each box is compared with its place centred across
-// the screen.
+// The differences between the desktop's box and the simulation's on the handheld machine, one
+// line each; the documented differences between the two systems' boxes (message_box_layout.cpp
+// lists them) apart. Each box is compared with its place centred in its work area.
 LayoutDifferences compareMessageBoxes(const MessageBoxLayout& desktop,
-                                      const MessageBoxLayout& simulated, std::int64_t screenWidth);
+                                      const MessageBoxLayout& simulated);
 
 }  // namespace talvik::wine
