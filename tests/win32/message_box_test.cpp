@@ -50,7 +50,7 @@ TEST_F(MessageBoxTest, TheProgramsMessageBoxesAreShownAsTheDesktopShowsThem) {
         const auto shown =
             inspector().call({"message-box", raised.text, "", std::to_string(raised.type)});
         ASSERT_EQ(shown.code, 0);
-        const nlohmann::json simulated = simulatedMessageBox(raised.text, "", raised.type, false);
+        const nlohmann::json simulated = simulatedMessageBox(raised.text, "", raised.type);
         ASSERT_TRUE(simulated.is_object());
         const LayoutDifferences differences =
             compareMessageBoxes(messageBoxLayoutOf(shown.json), messageBoxLayoutOf(simulated));

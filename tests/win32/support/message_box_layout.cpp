@@ -1,6 +1,7 @@
 #include "tests/win32/support/message_box_layout.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <tuple>
 
 #include "host/text/utf.h"
@@ -115,13 +116,12 @@ const Json* windowOfHandle(const Json& windows, std::uint32_t handle) {
     return nullptr;
 }
 
-Json simulatedMessageBox(const std::string& text, const std::string& caption, std::uint32_t type,
-                         bool pc) {
+Json simulatedMessageBox(const std::string& text, const std::string& caption, std::uint32_t type) {
     kit::KitSimulation sim;
     BoxProbe probe{host::text::utf16(text), host::text::utf16(caption), type};
     g_box = &probe;
     sim.programs().add({"message-box-probe", &boxProbeMain, false, false, nullptr});
-    sim::machines::Machine& machine = pc ? sim.pc() : sim.handheld();
+    sim::machines::Machine& machine = sim.handheld();
     static_cast<sim::fs::MemoryFileSystem&>(machine.files())
         .writeFile(u"\\MessageBoxProbe.exe", sim::machines::makeProgramImage("message-box-probe"));
     const auto process = machine.startProcess(u"\\MessageBoxProbe.exe", u"", nullptr);

@@ -37,10 +37,10 @@ MessageBoxLayout messageBoxLayoutOf(const nlohmann::json& box);
 // The top-level window of a snapshot's "windows" with that handle, or null.
 const nlohmann::json* windowOfHandle(const nlohmann::json& windows, std::uint32_t handle);
 
-// The box the simulation shows for messageBox(no owner, text, caption, type) on the handheld
-// or the PC; null when none shows.
+// The box the simulated handheld shows for messageBox(no owner, text, caption, type); null when
+// none shows. (Only the handheld's programs raise message boxes.)
 nlohmann::json simulatedMessageBox(const std::string& text, const std::string& caption,
-                                   std::uint32_t type, bool pc);
+                                   std::uint32_t type);
 
 // The differences between the desktop's box and the simulation's on the handheld machine, one
 // line each; the documented differences between the two systems' boxes (message_box_layout.cpp
