@@ -54,10 +54,12 @@ std::uint32_t boxProbeMain(platform::System& system) {
     return 0;
 }
 
-// The message font of each system's box, as heights of its font: the desktop's at the handheld
-// machine's resolution, the handheld's own.
-constexpr std::int64_t kDesktopMessageFont = -22;
-constexpr std::int64_t kHandheldMessageFont = -21;
+// The message font of each system's box on the handheld machine, as the heights it is asked
+// for: the desktop's is its own metrics' 11 pixels at 96 dots per inch, in proportion at the
+// machine's resolution (a character height); the handheld's box asks for its 8-point Tahoma by
+// the cell, the machine's vertical base unit, as its dialogs do.
+constexpr std::int64_t kDesktopMessageFont = -11 * sim::ui::handheldDisplayProfile().dpi / 96;
+constexpr std::int64_t kHandheldMessageFont = sim::ui::handheldDisplayProfile().baseUnitY;
 
 struct WorkArea {
     std::int64_t left, top, right, bottom;
@@ -178,9 +180,8 @@ LayoutDifferences compareMessageBoxes(const MessageBoxLayout& desktop,
                            simulated.fontHeight == kHandheldMessageFont;
         note(known, "text font height: desktop " + std::to_string(desktop.fontHeight) +
                         ", simulation " + std::to_string(simulated.fontHeight) +
-                        (known ? " (the desktop's message font is its own metrics' 11 pixels at "
-                                 "96 dots per inch, doubled; the handheld's box font is 8-point "
-                                 "Tahoma, 21 pixels at 192)"
+                        (known ? " (the desktop's message font is its own metrics' character "
+                                 "height, the handheld's box asks for its font by the cell)"
                                : ""));
     }
     // Each system sizes its box its own way: the desktop's wraps the text at a width of its
