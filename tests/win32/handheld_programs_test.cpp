@@ -4,7 +4,9 @@
 // registry values and debug lines of both runs are the same.
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "codewick/resources/codewick_resources.h"
 #include "codewick/resources/resource.h"
 #include "codewick/shell/codewick_program.h"
+#include "contracts/update_screen_layout.h"
 #include "host/text/utf.h"
 #include "infoquery/info_query_program.h"
 #include "kit/factory_settings.h"
@@ -29,6 +32,7 @@
 #include "sim/machines/program_image.h"
 #include "sim/ui/driver/operator.h"
 #include "tests/win32/support/dialog_layout.h"
+#include "tests/win32/support/message_box_layout.h"
 #include "tests/win32/support/registry_json.h"
 #include "tests/win32/support/window_search.h"
 #include "tests/win32/support/wine_test.h"
@@ -100,8 +104,27 @@ void installCodewickSettings(const WineMachine& machine) {
 // its debug lines up to and after the answer.
 struct CodewickWithoutPod {
     Json powerOnBox;
+    Json messageBox;
     std::vector<std::string> lines;
 };
+
+// The simulated message box in front, as its snapshot shows it.
+Json simulatedBoxInFront(const sim::ui::Operator& op) {
+    const Json snapshot = op.snapshot(sim::ui::SnapshotImages::None);
+    const Json* box = op.openMessageBox() != nullptr
+                          ? windowOfHandle(snapshot["windows"], op.openMessageBox()->window.value)
+                          : nullptr;
+    return box != nullptr ? *box : Json();
+}
+
+// A message box the running program shows on the desktop against the simulated program's: only
+// the documented differences.
+void expectTheSimulatedBox(const Json& desktop, const Json& simulated) {
+    ASSERT_TRUE(simulated.is_object());
+    const LayoutDifferences differences =
+        compareMessageBoxes(messageBoxLayoutOf(desktop), messageBoxLayoutOf(simulated));
+    EXPECT_TRUE(differences.unexpected.empty()) << ::testing::PrintToString(differences.unexpected);
+}
 
 CodewickWithoutPod simulatedCodewickWithoutPod() {
     kit::KitSimulation sim;
@@ -115,6 +138,7 @@ CodewickWithoutPod simulatedCodewickWithoutPod() {
     if (const Json* box = windowWithControl(snapshot, 1004)) {
         run.powerOnBox = *box;
     }
+    run.messageBox = simulatedBoxInFront(op);
     EXPECT_TRUE(op.answer(platform::kIdOk).ok());
     sim.runUntilIdle(sim::kernel::seconds(30));
     EXPECT_TRUE(codewick != nullptr && codewick->ended());
@@ -160,6 +184,7 @@ TEST_F(HandheldTest, CodewickShowsItsPowerOnBoxAndNoBarcodePodFound) {
         compareLayouts(layoutOf(*box), layoutOf(simulated.powerOnBox),
                        templateOf(codewick::kCodewickResources, IDD_POWER_ON), kHandheldDpi);
     EXPECT_TRUE(differences.unexpected.empty()) << ::testing::PrintToString(differences.unexpected);
+    expectTheSimulatedBox(*message, simulated.messageBox);
     ASSERT_TRUE(inspector().click("Codewick.exe", platform::kIdOk));
     EXPECT_EQ(inspector().waitExit(codewick, kEndsWithinMs), 0);
     EXPECT_EQ(debugLines(kCodewick), simulated.lines);
@@ -188,6 +213,9 @@ TEST_F(HandheldTest, CodewickWithAPodButNoSerialPortSaysSo) {
     const Json* box = windowWithControl(screen, 1004);
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE((*box)["visible"].get<bool>());
+    const Json* message = messageBox(screen, "ERROR: could not open COM port to barcode pod");
+    ASSERT_NE(message, nullptr);
+    const Json desktopBox = *message;
     ASSERT_TRUE(inspector().click("Codewick.exe", platform::kIdOk));
     EXPECT_EQ(inspector().waitExit(codewick, kEndsWithinMs), 0);
     EXPECT_EQ(debugLines(kCodewick), std::vector<std::string>{"Shielded barcode pod found\r\n"});
@@ -208,6 +236,7 @@ TEST_F(HandheldTest, CodewickWithAPodButNoSerialPortSaysSo) {
     ASSERT_NE(op.openMessageBox(), nullptr);
     EXPECT_EQ(host::text::utf8(op.openMessageBox()->text),
               "ERROR: could not open COM port to barcode pod");
+    expectTheSimulatedBox(desktopBox, simulatedBoxInFront(op));
     EXPECT_TRUE(op.answer(platform::kIdOk).ok());
     sim.runUntilIdle(sim::kernel::seconds(30));
     EXPECT_TRUE(simulated != nullptr && simulated->ended());
@@ -351,11 +380,10 @@ TEST_F(HandheldTest, InfoQueryLeavesTheFactsTheSimulationLeavesForTheSameHandhel
 
 constexpr char kKeyboardKey[] = "ControlPanel\\Keybd";
 
-// The lock's pictures as its resources hold them: a pixel of the background picture as
-// 0x00RRGGBB.
-std::uint32_t backgroundPixel(int x, int y) {
+// A pixel of one of the lock's pictures as its resources hold it, as 0x00RRGGBB.
+std::uint32_t lockPicturePixel(int id, int x, int y) {
     for (const platform::BitmapResource& bitmap : lock::kLockResources.bitmaps) {
-        if (bitmap.id.isOrdinal && bitmap.id.ordinal == IDB_BACKGROUND) {
+        if (bitmap.id.isOrdinal && bitmap.id.ordinal == id) {
             const int row = bitmap.topDown ? y : bitmap.height - 1 - y;
             const std::uint8_t index = bitmap.pixels[static_cast<std::size_t>(row) * bitmap.stride +
                                                      static_cast<std::size_t>(x)];
@@ -365,31 +393,93 @@ std::uint32_t backgroundPixel(int x, int y) {
     return 0xFFFFFFFFu;
 }
 
-// A pixel of a 24-bit bottom-up BMP file as the inspector saves the screen, as 0x00RRGGBB.
-std::uint32_t screenPixel(const std::filesystem::path& bmp, int x, int y) {
-    std::ifstream in(bmp, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 54) {
-        return 0xFFFFFFFFu;
+// The screen as the inspector saves it: a 24-bit bottom-up BMP file, read once.
+class ScreenPicture {
+public:
+    explicit ScreenPicture(const std::filesystem::path& bmp) {
+        std::ifstream in(bmp, std::ios::binary);
+        bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (bytes_.size() >= 54) {
+            offset_ = u32(10);
+            width_ = static_cast<std::int32_t>(u32(18));
+            height_ = static_cast<std::int32_t>(u32(22));
+            stride_ = (static_cast<std::size_t>(width_) * 3 + 3) & ~std::size_t{3};
+        }
     }
-    auto u32 = [&](std::size_t at) {
+
+    // The pixel as 0x00RRGGBB; 0xFFFFFFFF outside the picture.
+    std::uint32_t pixel(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+            return 0xFFFFFFFFu;
+        }
+        const std::size_t at = offset_ + static_cast<std::size_t>(height_ - 1 - y) * stride_ +
+                               static_cast<std::size_t>(x) * 3;
+        if (at + 3 > bytes_.size()) {
+            return 0xFFFFFFFFu;
+        }
+        const auto b = static_cast<std::uint8_t>(bytes_[at]);
+        const auto g = static_cast<std::uint8_t>(bytes_[at + 1]);
+        const auto r = static_cast<std::uint8_t>(bytes_[at + 2]);
+        return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
+    }
+
+private:
+    std::uint32_t u32(std::size_t at) const {
         std::uint32_t v = 0;
-        std::memcpy(&v, bytes.data() + at, 4);
+        std::memcpy(&v, bytes_.data() + at, 4);
         return v;
-    };
-    const std::uint32_t offset = u32(10);
-    const auto width = static_cast<std::int32_t>(u32(18));
-    const auto height = static_cast<std::int32_t>(u32(22));
-    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
-    const std::size_t at = offset + static_cast<std::size_t>(height - 1 - y) * stride +
-                           static_cast<std::size_t>(x) * 3;
-    if (at + 3 > bytes.size()) {
-        return 0xFFFFFFFFu;
     }
-    const auto b = static_cast<std::uint8_t>(bytes[at]);
-    const auto g = static_cast<std::uint8_t>(bytes[at + 1]);
-    const auto r = static_cast<std::uint8_t>(bytes[at + 2]);
-    return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
+
+    std::vector<char> bytes_;
+    std::size_t offset_ = 0;
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
+    std::size_t stride_ = 0;
+};
+
+// The lock on the portrait screen shows its pictures shifted left by 80 pixels.
+constexpr int kPortraitShift = 80;
+
+// How many progress cells stand on the screen, one after the other from the first place, as
+// the lock's layout record places them.
+int cellsOnScreen(const ScreenPicture& screen) {
+    contracts::UpdateScreenLayout layout{};
+    for (const platform::CustomResource& record : lock::kLockResources.customs) {
+        if (record.id.isOrdinal && record.id.ordinal == IDR_UPDATE_SCREEN_LAYOUT) {
+            contracts::readUpdateScreenLayout(record.data, &layout);
+        }
+    }
+    constexpr int kCellSide = 15;
+    // A row of cells longer than the layout's is looked for too: none may be drawn there.
+    const int places = layout.stepCount + 2;
+    for (int cell = 0; cell < places; ++cell) {
+        const int left = layout.stepX + cell * layout.stepPitch - kPortraitShift;
+        for (int y = 0; y < kCellSide; ++y) {
+            for (int x = 0; x < kCellSide; ++x) {
+                if (screen.pixel(left + x, layout.stepY + y) !=
+                    lockPicturePixel(IDB_PROGRESS_CELL, x, y)) {
+                    return cell;
+                }
+            }
+        }
+    }
+    return places;
+}
+
+// Consecutive repeats of a line as one: the lock writes its status at every poll, and how many
+// polls a status lasts depends on the real time between two writes.
+std::vector<std::string> withoutRepeats(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        if (out.empty() || out.back() != line) {
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+std::string statusLine(std::uint32_t status) {
+    return "TalvikLock: Update Status = " + std::to_string(status) + "\r\n";
 }
 
 // The simulated handheld's lock with "DesktopUpdate" already at `status`: its debug lines.
@@ -404,6 +494,66 @@ std::vector<std::string> simulatedLockAt(std::uint32_t status) {
     sim.runUntilIdle(sim::kernel::seconds(600));
     EXPECT_TRUE(process != nullptr && process->ended());
     return utf8Lines(handheld.debugLog().texts());
+}
+
+// The simulated handheld's lock given the statuses as TalvikDesktop writes them, each once the
+// lock has read the one before (none written at its start): its window as its first poll shows
+// it, and its debug lines.
+struct SimulatedLock {
+    Json window;
+    std::vector<std::string> lines;
+};
+
+SimulatedLock simulatedLockThrough(const std::vector<std::uint32_t>& statuses) {
+    kit::KitSimulation sim;
+    sim::machines::Machine& handheld = sim.handheld();
+    static_cast<sim::fs::MemoryFileSystem&>(handheld.files())
+        .writeFile(u"\\TalvikLock.exe", sim::machines::makeProgramImage(lock::kLockProgramId));
+    auto process = handheld.startProcess(u"\\TalvikLock.exe", u"", nullptr);
+    auto hasRead = [&](std::uint32_t status) {
+        const std::u16string line = host::text::utf16(statusLine(status));
+        return [&handheld, line] {
+            const auto texts = handheld.debugLog().texts();
+            return std::find(texts.begin(), texts.end(), line) != texts.end();
+        };
+    };
+    SimulatedLock out;
+    sim.runUntil(hasRead(0), sim::kernel::seconds(10));
+    const Json snapshot = sim::ui::Operator(handheld).snapshot(sim::ui::SnapshotImages::None);
+    if (const Json* window = findWindow(snapshot, [](const Json& w) {
+            return w["class"] == "Static" && w["parent"].is_null();
+        })) {
+        out.window = *window;
+    }
+    for (const std::uint32_t status : statuses) {
+        handheld.registry().setDword(RegistryRoot::kLocalMachine, kFactsKey16, u"DesktopUpdate",
+                                     status);
+        sim.runUntil(hasRead(status), sim::kernel::seconds(10));
+    }
+    sim.runUntilIdle(sim::kernel::seconds(600));
+    EXPECT_TRUE(process != nullptr && process->ended());
+    out.lines = utf8Lines(handheld.debugLog().texts());
+    return out;
+}
+
+// The lock's window on the desktop against the simulated lock's: what makes it the full-screen
+// cover it is.
+void expectTheSimulatedLockWindow(const Json& desktop, const Json& simulated) {
+    ASSERT_TRUE(simulated.is_object());
+    for (const char* field : {"class", "text", "rect", "client", "visible", "enabled"}) {
+        EXPECT_EQ(desktop[field], simulated[field]) << field;
+    }
+    // Documented: a desktop's top-level window clips its siblings, and the desktop's full screen
+    // keeps the window above the desktop's own task bar (topmost), where the handheld hides its
+    // task bar instead. The lock has neither frame nor caption on either system.
+    constexpr std::uint32_t kWsClipSiblings = 0x04000000;
+    constexpr std::uint32_t kWsExTopmost = 0x00000008;
+    EXPECT_EQ(desktop["style"].get<std::uint32_t>() & ~kWsClipSiblings,
+              simulated["style"].get<std::uint32_t>());
+    EXPECT_TRUE(desktop["topmost"].get<bool>());
+    EXPECT_FALSE(simulated["topmost"].get<bool>());
+    EXPECT_EQ(desktop["exStyle"].get<std::uint32_t>() & ~kWsExTopmost,
+              simulated["exStyle"].get<std::uint32_t>());
 }
 
 TEST_F(HandheldTest, LockCoversTheScreenUntilTheDesktopSaysTheStagingIsComplete) {
@@ -434,8 +584,10 @@ TEST_F(HandheldTest, LockCoversTheScreenUntilTheDesktopSaysTheStagingIsComplete)
     // The background, from (80, 0) of the picture in portrait, where no other picture lies.
     saveScreen("lock");
     const std::filesystem::path shot = machine().state() / "lock.bmp";
+    const ScreenPicture picture(shot);
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{5, 600}, std::pair{470, 20}}) {
-        EXPECT_EQ(screenPixel(shot, x, y), backgroundPixel(x + 80, y)) << x << "," << y;
+        EXPECT_EQ(picture.pixel(x, y), lockPicturePixel(IDB_BACKGROUND, x + kPortraitShift, y))
+            << x << "," << y;
     }
 
     ASSERT_TRUE(inspector().setValue("HKLM", kFactsKey, "DesktopUpdate", "dword", "500"));
@@ -465,6 +617,67 @@ TEST_F(HandheldTest, LockEndsAtItsFirstPollOnAFailedStatusLeftFromBefore) {
     EXPECT_TRUE(dumpedValue(inspector().registryKey("HKLM", kFactsKey), "DesktopUpdate").is_null());
     // No power call after a failed staging.
     EXPECT_TRUE(inspector().registryKey("HKLM", kQxapiState).is_null());
+}
+
+// The lock reads the status as TalvikDesktop writes it while the OS image is copied, shows one
+// cell more than the status at each poll (at most the layout's twelve), and ends at a failed
+// staging without the power call. Each status waits for the lock's next poll, three seconds of
+// real time; the lock's seven-minute limit is not waited for (the desktop's clock cannot be run
+// faster without changing the program): the simulation's tests end it in virtual time.
+TEST_F(HandheldTest, LockShowsTheStatusesTheDesktopWritesAndEndsAtAFailedStaging) {
+    inspector().deleteValue("HKLM", kFactsKey, "DesktopUpdate");
+    ASSERT_TRUE(inspector().setValue("HKCU", kKeyboardKey, "Disabled", "dword", "0"));
+    clearDebugLog(kLock);
+    const std::string log = "C:\\TalvikLock.log";
+    const std::uint32_t lockProcess = inspector().start(kLock);
+    ASSERT_NE(lockProcess, 0u);
+    struct Step {
+        std::uint32_t status;  // 0: none written yet
+        int cells;
+    };
+    const Step steps[] = {{0, 1}, {3, 4}, {11, 12}, {499, 12}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.status);
+        if (step.status != 0) {
+            ASSERT_TRUE(inspector().setValue("HKLM", kFactsKey, "DesktopUpdate", "dword",
+                                             std::to_string(step.status)));
+        }
+        std::string line = statusLine(step.status);
+        line.resize(line.size() - 2);
+        ASSERT_EQ(inspector().call({"wait-file", log, line, std::to_string(kShowsWithinMs)}).code,
+                  0);
+        // The cells are drawn right after the line and are on the screen as soon as they are
+        // drawn (a desktop that kept them back until the lock's next poll, three seconds
+        // later, would fail here): the screen is read for at most half a second.
+        int cells = -1;
+        for (int looks = 0; looks < 10 && cells != step.cells; ++looks) {
+            if (looks > 0) {
+                inspector().call({"wait-exit", std::to_string(lockProcess), "50"});
+            }
+            saveScreen("lock-cells");
+            cells = cellsOnScreen(ScreenPicture(machine().state() / "lock-cells.bmp"));
+        }
+        EXPECT_EQ(cells, step.cells);
+    }
+    const Json screen = inspector().tree("TalvikLock.exe");
+    const Json* window = findWindow(screen, [](const Json& w) {
+        return w["program"] == "TalvikLock.exe" && w["class"] == "Static" && w["visible"] == true;
+    });
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(dumpedValue(inspector().registryKey("HKCU", kKeyboardKey), "Disabled"), 1);
+
+    ASSERT_TRUE(inspector().setValue("HKLM", kFactsKey, "DesktopUpdate", "dword", "1000"));
+    EXPECT_EQ(inspector().waitExit(lockProcess, kEndsWithinMs), 0);
+    // Unlocked, the status gone, and no power call after a failed staging.
+    EXPECT_EQ(dumpedValue(inspector().registryKey("HKCU", kKeyboardKey), "Disabled"), 0);
+    EXPECT_TRUE(dumpedValue(inspector().registryKey("HKLM", kFactsKey), "DesktopUpdate").is_null());
+    EXPECT_TRUE(inspector().registryKey("HKLM", kQxapiState).is_null());
+
+    // The simulated lock given the same statuses reads them in the same order and ends with the
+    // same lines, and its window is the desktop's.
+    const SimulatedLock simulated = simulatedLockThrough({3, 11, 499, 1000});
+    EXPECT_EQ(withoutRepeats(debugLines(kLock)), withoutRepeats(simulated.lines));
+    expectTheSimulatedLockWindow(*window, simulated.window);
 }
 
 // --- Pressling and the events' data values ---

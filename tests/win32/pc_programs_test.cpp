@@ -31,7 +31,7 @@ constexpr char kProgramFolder[] = "C:\\Program Files\\TalvikDesktop\\";
 constexpr std::uint32_t kShowsWithinMs = 30000;
 constexpr std::uint32_t kEndsWithinMs = 30000;
 
-// The dialog's controls and the language module's texts (Part 7.1's ids).
+// The dialog's controls and the language module's texts, by the ids the installer loads them by.
 constexpr int kInstallButton = 1001;
 constexpr int kStatusText = 1000;
 constexpr int kProgressBar = 1002;
@@ -79,6 +79,55 @@ protected:
     }
 };
 
+void expectOnlyDocumentedDifferences(const Json& desktopDialog, const Json& simulatedDialog) {
+    const LayoutDifferences differences =
+        compareLayouts(layoutOf(desktopDialog), layoutOf(simulatedDialog),
+                       templateOf(desktop::kDesktopResources, IDD_DESKTOP), kPcDpi);
+    for (const std::string& line : differences.documented) {
+        std::cout << "documented: " << line << "\n";
+    }
+    for (const std::string& line : differences.unexpected) {
+        std::cout << "DIFFERENT: " << line << "\n";
+    }
+    EXPECT_TRUE(differences.unexpected.empty());
+}
+
+// The simulated installer in a language (its module's code, "" for the default), on a PC with
+// no handheld in the cradle: its dialog at the start and after Install has given up on the
+// connection, as snapshots of the dialog.
+struct SimulatedInstaller {
+    Json atStart;
+    Json withoutHandheld;
+};
+
+SimulatedInstaller simulatedInstaller(const std::string& language,
+                                      const platform::ResourceTable& module) {
+    kit::KitSimulation sim;
+    sim.cradleLink().uncradle();
+    const auto process =
+        sim.pc().startProcess(desktop::kDesktopImagePath, host::text::utf16(language), nullptr);
+    SimulatedInstaller out;
+    if (process == nullptr) {
+        return out;
+    }
+    sim::ui::Operator op(sim.pc());
+    auto dialogNow = [&] {
+        const Json snapshot = op.snapshot(sim::ui::SnapshotImages::None);
+        const Json* dialog = firstDialog(snapshot["windows"]);
+        return dialog != nullptr ? *dialog : Json();
+    };
+    sim.runUntilIdle(sim::kernel::seconds(10));
+    out.atStart = dialogNow();
+    EXPECT_TRUE(op.click(kInstallButton).ok());
+    const std::u16string noHandheld = host::text::utf16(moduleText(module, kNoHandheldText));
+    sim.runUntil([&] { return op.text(kStatusText) == noHandheld; }, sim::kernel::seconds(60));
+    out.withoutHandheld = dialogNow();
+    sim.scheduler().killAll();
+    return out;
+}
+
+// The installer's dialog in each language, at its start and once the query has found no
+// handheld, each state also against the simulated installer's in the same language and state.
 TEST_F(PcTest, DesktopShowsItsDialogInEachLanguageAndFindsNoHandheld) {
     struct Case {
         const char* language;
@@ -88,6 +137,9 @@ TEST_F(PcTest, DesktopShowsItsDialogInEachLanguageAndFindsNoHandheld) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         const platform::ResourceTable& module = *c.module;
+        const SimulatedInstaller simulated = simulatedInstaller(c.language, module);
+        ASSERT_TRUE(simulated.atStart.is_object());
+        ASSERT_TRUE(simulated.withoutHandheld.is_object());
         const std::uint32_t installer = inspector().start(kDesktop, c.language);
         ASSERT_NE(installer, 0u);
         bool shown = false;
@@ -114,6 +166,7 @@ TEST_F(PcTest, DesktopShowsItsDialogInEachLanguageAndFindsNoHandheld) {
         ASSERT_TRUE(status["font"].is_object());
         EXPECT_EQ(status["font"]["face"], "Arial");
         EXPECT_EQ(status["font"]["height"], -16);
+        expectOnlyDocumentedDifferences(*dialog, simulated.atStart);
 
         // Install: the query starts, and without a handheld the connection gives up after its
         // two seconds with the text for a handheld that cannot be reached; only OK is left.
@@ -131,54 +184,20 @@ TEST_F(PcTest, DesktopShowsItsDialogInEachLanguageAndFindsNoHandheld) {
         EXPECT_FALSE((*control(*ended, kInstallButton))["visible"].get<bool>());
         EXPECT_FALSE((*control(*ended, platform::kIdCancel))["visible"].get<bool>());
         EXPECT_TRUE((*control(*ended, platform::kIdOk))["visible"].get<bool>());
+        expectOnlyDocumentedDifferences(*ended, simulated.withoutHandheld);
         ASSERT_TRUE(inspector().click("TalvikDesktop.exe", platform::kIdOk));
         EXPECT_EQ(inspector().waitExit(installer, kEndsWithinMs), 0);
     }
 }
 
-void expectOnlyDocumentedDifferences(const Json& desktopDialog, const Json& simulatedDialog) {
-    const LayoutDifferences differences =
-        compareLayouts(layoutOf(desktopDialog), layoutOf(simulatedDialog),
-                       templateOf(desktop::kDesktopResources, IDD_DESKTOP), kPcDpi);
-    for (const std::string& line : differences.documented) {
-        std::cout << "documented: " << line << "\n";
-    }
-    for (const std::string& line : differences.unexpected) {
-        std::cout << "DIFFERENT: " << line << "\n";
-    }
-    EXPECT_TRUE(differences.unexpected.empty());
-}
-
-// The differential check of the installer's dialog: its template made by the desktop's dialog
-// manager and by the simulation's, and the whole program's dialog at its start in both.
+// The differential check of the installer's dialog template, made by the desktop's dialog
+// manager and by the simulation's.
 TEST_F(PcTest, TheInstallersDialogIsLaidOutAsTheDesktopLaysItOut) {
     const auto shown = inspector().call({"show-dialog", kDesktop, std::to_string(IDD_DESKTOP)});
     ASSERT_EQ(shown.code, 0);
     const Json simulated = simulatedDialog(desktop::kDesktopResources, IDD_DESKTOP, true);
     ASSERT_TRUE(simulated.is_object());
     expectOnlyDocumentedDifferences(shown.json, simulated);
-}
-
-TEST_F(PcTest, TheInstallerAtItsStartShowsWhatTheSimulatedInstallerShows) {
-    const std::uint32_t installer = inspector().start(kDesktop);
-    ASSERT_NE(installer, 0u);
-    bool shown = false;
-    const Json screen =
-        inspector().waitWindow("TalvikDesktop.exe", moduleText(desktop::kOSStringENU, kWelcomeText),
-                               kShowsWithinMs, &shown);
-    ASSERT_TRUE(shown);
-    const Json* onDesktop = firstDialog(screen["windows"]);
-    ASSERT_NE(onDesktop, nullptr);
-
-    kit::KitSimulation sim;
-    const auto process = sim.pc().startProcess(desktop::kDesktopImagePath, u"", nullptr);
-    ASSERT_NE(process, nullptr);
-    sim.runUntilIdle(sim::kernel::seconds(10));
-    const Json snapshot = sim::ui::Operator(sim.pc()).snapshot(sim::ui::SnapshotImages::None);
-    const Json* simulated = firstDialog(snapshot["windows"]);
-    ASSERT_NE(simulated, nullptr);
-    expectOnlyDocumentedDifferences(*onDesktop, *simulated);
-    sim.scheduler().killAll();
 }
 
 TEST_F(PcTest, DesktopWithoutItsLanguageModuleEndsWithoutAWindow) {

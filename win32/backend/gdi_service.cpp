@@ -15,6 +15,20 @@ RECT nativeRect(const platform::Rect& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+// The handheld draws straight into the screen: what a program draws into a window's context is
+// on the screen when the call returns, message loop or none. A desktop may hold back what a
+// thread that never waits for messages drew (Wine shows it only when that thread next draws, or
+// waits for messages), so after drawing into a window the thread's batch of drawing calls is
+// flushed and the thread looks at its queue without waiting, which puts the drawing on the
+// screen; no message is taken. A memory context belongs
+// to no window.
+void showOnScreen(HDC dc) {
+    if (WindowFromDC(dc) != nullptr) {
+        GdiFlush();
+        MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+    }
+}
+
 }  // namespace
 
 platform::Hdc GdiService::getDC(platform::Hwnd window) {
@@ -98,8 +112,10 @@ platform::Hfont GdiService::selectObject(platform::Hdc dc, platform::Hfont font)
 bool GdiService::bitBlt(platform::Hdc destination, std::int32_t x, std::int32_t y,
                         std::int32_t width, std::int32_t height, platform::Hdc source,
                         std::int32_t sourceX, std::int32_t sourceY, std::uint32_t rop) {
-    return BitBlt(native(destination), x, y, width, height, native(source), sourceX, sourceY,
-                  rop) != FALSE;
+    const bool ok = BitBlt(native(destination), x, y, width, height, native(source), sourceX,
+                           sourceY, rop) != FALSE;
+    showOnScreen(native(destination));
+    return ok;
 }
 
 bool GdiService::stretchBlt(platform::Hdc destination, std::int32_t x, std::int32_t y,
@@ -113,6 +129,7 @@ bool GdiService::stretchBlt(platform::Hdc destination, std::int32_t x, std::int3
     const int mode = SetStretchBltMode(native(destination), COLORONCOLOR);
     const bool ok = StretchBlt(native(destination), x, y, width, height, native(source), sourceX,
                                sourceY, sourceWidth, sourceHeight, rop) != FALSE;
+    showOnScreen(native(destination));
     if (mode != 0) {
         SetStretchBltMode(native(destination), mode);
     }
@@ -121,7 +138,9 @@ bool GdiService::stretchBlt(platform::Hdc destination, std::int32_t x, std::int3
 
 int GdiService::fillRect(platform::Hdc dc, const platform::Rect& rect, platform::Hbrush brush) {
     const RECT r = nativeRect(rect);
-    return FillRect(native(dc), &r, native(brush));
+    const int done = FillRect(native(dc), &r, native(brush));
+    showOnScreen(native(dc));
+    return done;
 }
 
 platform::ColorRef GdiService::setTextColor(platform::Hdc dc, platform::ColorRef color) {
@@ -152,6 +171,9 @@ int GdiService::drawText(platform::Hdc dc, const char16_t* text, int count, plat
     }
     RECT r = nativeRect(*rect);
     const int height = DrawTextW(native(dc), wide(text), count, &r, format);
+    if ((format & DT_CALCRECT) == 0) {
+        showOnScreen(native(dc));
+    }
     *rect = {r.left, r.top, r.right, r.bottom};
     return height;
 }

@@ -2,7 +2,8 @@
 // Drawing on the desktop's GDI, call for call. Bitmaps of resources load as device-independent
 // sections at their own depth (an 8-bit picture stays 8-bit with its palette), as the handheld
 // keeps them; stretched copies take the nearest source pixel (colour-on-colour stretching), as
-// the handheld's do.
+// the handheld's do. Drawing into a window's context (a copy, a fill, a text) is on the screen
+// when the call returns, as on the handheld, whether or not the thread runs a message loop.
 #include "platform/gdi.h"
 #include "win32/backend/module_table.h"
 

@@ -14,6 +14,7 @@
 //   device_io_service.h  no kernel I/O controls of the handheld's platform
 //   physical_memory_service.h  no device registers (the button state register)
 //   keyboard_service.h   SendInput
+//   gdi_service.h        drawing into a window on the screen when the call returns
 //   windows_service.h    dialogs of the desktop's class, the window slots, display settings
 //   rapi_binding.h       the imported "RAPI.dll"
 // The key-binding driver of the handheld (which starts the program a hardware key is bound to)

@@ -13,6 +13,8 @@
 //                                       shows TEXT (a part of its text), then the tree; polled
 //                                       every 20 ms, at most MS milliseconds
 //   wait-exit PID MS                    until the process ends: {"exited", "code"}
+//   wait-file FILE TEXT MS              until the file holds TEXT (its UTF-8 bytes, a program's
+//                                       debug log), polled every 20 ms: {"found"}
 //   start PATH [ARGUMENTS]              starts a program, not waiting: {"process"}
 //   kill PROGRAM                        ends every process of PROGRAM.exe: {"killed"}
 //   end PID                             ends the process PID (one a test started): {"ended"}
@@ -27,6 +29,10 @@
 //                                       MODULE with the desktop's dialog manager (a page on a
 //                                       pop-up parent the size of the screen), its procedure
 //                                       doing nothing, and answers its window tree
+//   message-box TEXT CAPTION TYPE       shows a message box of TYPE (a number) with the
+//                                       desktop's own call, on a thread of the inspector
+//                                       without an owner, answers its window tree once it
+//                                       shows, then presses its first button
 //   screenshot FILE.bmp
 #include <windows.h>
 // After windows.h, whose types it uses.
@@ -154,6 +160,45 @@ int waitExit(DWORD process, DWORD limitMs) {
     return answer(json, exited ? kDone : kTimedOut);
 }
 
+std::string utf8(const std::wstring& text) {
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                          nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), bytes,
+                        nullptr, nullptr);
+    return out;
+}
+
+bool fileHolds(const std::wstring& path, const std::string& text) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    std::string content;
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) != FALSE && got > 0) {
+        content.append(chunk, got);
+    }
+    CloseHandle(file);
+    return content.find(text) != std::string::npos;
+}
+
+int waitFile(const std::wstring& path, const std::wstring& text, DWORD limitMs) {
+    const std::string wanted = utf8(text);
+    const ULONGLONG start = GetTickCount64();
+    bool found = fileHolds(path, wanted);
+    while (!found && GetTickCount64() - start < limitMs) {
+        Sleep(kPollMs);
+        found = fileHolds(path, wanted);
+    }
+    inspector::JsonWriter json;
+    json.beginObject().key("found").value(found).endObject();
+    return answer(json, found ? kDone : kTimedOut);
+}
+
 int start(const std::vector<std::wstring>& args) {
     std::wstring line = L"\"" + args[0] + L"\"";
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -279,6 +324,65 @@ int showDialog(const std::wstring& modulePath, int id) {
     return answer(json, dialog != nullptr ? kDone : kFailed);
 }
 
+struct BoxRequest {
+    std::wstring text;
+    std::wstring caption;
+    UINT type;
+};
+
+DWORD WINAPI boxThread(void* parameter) {
+    const auto* request = static_cast<const BoxRequest*>(parameter);
+    MessageBoxW(nullptr, request->text.c_str(), request->caption.c_str(), request->type);
+    return 0;
+}
+
+BOOL CALLBACK visibleDialog(HWND window, LPARAM context) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (IsWindowVisible(window) == FALSE || std::wstring(name) != L"#32770") {
+        return TRUE;
+    }
+    *reinterpret_cast<HWND*>(context) = window;
+    return FALSE;
+}
+
+constexpr DWORD kBoxShowsWithinMs = 10000;
+
+int showMessageBox(const std::wstring& text, const std::wstring& caption, UINT type) {
+    BoxRequest request{text, caption, type};
+    DWORD threadId = 0;
+    const HANDLE thread = CreateThread(nullptr, 0, &boxThread, &request, 0, &threadId);
+    inspector::JsonWriter json;
+    if (thread == nullptr) {
+        json.null();
+        return answer(json, kFailed);
+    }
+    HWND box = nullptr;
+    for (const ULONGLONG start = GetTickCount64();
+         box == nullptr && GetTickCount64() - start < kBoxShowsWithinMs; Sleep(kPollMs)) {
+        EnumThreadWindows(threadId, &visibleDialog, reinterpret_cast<LPARAM>(&box));
+    }
+    if (box == nullptr) {
+        json.null();
+    } else {
+        inspector::writeWindowTree(json, box);
+        // The box's first button answers it, as a person's press would.
+        for (HWND c = GetWindow(box, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+            wchar_t name[16] = {};
+            GetClassNameW(c, name, 16);
+            if (IsWindowVisible(c) != FALSE &&
+                CompareStringOrdinal(name, -1, L"Button", -1, TRUE) == CSTR_EQUAL) {
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), BN_CLICKED),
+                             reinterpret_cast<LPARAM>(c));
+                break;
+            }
+        }
+    }
+    const bool ended = WaitForSingleObject(thread, kBoxShowsWithinMs) == WAIT_OBJECT_0;
+    CloseHandle(thread);
+    return answer(json, box != nullptr && ended ? kDone : kFailed);
+}
+
 struct ControlSearch {
     std::wstring program;
     int id;
@@ -355,6 +459,9 @@ int run(const std::vector<std::wstring>& args) {
         return waitExit(std::wcstoul(args[1].c_str(), nullptr, 10),
                         std::wcstoul(args[2].c_str(), nullptr, 10));
     }
+    if (command == L"wait-file" && args.size() == 4) {
+        return waitFile(args[1], args[2], std::wcstoul(args[3].c_str(), nullptr, 10));
+    }
     if (command == L"start" && args.size() >= 2) {
         return start({args.begin() + 1, args.end()});
     }
@@ -375,6 +482,10 @@ int run(const std::vector<std::wstring>& args) {
     }
     if (command == L"show-dialog" && args.size() == 3) {
         return showDialog(args[1], static_cast<int>(std::wcstol(args[2].c_str(), nullptr, 0)));
+    }
+    if (command == L"message-box" && args.size() == 4) {
+        return showMessageBox(args[1], args[2],
+                              static_cast<UINT>(std::wcstoul(args[3].c_str(), nullptr, 0)));
     }
     if (command == L"screenshot" && args.size() == 2) {
         inspector::JsonWriter json;
