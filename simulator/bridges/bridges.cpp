@@ -162,14 +162,24 @@ void Bridges::stop() {
     }
 }
 
+const LoopbackServer* Bridges::engineServer() const {
+    return parts_->engineServer.get();
+}
+const LoopbackServer* Bridges::cradleServer() const {
+    return parts_->cradleServer.get();
+}
+const LoopbackServer* Bridges::deviceServer() const {
+    return parts_->deviceServer.get();
+}
+
 int Bridges::enginePort() const {
-    return parts_->engineServer ? parts_->engineServer->port() : 0;
+    return engineServer() != nullptr ? engineServer()->port() : 0;
 }
 int Bridges::cradlePort() const {
-    return parts_->cradleServer ? parts_->cradleServer->port() : 0;
+    return cradleServer() != nullptr ? cradleServer()->port() : 0;
 }
 int Bridges::devicePort() const {
-    return parts_->deviceServer ? parts_->deviceServer->port() : 0;
+    return deviceServer() != nullptr ? deviceServer()->port() : 0;
 }
 
 }  // namespace simulator::bridges

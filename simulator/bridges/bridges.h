@@ -61,6 +61,10 @@ public:
     int enginePort() const;
     int cradlePort() const;
     int devicePort() const;
+    // The servers themselves, for what they have seen; null for one the options do not name.
+    const LoopbackServer* engineServer() const;
+    const LoopbackServer* cradleServer() const;
+    const LoopbackServer* deviceServer() const;
 
 private:
     struct Parts;

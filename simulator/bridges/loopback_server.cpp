@@ -179,10 +179,10 @@ void LoopbackServer::run() {
             const auto later = Clock::now();
             if (channel_->closeRequested() && out_.empty() && channel_->outputWaiting() == 0) {
                 closeClient(CloseReason::Requested);
-            } else if (later >= lastHeard_ + limits_.idle) {
-                closeClient(CloseReason::Idle);
             } else if (inFrame_ && later >= frameBegun_ + limits_.frame) {
                 closeClient(CloseReason::FrameStalled);
+            } else if (later >= lastHeard_ + limits_.idle) {
+                closeClient(CloseReason::Idle);
             }
         }
         if ((fds[0].revents & POLLIN) != 0) {
@@ -298,6 +298,11 @@ void LoopbackServer::writeClient() {
 }
 
 void LoopbackServer::closeClient(CloseReason reason) {
+    // Recorded first: a client that sees the connection end may ask at once why.
+    {
+        std::lock_guard lock(closesMutex_);
+        closes_.push_back(reason);
+    }
     if (reason != CloseReason::ClientLeft) {
         // What is still queued goes first, then the goodbye, as far as the socket takes them.
         std::vector<std::uint8_t> last(out_.begin() + static_cast<std::ptrdiff_t>(outSent_),
@@ -317,10 +322,6 @@ void LoopbackServer::closeClient(CloseReason reason) {
     out_.clear();
     outSent_ = 0;
     inFrame_ = false;
-    {
-        std::lock_guard lock(closesMutex_);
-        closes_.push_back(reason);
-    }
     if (reason == CloseReason::ClientLeft || lingering_.size() >= kMostLingering) {
         ::close(clientFd_);
     } else {

@@ -31,7 +31,7 @@ inline constexpr auto kWait = std::chrono::seconds(10);
 
 class BridgeHarness {
 public:
-    explicit BridgeHarness(BridgeOptions options) : bridges_(simulation, std::move(options)) {}
+    explicit BridgeHarness(const BridgeOptions& options) : bridges_(simulation, options) {}
     ~BridgeHarness() {
         stopRunning();
         bridges_.stop();
@@ -39,8 +39,8 @@ public:
 
     // Starts the servers and the paced run.
     bool start() {
-        std::ostringstream out, errors;
-        if (!bridges_.start(out, errors)) {
+        std::ostringstream out;
+        if (!bridges_.start(out)) {
             return false;
         }
         running_ = std::thread([this] {
@@ -85,6 +85,17 @@ public:
     }
 
     Bridges& bridges() { return bridges_; }
+    // Waits until `server` has closed `count` connections (a client's leaving seen included).
+    static bool waitForCloses(const LoopbackServer* server, std::size_t count) {
+        const auto until = std::chrono::steady_clock::now() + kWait;
+        while (server->closes().size() < count) {
+            if (std::chrono::steady_clock::now() >= until) {
+                return false;
+            }
+            std::this_thread::yield();
+        }
+        return true;
+    }
 
     kit::KitSimulation simulation;
 
