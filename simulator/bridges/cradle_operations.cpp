@@ -119,22 +119,14 @@ bool closeHandle(CradleCall& call) {
     return true;
 }
 
-bool deleteFile(CradleCall& call) {
+// The calls that take one path and leave a last error: delete, attributes.
+template <auto Call>
+bool pathCall(CradleCall& call) {
     std::u16string path;
     if (!call.arguments.text(path, wire::kMostPathUnits) || !call.arguments.finished()) {
         return false;
     }
-    call.result = rapiOf(call).CeDeleteFile(path.c_str());
-    takeLastError(call);
-    return true;
-}
-
-bool getFileAttributes(CradleCall& call) {
-    std::u16string path;
-    if (!call.arguments.text(path, wire::kMostPathUnits) || !call.arguments.finished()) {
-        return false;
-    }
-    call.result = rapiOf(call).CeGetFileAttributes(path.c_str());
+    call.result = static_cast<std::uint32_t>((rapiOf(call).*Call)(path.c_str()));
     takeLastError(call);
     return true;
 }
@@ -318,8 +310,8 @@ constexpr Operation kOperations[] = {
     {op::kReadFile, &readFile},
     {op::kWriteFile, &writeFile},
     {op::kCloseHandle, &closeHandle},
-    {op::kDeleteFile, &deleteFile},
-    {op::kGetFileAttributes, &getFileAttributes},
+    {op::kDeleteFile, &pathCall<&RapiService::CeDeleteFile>},
+    {op::kGetFileAttributes, &pathCall<&RapiService::CeGetFileAttributes>},
     {op::kFindAllFiles, &findAllFiles},
     {op::kCopyFile, &copyFile},
     {op::kCreateProcess, &createProcess},
