@@ -31,7 +31,8 @@ inline constexpr auto kWait = std::chrono::seconds(10);
 
 class BridgeHarness {
 public:
-    explicit BridgeHarness(const BridgeOptions& options) : bridges_(simulation, options) {}
+    explicit BridgeHarness(const BridgeOptions& options, double pace = kTestPace)
+        : pace_(pace), bridges_(simulation, options) {}
     ~BridgeHarness() {
         stopRunning();
         bridges_.stop();
@@ -44,7 +45,7 @@ public:
             return false;
         }
         running_ = std::thread([this] {
-            simulation.scheduler().runPaced([this] { return stop_.load(); }, kTestPace);
+            simulation.scheduler().runPaced([this] { return stop_.load(); }, pace_);
         });
         return true;
     }
@@ -100,6 +101,7 @@ public:
     kit::KitSimulation simulation;
 
 private:
+    double pace_;
     Bridges bridges_;
     std::thread running_;
     std::atomic<bool> stop_{false};

@@ -1,0 +1,470 @@
+#include "win32/backend/bridged_serial_port.h"
+
+#include <ws2tcpip.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "simulator/bridges/telnet_codes.h"
+
+namespace win32 {
+
+namespace {
+
+using namespace simulator::bridges::telnet;
+using Clock = std::chrono::steady_clock;
+
+constexpr wchar_t kPortsKey[] = L"Software\\TalvikKit\\Ports";
+constexpr char kScheme[] = "rfc2217://";
+constexpr auto kAnswerWait = std::chrono::seconds(1);
+constexpr std::size_t kMostReceived = 64 * 1024;
+
+// The open ports by their handles' values.
+std::mutex g_portsLock;
+std::map<std::uintptr_t, std::shared_ptr<BridgedSerialPort>>& ports() {
+    static std::map<std::uintptr_t, std::shared_ptr<BridgedSerialPort>> open;
+    return open;
+}
+
+std::uintptr_t key(HANDLE handle) {
+    return reinterpret_cast<std::uintptr_t>(handle);
+}
+
+constexpr std::uint8_t kParityCodes[] = {kParityNone, kParityOdd, kParityEven, kParityMark,
+                                         kParitySpace};
+constexpr std::uint8_t kStopCodes[] = {kStopOne, kStopOneAndHalf, kStopTwo};
+
+void appendCommand(std::vector<std::uint8_t>& out, std::uint8_t code,
+                   const std::vector<std::uint8_t>& value) {
+    out.insert(out.end(), {kIac, kSb, kComPort, code});
+    for (const std::uint8_t byte : value) {
+        out.push_back(byte);
+        if (byte == kIac) {
+            out.push_back(kIac);
+        }
+    }
+    out.insert(out.end(), {kIac, kSe});
+}
+
+// When a read of `count` bytes begun at `start` is to end, by the time-outs; nothing: never.
+struct ReadPlan {
+    bool immediate = false;
+    bool firstByteEnds = false;
+    std::optional<Clock::time_point> total;
+    std::optional<std::chrono::milliseconds> interval;
+};
+
+ReadPlan planRead(const platform::CommTimeouts& t, std::uint32_t count, Clock::time_point start) {
+    constexpr std::uint32_t kMax = 0xFFFFFFFFu;
+    ReadPlan plan;
+    if (t.readIntervalTimeout == kMax && t.readTotalTimeoutMultiplier == 0 &&
+        t.readTotalTimeoutConstant == 0) {
+        plan.immediate = true;
+        return plan;
+    }
+    if (t.readIntervalTimeout == kMax && t.readTotalTimeoutMultiplier == kMax &&
+        t.readTotalTimeoutConstant > 0 && t.readTotalTimeoutConstant < kMax) {
+        plan.firstByteEnds = true;
+        plan.total = start + std::chrono::milliseconds(t.readTotalTimeoutConstant);
+        return plan;
+    }
+    const std::uint64_t total =
+        std::uint64_t{t.readTotalTimeoutMultiplier} * count + t.readTotalTimeoutConstant;
+    if (total != 0) {
+        plan.total = start + std::chrono::milliseconds(total);
+    }
+    if (t.readIntervalTimeout != 0) {
+        plan.interval = std::chrono::milliseconds(t.readIntervalTimeout);
+    }
+    return plan;
+}
+
+}  // namespace
+
+std::optional<std::string> BridgedSerialPort::mappedServer(const char16_t* portName) {
+    wchar_t text[128] = {};
+    DWORD size = sizeof text - sizeof(wchar_t);
+    if (portName == nullptr ||
+        RegGetValueW(HKEY_LOCAL_MACHINE, kPortsKey, reinterpret_cast<const wchar_t*>(portName),
+                     RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    std::string address;
+    for (const wchar_t* c = text; *c != L'\0'; ++c) {
+        address += static_cast<char>(*c & 0x7F);
+    }
+    if (address.rfind(kScheme, 0) != 0) {
+        return std::nullopt;
+    }
+    return address.substr(sizeof kScheme - 1);
+}
+
+HANDLE BridgedSerialPort::open(const std::string& server) {
+    std::shared_ptr<BridgedSerialPort> port(new BridgedSerialPort());
+    if (!port->connectTo(server)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    const HANDLE identity = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (identity == nullptr) {
+        return INVALID_HANDLE_VALUE;
+    }
+    std::lock_guard lock(g_portsLock);
+    ports()[key(identity)] = std::move(port);
+    return identity;
+}
+
+std::shared_ptr<BridgedSerialPort> BridgedSerialPort::find(HANDLE handle) {
+    std::lock_guard lock(g_portsLock);
+    const auto found = ports().find(key(handle));
+    return found != ports().end() ? found->second : nullptr;
+}
+
+bool BridgedSerialPort::close(HANDLE handle) {
+    std::shared_ptr<BridgedSerialPort> port;
+    {
+        std::lock_guard lock(g_portsLock);
+        const auto found = ports().find(key(handle));
+        if (found == ports().end()) {
+            return false;
+        }
+        port = std::move(found->second);
+        ports().erase(found);
+    }
+    CloseHandle(handle);
+    return true;
+}
+
+bool BridgedSerialPort::connectTo(const std::string& server) {
+    static const bool started = [] {
+        WSADATA data;
+        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    const std::size_t colon = server.rfind(':');
+    if (!started || colon == std::string::npos) {
+        return false;
+    }
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<u_short>(std::atoi(server.c_str() + colon + 1)));
+    if (InetPtonA(AF_INET, server.substr(0, colon).c_str(), &to.sin_addr) != 1) {
+        return false;
+    }
+    socket_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (socket_ == INVALID_SOCKET ||
+        ::connect(socket_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        return false;
+    }
+    const BOOL yes = TRUE;
+    ::setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&yes),
+                 sizeof yes);
+    connected_ = true;
+    telnet_.setBinary(true);
+    reader_ = std::thread([this] { readServer(); });
+    // We send com port commands and take binary both ways.
+    return send({kIac, kWill, kComPort, kIac, kWill, kBinary, kIac, kDo, kBinary});
+}
+
+BridgedSerialPort::~BridgedSerialPort() {
+    if (socket_ != INVALID_SOCKET) {
+        ::shutdown(socket_, SD_BOTH);
+    }
+    if (reader_.joinable()) {
+        reader_.join();
+    }
+    if (socket_ != INVALID_SOCKET) {
+        ::closesocket(socket_);
+    }
+}
+
+void BridgedSerialPort::readServer() {
+    std::uint8_t buffer[4096];
+    for (;;) {
+        const int got = ::recv(socket_, reinterpret_cast<char*>(buffer), sizeof buffer, 0);
+        if (got <= 0 || !telnet_.feed(std::span(buffer, static_cast<std::size_t>(got)))) {
+            break;
+        }
+    }
+    std::lock_guard lock(state_);
+    connected_ = false;
+    changed_.notify_all();
+}
+
+void BridgedSerialPort::data(std::span<const std::uint8_t> bytes) {
+    std::lock_guard lock(state_);
+    for (const std::uint8_t byte : bytes) {
+        if (received_.size() < kMostReceived) {
+            received_.push_back(byte);
+        } else {
+            errors_ |= CE_RXOVER;
+        }
+    }
+    lastArrival_ = Clock::now();
+    changed_.notify_all();
+}
+
+void BridgedSerialPort::negotiation(std::uint8_t command, std::uint8_t option) {
+    // Our own requests are already made; refuse what we did not ask for.
+    const bool ours = option == kComPort || option == kBinary || option == kSuppressGoAhead;
+    if (!ours && (command == kWill || command == kDo)) {
+        send({kIac, command == kWill ? kDont : kWont, option});
+    }
+}
+
+bool BridgedSerialPort::subnegotiation(std::uint8_t option,
+                                       std::span<const std::uint8_t> payload) {
+    if (option != kComPort || payload.empty()) {
+        return true;
+    }
+    const std::uint8_t code = payload[0];
+    std::lock_guard lock(state_);
+    if (code == kNotifyModemState + kServerOffset && payload.size() == 2) {
+        modem_ = payload[1];
+    } else if (code == kNotifyLineState + kServerOffset && payload.size() == 2) {
+        errors_ |= ((payload[1] & kLineFramingError) != 0 ? CE_FRAME : 0u) |
+                   ((payload[1] & kLineOverrun) != 0 ? CE_OVERRUN : 0u);
+    }
+    // Only the answer the command waits for ends its wait; a notification between (the
+    // engine's CTS right after RTS) must not take its place.
+    if (awaited_ && code == *awaited_ + kServerOffset) {
+        answeredCode_ = *awaited_;
+        answer_.assign(payload.begin() + 1, payload.end());
+    }
+    changed_.notify_all();
+    return true;
+}
+
+bool BridgedSerialPort::send(const std::vector<std::uint8_t>& bytes) {
+    std::lock_guard lock(sending_);
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const int n = ::send(socket_, reinterpret_cast<const char*>(bytes.data() + sent),
+                             static_cast<int>(bytes.size() - sent), 0);
+        if (n <= 0) {
+            return false;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> BridgedSerialPort::command(
+    std::uint8_t code, const std::vector<std::uint8_t>& value) {
+    std::lock_guard turn(commands_);
+    {
+        std::lock_guard lock(state_);
+        answeredCode_.reset();
+        awaited_ = code;
+    }
+    std::vector<std::uint8_t> bytes;
+    appendCommand(bytes, code, value);
+    if (!send(bytes)) {
+        return std::nullopt;
+    }
+    std::unique_lock lock(state_);
+    const bool answered = changed_.wait_for(lock, kAnswerWait, [&] {
+        return answeredCode_.has_value() || !connected_;
+    });
+    awaited_.reset();
+    if (!answered || !answeredCode_) {
+        return std::nullopt;
+    }
+    return answer_;
+}
+
+bool BridgedSerialPort::read(void* buffer, std::uint32_t count, std::uint32_t* done) {
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    std::uint32_t got = 0;
+    std::unique_lock lock(state_);
+    const ReadPlan plan = planRead(timeouts_, count, Clock::now());
+    auto take = [&] {
+        while (got < count && !received_.empty()) {
+            out[got++] = received_.front();
+            received_.pop_front();
+        }
+    };
+    take();
+    while (got < count && !plan.immediate && !(plan.firstByteEnds && got > 0) && connected_) {
+        std::optional<Clock::time_point> until = plan.total;
+        if (plan.interval && got > 0) {
+            const auto byInterval = lastArrival_ + *plan.interval;
+            until = until ? std::min(*until, byInterval) : byInterval;
+        }
+        if (until) {
+            if (Clock::now() >= *until) {
+                break;
+            }
+            changed_.wait_until(lock, *until);
+        } else {
+            changed_.wait(lock);
+        }
+        take();
+    }
+    *done = got;
+    return true;
+}
+
+bool BridgedSerialPort::write(const void* buffer, std::uint32_t count, std::uint32_t* done) {
+    std::vector<std::uint8_t> bytes;
+    const auto* in = static_cast<const std::uint8_t*>(buffer);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        bytes.push_back(in[i]);
+        if (in[i] == kIac) {
+            bytes.push_back(kIac);
+        }
+    }
+    const bool ok = send(bytes);
+    *done = ok ? count : 0;
+    if (!ok) {
+        SetLastError(ERROR_GEN_FAILURE);
+    }
+    return ok;
+}
+
+bool BridgedSerialPort::getCommState(platform::Dcb* dcb) {
+    std::lock_guard lock(state_);
+    *dcb = dcb_;
+    return true;
+}
+
+bool BridgedSerialPort::setCommState(const platform::Dcb& dcb) {
+    if (dcb.byteSize < 5 || dcb.byteSize > 8 || dcb.parityMode > 4 || dcb.stopBits > 2 ||
+        dcb.baudRate == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    const std::uint32_t rate = dcb.baudRate;
+    const bool settled =
+        command(kSetBaudRate, {static_cast<std::uint8_t>(rate >> 24),
+                               static_cast<std::uint8_t>(rate >> 16),
+                               static_cast<std::uint8_t>(rate >> 8),
+                               static_cast<std::uint8_t>(rate)})
+            .has_value() &&
+        command(kSetDataSize, {dcb.byteSize}).has_value() &&
+        command(kSetParity, {kParityCodes[dcb.parityMode]}).has_value() &&
+        command(kSetStopSize, {kStopCodes[dcb.stopBits]}).has_value() &&
+        command(kSetControl, {dcb.outxCtsFlow ? kOutboundFlowHardware : kOutboundFlowNone})
+            .has_value() &&
+        command(kSetControl,
+                {dcb.dtrControl == platform::kDtrControlDisable ? kDtrOff : kDtrOn})
+            .has_value() &&
+        command(kSetControl,
+                {dcb.rtsControl == platform::kRtsControlDisable ? kRtsOff : kRtsOn})
+            .has_value();
+    if (!settled) {
+        SetLastError(ERROR_GEN_FAILURE);
+        return false;
+    }
+    std::lock_guard lock(state_);
+    dcb_ = dcb;
+    return true;
+}
+
+bool BridgedSerialPort::getCommTimeouts(platform::CommTimeouts* timeouts) {
+    std::lock_guard lock(state_);
+    *timeouts = timeouts_;
+    return true;
+}
+
+bool BridgedSerialPort::setCommTimeouts(const platform::CommTimeouts& timeouts) {
+    std::lock_guard lock(state_);
+    timeouts_ = timeouts;
+    return true;
+}
+
+bool BridgedSerialPort::setCommMask(std::uint32_t mask) {
+    std::lock_guard lock(state_);
+    mask_ = mask;
+    return true;
+}
+
+bool BridgedSerialPort::getCommMask(std::uint32_t* mask) {
+    std::lock_guard lock(state_);
+    *mask = mask_;
+    return true;
+}
+
+bool BridgedSerialPort::getCommModemStatus(std::uint32_t* status) {
+    std::lock_guard lock(state_);
+    if (!connected_) {
+        SetLastError(ERROR_GEN_FAILURE);
+        return false;
+    }
+    // The server's modem state bits are the platform's MS_* bits.
+    *status = modem_ & (kModemCts | kModemDsr);
+    return true;
+}
+
+bool BridgedSerialPort::escapeCommFunction(std::uint32_t function) {
+    std::uint8_t value = 0;
+    switch (function) {
+        case platform::kSetRts:
+            value = kRtsOn;
+            break;
+        case platform::kClrRts:
+            value = kRtsOff;
+            break;
+        case platform::kSetDtr:
+            value = kDtrOn;
+            break;
+        case platform::kClrDtr:
+            value = kDtrOff;
+            break;
+        default:
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return false;
+    }
+    if (dcb_.rtsControl == platform::kRtsControlHandshake &&
+        (function == platform::kSetRts || function == platform::kClrRts)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    if (!command(kSetControl, {value})) {
+        SetLastError(ERROR_GEN_FAILURE);
+        return false;
+    }
+    return true;
+}
+
+bool BridgedSerialPort::setupComm(std::uint32_t inQueue, std::uint32_t) {
+    if (inQueue == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    return true;
+}
+
+bool BridgedSerialPort::clearCommError(std::uint32_t* errors, platform::ComStat* status) {
+    std::lock_guard lock(state_);
+    if (errors != nullptr) {
+        *errors = errors_;
+    }
+    errors_ = 0;
+    if (status != nullptr) {
+        *status = {dcb_.outxCtsFlow && (modem_ & kModemCts) == 0,
+                   static_cast<std::uint32_t>(received_.size()), 0};
+    }
+    return true;
+}
+
+bool BridgedSerialPort::purgeComm(std::uint32_t flags) {
+    const bool receive = (flags & (platform::kPurgeRxAbort | platform::kPurgeRxClear)) != 0;
+    const bool transmit = (flags & (platform::kPurgeTxAbort | platform::kPurgeTxClear)) != 0;
+    if (receive) {
+        std::lock_guard lock(state_);
+        received_.clear();
+    }
+    if (receive || transmit) {
+        const std::uint8_t what = receive && transmit ? kPurgeBoth
+                                  : receive           ? kPurgeReceive
+                                                      : kPurgeTransmit;
+        if (!command(kPurgeData, {what})) {
+            SetLastError(ERROR_GEN_FAILURE);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace win32
