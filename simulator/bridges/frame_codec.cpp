@@ -87,6 +87,22 @@ const std::vector<std::uint8_t>& FrameWriter::frame() {
     return bytes_;
 }
 
+std::vector<std::uint8_t> helloFrame(const char* protocol) {
+    FrameWriter writer(wire::Kind::kHello, 0, 0);
+    const auto length = static_cast<std::uint8_t>(std::strlen(protocol));
+    writer.u16(wire::kVersion).u8(length);
+    for (std::uint8_t i = 0; i < length; ++i) {
+        writer.u8(static_cast<std::uint8_t>(protocol[i]));
+    }
+    return writer.frame();
+}
+
+std::vector<std::uint8_t> goodbyeFrame(wire::Goodbye reason, std::string_view text) {
+    FrameWriter writer(wire::Kind::kGoodbye, 0, 0);
+    writer.u32(static_cast<std::uint32_t>(reason)).utf8(text);
+    return writer.frame();
+}
+
 bool FrameReader::take(std::size_t count, std::span<const std::uint8_t>& out) {
     if (failed_ || rest_.size() < count) {
         failed_ = true;

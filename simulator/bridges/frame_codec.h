@@ -36,6 +36,10 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
+// The hello a side opens with, naming its protocol and version; the goodbye before a close.
+std::vector<std::uint8_t> helloFrame(const char* protocol);
+std::vector<std::uint8_t> goodbyeFrame(wire::Goodbye reason, std::string_view text);
+
 // A request's or hello's parts, after the length field.
 struct FrameHeader {
     wire::Kind kind{};

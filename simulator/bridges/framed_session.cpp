@@ -76,22 +76,6 @@ bool FramedSession::takeHello(std::span<const std::uint8_t> body) {
     return false;
 }
 
-std::vector<std::uint8_t> helloFrame(const char* protocol) {
-    FrameWriter writer(Kind::kHello, 0, 0);
-    const auto length = static_cast<std::uint8_t>(std::strlen(protocol));
-    writer.u16(wire::kVersion).u8(length);
-    for (std::uint8_t i = 0; i < length; ++i) {
-        writer.u8(static_cast<std::uint8_t>(protocol[i]));
-    }
-    return writer.frame();
-}
-
-std::vector<std::uint8_t> goodbyeFrame(wire::Goodbye reason, std::string_view text) {
-    FrameWriter writer(Kind::kGoodbye, 0, 0);
-    writer.u32(static_cast<std::uint32_t>(reason)).utf8(text);
-    return writer.frame();
-}
-
 FrameWriter replyFrame(std::uint16_t operation, std::uint32_t sequence, std::uint32_t result,
                        std::uint32_t lastError) {
     FrameWriter writer(Kind::kReply, operation, sequence);

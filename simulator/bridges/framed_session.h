@@ -54,9 +54,7 @@ private:
     bool closing_ = false;
 };
 
-// The frames the server sends.
-std::vector<std::uint8_t> helloFrame(const char* protocol);
-std::vector<std::uint8_t> goodbyeFrame(wire::Goodbye reason, std::string_view text);
+// The frames the server sends (the hello and the goodbye: frame_codec.h).
 // A reply with status kDone whose outputs the caller appends; its result and last error can be
 // set later at these offsets.
 inline constexpr std::size_t kReplyResultOffset = 4 + wire::kHeaderBytes + 4;

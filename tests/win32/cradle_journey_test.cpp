@@ -24,6 +24,7 @@
 #include "sim/hw/devices/pod_lines.h"
 #include "sim/machines/process.h"
 #include "tests/simulator/bridges/bridge_harness.h"
+#include "tests/win32/support/module_text.h"
 #include "tests/win32/support/wine_test.h"
 
 namespace talvik::wine {
@@ -36,15 +37,6 @@ constexpr char kDesktop[] = "C:\\Program Files\\TalvikDesktop\\TalvikDesktop.exe
 constexpr char kProgramFolder[] = "C:\\Program Files\\TalvikDesktop\\";
 constexpr char kRapiState[] = "Software\\TalvikKit\\RAPI";
 constexpr std::uint32_t kShowsWithinMs = 60000;
-
-std::string moduleText(const platform::ResourceTable& module, std::uint32_t id) {
-    for (const platform::StringEntry& entry : module.strings) {
-        if (entry.id == id) {
-            return host::text::utf8(entry.text);
-        }
-    }
-    return {};
-}
 
 std::vector<std::uint8_t> readHostFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

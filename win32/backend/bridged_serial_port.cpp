@@ -1,12 +1,11 @@
 #include "win32/backend/bridged_serial_port.h"
 
-#include <ws2tcpip.h>
-
 #include <algorithm>
 #include <cstring>
 #include <map>
 
 #include "simulator/bridges/telnet_codes.h"
+#include "win32/backend/tcp_client.h"
 
 namespace win32 {
 
@@ -137,28 +136,10 @@ bool BridgedSerialPort::close(HANDLE handle) {
 }
 
 bool BridgedSerialPort::connectTo(const std::string& server) {
-    static const bool started = [] {
-        WSADATA data;
-        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
-    }();
-    const std::size_t colon = server.rfind(':');
-    if (!started || colon == std::string::npos) {
+    socket_ = connectTcp(server);
+    if (socket_ == INVALID_SOCKET) {
         return false;
     }
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<u_short>(std::atoi(server.c_str() + colon + 1)));
-    if (InetPtonA(AF_INET, server.substr(0, colon).c_str(), &to.sin_addr) != 1) {
-        return false;
-    }
-    socket_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (socket_ == INVALID_SOCKET ||
-        ::connect(socket_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        return false;
-    }
-    const BOOL yes = TRUE;
-    ::setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&yes),
-                 sizeof yes);
     connected_ = true;
     telnet_.setBinary(true);
     reader_ = std::thread([this] { readServer(); });
@@ -237,16 +218,7 @@ bool BridgedSerialPort::subnegotiation(std::uint8_t option,
 
 bool BridgedSerialPort::send(const std::vector<std::uint8_t>& bytes) {
     std::lock_guard lock(sending_);
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const int n = ::send(socket_, reinterpret_cast<const char*>(bytes.data() + sent),
-                             static_cast<int>(bytes.size() - sent), 0);
-        if (n <= 0) {
-            return false;
-        }
-        sent += static_cast<std::size_t>(n);
-    }
-    return true;
+    return sendAll(socket_, bytes);
 }
 
 std::optional<std::vector<std::uint8_t>> BridgedSerialPort::command(

@@ -1,8 +1,8 @@
 #include "win32/standins/bridge_connection.h"
 
-#include <ws2tcpip.h>
-
 #include <cstring>
+
+#include "win32/backend/tcp_client.h"
 
 namespace win32::standins {
 
@@ -13,14 +13,6 @@ using simulator::bridges::FrameHeader;
 using simulator::bridges::FrameReader;
 using simulator::bridges::FrameWriter;
 namespace wire = simulator::bridges::wire;
-
-bool startWinsock() {
-    static const bool started = [] {
-        WSADATA data;
-        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
-    }();
-    return started;
-}
 
 }  // namespace
 
@@ -77,25 +69,10 @@ BridgeConnection::~BridgeConnection() {
 }
 
 bool BridgeConnection::open(const std::string& address) {
-    const std::size_t colon = address.rfind(':');
-    if (colon == std::string::npos || !startWinsock()) {
+    socket_ = win32::connectTcp(address);
+    if (socket_ == INVALID_SOCKET) {
         return false;
     }
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<u_short>(std::atoi(address.c_str() + colon + 1)));
-    if (InetPtonA(AF_INET, address.substr(0, colon).c_str(), &to.sin_addr) != 1) {
-        return false;
-    }
-    socket_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (socket_ == INVALID_SOCKET ||
-        ::connect(socket_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        close();
-        return false;
-    }
-    const BOOL yes = TRUE;
-    ::setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&yes),
-                 sizeof yes);
     {
         std::lock_guard lock(state_);
         open_ = true;
@@ -109,13 +86,7 @@ bool BridgeConnection::open(const std::string& address) {
             return false;
         }
     }
-    FrameWriter hello(wire::Kind::kHello, 0, 0);
-    const auto length = static_cast<std::uint8_t>(std::strlen(protocol_));
-    hello.u16(wire::kVersion).u8(length);
-    for (std::uint8_t i = 0; i < length; ++i) {
-        hello.u8(static_cast<std::uint8_t>(protocol_[i]));
-    }
-    return sendAll(hello.frame());
+    return sendAll(simulator::bridges::helloFrame(protocol_));
 }
 
 bool BridgeConnection::isOpen() {
@@ -139,16 +110,7 @@ void BridgeConnection::close() {
 }
 
 bool BridgeConnection::sendAll(const std::vector<std::uint8_t>& bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const int n = ::send(socket_, reinterpret_cast<const char*>(bytes.data() + sent),
-                             static_cast<int>(bytes.size() - sent), 0);
-        if (n <= 0) {
-            return false;
-        }
-        sent += static_cast<std::size_t>(n);
-    }
-    return true;
+    return win32::sendAll(socket_, bytes);
 }
 
 void BridgeConnection::readFrames() {
