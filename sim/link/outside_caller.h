@@ -9,8 +9,8 @@
 // way), and waits without a time-out while it has none. Between calls it holds nothing of the
 // simulation's.
 //
-// Everything is touched with the baton held: `submit` and `stop` by the driver, the calls by
-// the caller's thread. The caller must outlive its thread: destroying one whose thread still
+// Everything is touched on the simulation's host thread: `submit` and `stop` by the driver, the
+// calls by the caller's simulated thread. The caller must outlive its thread: destroying one whose thread still
 // runs stops it and runs the simulation until it has ended, so do that from the driver.
 #include <cstdint>
 #include <deque>

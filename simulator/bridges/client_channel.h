@@ -4,8 +4,8 @@
 // not yet done (so the I/O thread stops reading while it is behind), and a request to close
 // once everything queued has gone out.
 //
-// Every member is safe from any thread. The simulation's side pushes and finishes work with the
-// baton held; the I/O thread takes the bytes and is woken through the server's wake-up when
+// Every member is safe from any thread. The simulation's side pushes and finishes work on the
+// simulation's host thread; the I/O thread takes the bytes and is woken through the server's wake-up when
 // anything changes. Once the client is gone, pushes are dropped.
 #include <atomic>
 #include <cstddef>

@@ -11,7 +11,7 @@
 // the channel's work limit. Bytes for the client that find its channel full are lost, as on an
 // overrun, and the line state says so.
 //
-// Lives on the simulation's driver: every call with the baton held.
+// Lives on the simulation's host thread: every call from its driver loop or its threads.
 #include <cstdint>
 #include <deque>
 #include <memory>

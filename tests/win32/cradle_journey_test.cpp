@@ -58,9 +58,12 @@ protected:
         }
         inspector().call({"kill", "TalvikDesktop.exe"});
         // The handheld as a person finds it: booted, Codewick up.
-        ASSERT_NE(kit::bootHandheld(harness.simulation.handheld()), nullptr);
-        harness.simulation.runFor(sim::kernel::seconds(12));
-        ASSERT_TRUE(harness.start());
+        bool booted = false;
+        ASSERT_TRUE(harness.start([&booted](kit::KitSimulation& simulation) {
+            booted = kit::bootHandheld(simulation.handheld()) != nullptr;
+            simulation.runFor(sim::kernel::seconds(12));
+        }));
+        ASSERT_TRUE(booted);
         installForTheSimulatedHandheld();
         ASSERT_TRUE(inspector().setValue("HKLM", kRapiState, "Cradle", "sz",
                                          "127.0.0.1:" +
@@ -81,13 +84,15 @@ protected:
     // The PC's installation as the simulated PC has it: the update files, and the two device
     // programs as the images the handheld starts (the Windows builds stay aside meanwhile).
     void installForTheSimulatedHandheld() {
-        auto& files = static_cast<sim::fs::MemoryFileSystem&>(harness.simulation.pc().files());
         for (const desktop::StagingFile& file :
              {desktop::kInfoQueryFile, desktop::kLockFile, desktop::kFirmwareFile,
               desktop::kCabinetFile, desktop::kInstructionFile, desktop::kOsImageFile}) {
             const std::u16string path =
                 std::u16string(desktop::kDesktopProgramFolder) + file.pcName;
-            const auto bytes = files.readFile(path);
+            const auto bytes = harness.onDriver([&] {
+                return static_cast<sim::fs::MemoryFileSystem&>(harness.simulation().pc().files())
+                    .readFile(path);
+            });
             ASSERT_TRUE(bytes.has_value()) << host::text::utf8(path);
             const std::filesystem::path host =
                 machine().hostPath(kProgramFolder + host::text::utf8(file.pcName));
@@ -118,7 +123,7 @@ protected:
     // The times TalvikLock asked for the power cycle it asks for only at a complete staging.
     std::size_t powerCycles() {
         const auto log =
-            harness.onDriver([&] { return harness.simulation.handheld().podLines()->logLines(); });
+            harness.onDriver([&] { return harness.simulation().handheld().podLines()->logLines(); });
         return static_cast<std::size_t>(
             std::count(log.begin(), log.end(), std::string("QXSetPower(0x00000002) = 1")));
     }
@@ -133,7 +138,7 @@ protected:
 
     bool handheldRan(const char* programId) {
         return harness.onDriver([&] {
-            for (const auto& process : harness.simulation.handheld().processes()) {
+            for (const auto& process : harness.simulation().handheld().processes()) {
                 if (process->program().id == programId) {
                     return true;
                 }
@@ -163,7 +168,7 @@ TEST_F(CradleJourneyTest, DesktopStagesTheUpdateOntoTheSimulatedHandheldInEachLa
         ASSERT_TRUE(inspector().click("TalvikDesktop.exe", desktop::kInstallButtonId));
         // TalvikLock covers the handheld's screen while the files go.
         EXPECT_TRUE(harness.waitOnDriver([&] {
-            return !harness.simulation.handheld().running(lock::kLockProgramId).empty();
+            return !harness.simulation().handheld().running(lock::kLockProgramId).empty();
         }));
         bool staged = false;
         const auto screen = inspector().waitWindow(
@@ -174,12 +179,12 @@ TEST_F(CradleJourneyTest, DesktopStagesTheUpdateOntoTheSimulatedHandheldInEachLa
         // The OS image went last: its copy wrote 500, and TalvikLock, seeing it, ended and
         // asked for the power cycle.
         EXPECT_TRUE(harness.waitOnDriver([&] {
-            return harness.simulation.handheld().running(lock::kLockProgramId).empty();
+            return harness.simulation().handheld().running(lock::kLockProgramId).empty();
         }));
         EXPECT_EQ(powerCycles(), cyclesBefore + 1);
         for (const desktop::StagingFile& file : {desktop::kCabinetFile, desktop::kOsImageFile}) {
             const auto onCard = harness.onDriver([&] {
-                return harness.simulation.handheld().devices()->card.files().readFile(
+                return harness.simulation().handheld().devices()->card.files().readFile(
                     std::u16string(u"\\") + file.deviceName);
             });
             EXPECT_EQ(onCard, sourceOf(file)) << host::text::utf8(file.deviceName);
@@ -202,8 +207,8 @@ TEST_F(CradleJourneyTest, UnpluggingTheCradleDuringTheCopyEndsInTheCopysFailureT
     const std::uint32_t installer = queryHandheld("", module);
     // The cradle drops once part of the OS image has moved, at the link's speed.
     harness.onDriver([&] {
-        harness.simulation.cradleLink().setBytesPerSecond(4 * 1024 * 1024);
-        harness.simulation.cradleLink().unplugAfterBytes(300 * 1024);
+        harness.simulation().cradleLink().setBytesPerSecond(4 * 1024 * 1024);
+        harness.simulation().cradleLink().unplugAfterBytes(300 * 1024);
     });
     ASSERT_TRUE(inspector().click("TalvikDesktop.exe", desktop::kInstallButtonId));
     bool failed = false;
@@ -211,7 +216,7 @@ TEST_F(CradleJourneyTest, UnpluggingTheCradleDuringTheCopyEndsInTheCopysFailureT
         "TalvikDesktop.exe", moduleText(module, desktop::kTextCopyFailed), kShowsWithinMs,
         &failed);
     ASSERT_TRUE(failed) << screen.dump();
-    EXPECT_FALSE(harness.onDriver([&] { return harness.simulation.cradleLink().cradled(); }));
+    EXPECT_FALSE(harness.onDriver([&] { return harness.simulation().cradleLink().cradled(); }));
     ASSERT_TRUE(inspector().click("TalvikDesktop.exe", platform::kIdOk));
     EXPECT_EQ(inspector().waitExit(installer, kShowsWithinMs), 0);
 }

@@ -93,7 +93,7 @@ protected:
     // The wire trace of the engine line as the page shows it.
     std::string wire() {
         return harness.onDriver(
-            [&] { return harness.simulation.handheld().serialLine()->traceText(); });
+            [&] { return harness.simulation().handheld().serialLine()->traceText(); });
     }
 
     // The text of the test's edit window.
@@ -135,7 +135,7 @@ TEST_F(EngineJourneyTest, CodewickScansFromTheSimulatedEngineAndTypesIntoTheFocu
     EXPECT_NE(trace.find("H> 04 A3 04 00 FF 55"), std::string::npos) << trace;
     EXPECT_NE(trace.find("H> 07 C6 04 00 FF 9C 0B FD 89"), std::string::npos);
     EXPECT_NE(trace.find("H> 23 C6 04 00 FF 9F 01 EE 01"), std::string::npos);
-    EXPECT_EQ(harness.onDriver([&] { return harness.simulation.handheld().scanEngine()->rate(); }),
+    EXPECT_EQ(harness.onDriver([&] { return harness.simulation().handheld().scanEngine()->rate(); }),
               115200u);
 
     ASSERT_NE(inspector().start(kTypeTarget), 0u);
@@ -144,11 +144,11 @@ TEST_F(EngineJourneyTest, CodewickScansFromTheSimulatedEngineAndTypesIntoTheFocu
     ASSERT_TRUE(shown);
 
     harness.onDriver([&] {
-        sim::hw::ScanEngine& engine = *harness.simulation.handheld().scanEngine();
+        sim::hw::ScanEngine& engine = *harness.simulation().handheld().scanEngine();
         const std::string data = "ABC123";
         EXPECT_TRUE(engine.presentBarcode(
             0x03, std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size())));
-        harness.simulation.handheld().keys()->hold(scanKey, sim::kernel::millis(300));
+        harness.simulation().handheld().keys()->hold(scanKey, sim::kernel::millis(300));
     });
     const auto typedBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::string text;
@@ -160,7 +160,7 @@ TEST_F(EngineJourneyTest, CodewickScansFromTheSimulatedEngineAndTypesIntoTheFocu
     saveScreen("engine-journey-typed");
     EXPECT_NE(text.find("ABC123"), std::string::npos) << wire();
     EXPECT_EQ(harness.onDriver([&] {
-                  return harness.simulation.handheld().scanEngine()->deliveredBarcodes();
+                  return harness.simulation().handheld().scanEngine()->deliveredBarcodes();
               }),
               std::vector<std::string>{"ABC123\r"});
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The interactive simulator's bridges on a simulation that runs paced on a thread of its own,
+// The interactive simulator's bridges on a simulation that runs paced on a host thread of its own,
 // and a small socket client of our own, for tests that speak to the bridges over real loopback
 // connections. Every wait is bounded; nothing sleeps on the wall clock.
 #include <arpa/inet.h>
@@ -29,41 +29,53 @@ namespace simulator::bridges::testing {
 inline constexpr double kTestPace = 20.0;
 inline constexpr auto kWait = std::chrono::seconds(10);
 
+// A simulation runs only on the host thread that made it, so the harness makes the simulation
+// and its bridges on a host thread of its own and runs them there, paced; the test's thread
+// reaches the simulation only through onDriver (and the bridges' ports and counters, which are
+// safe from any thread once started).
 class BridgeHarness {
 public:
+    using Prepare = std::function<void(kit::KitSimulation&)>;
+
     explicit BridgeHarness(const BridgeOptions& options, double pace = kTestPace)
-        : pace_(pace), bridges_(simulation, options) {}
-    ~BridgeHarness() {
-        stopRunning();
-        bridges_.stop();
-    }
+        : options_(options), pace_(pace) {}
+    ~BridgeHarness() { stopRunning(); }
+    BridgeHarness(const BridgeHarness&) = delete;
+    BridgeHarness& operator=(const BridgeHarness&) = delete;
 
-    // Starts the servers and the paced run.
-    bool start() {
-        std::ostringstream out;
-        if (!bridges_.start(out)) {
-            return false;
+    // Makes the simulation on the harness's thread, runs `prepare` there (before any server
+    // listens, in virtual time unpaced), starts the servers and the paced run. False when a
+    // server cannot listen.
+    bool start(const Prepare& prepare = {}) {
+        std::promise<bool> started;
+        auto result = started.get_future();
+        running_ = std::thread([this, &prepare, &started] { host(prepare, started); });
+        if (result.get()) {
+            return true;
         }
-        running_ = std::thread([this] {
-            simulation.scheduler().runPaced([this] { return stop_.load(); }, pace_);
-        });
-        return true;
+        running_.join();
+        return false;
     }
+    // Ends the paced run, stops the servers and destroys the simulation, on its own thread.
+    // Nothing may be asked of the simulation after this.
     void stopRunning() {
-        stop_ = true;
-        simulation.scheduler().post([] {});
-        if (running_.joinable()) {
-            running_.join();
+        if (!running_.joinable()) {
+            return;
         }
+        // The stop goes through the queue, and the thread destroys the simulation only once
+        // this post has returned.
+        simulation_->scheduler().post([this] { stop_ = true; });
+        released_.set_value();
+        running_.join();
     }
 
-    // Runs `work` on the driver's loop and waits for it.
+    // Runs `work` on the simulation's thread, between slices, and waits for it.
     template <class Work>
     auto onDriver(Work work) -> decltype(work()) {
         using Result = decltype(work());
         std::promise<Result> promise;
         auto future = promise.get_future();
-        simulation.scheduler().post([&] {
+        simulation_->scheduler().post([&] {
             if constexpr (std::is_void_v<Result>) {
                 work();
                 promise.set_value();
@@ -85,7 +97,9 @@ public:
         return false;
     }
 
-    Bridges& bridges() { return bridges_; }
+    // Only on the simulation's thread: inside onDriver's work or `prepare`.
+    kit::KitSimulation& simulation() { return *simulation_; }
+    Bridges& bridges() { return *bridges_; }
     // Waits until `server` has closed `count` connections (a client's leaving seen included).
     static bool waitForCloses(const LoopbackServer* server, std::size_t count) {
         const auto until = std::chrono::steady_clock::now() + kWait;
@@ -98,13 +112,35 @@ public:
         return true;
     }
 
-    kit::KitSimulation simulation;
-
 private:
+    void host(const Prepare& prepare, std::promise<bool>& started) {
+        simulation_ = std::make_unique<kit::KitSimulation>();
+        if (prepare) {
+            prepare(*simulation_);
+        }
+        bridges_ = std::make_unique<Bridges>(*simulation_, options_);
+        std::ostringstream out;
+        const bool listening = static_cast<bool>(bridges_->start(out));
+        started.set_value(listening);
+        if (listening) {
+            simulation_->scheduler().runPaced([this] { return stop_.load(); }, pace_);
+        }
+        // The servers' last words to the simulation are taken before the bridges go.
+        bridges_->stop();
+        bridges_.reset();
+        if (listening) {
+            released_.get_future().wait();
+        }
+        simulation_.reset();
+    }
+
+    BridgeOptions options_;
     double pace_;
-    Bridges bridges_;
+    std::unique_ptr<kit::KitSimulation> simulation_;
+    std::unique_ptr<Bridges> bridges_;
     std::thread running_;
     std::atomic<bool> stop_{false};
+    std::promise<void> released_;
 };
 
 // A TCP client of our own on 127.0.0.1.

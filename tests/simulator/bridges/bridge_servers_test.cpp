@@ -1,9 +1,12 @@
 // What every bridge's server keeps to, over real connections: the loopback address only, one
 // client at a time with the second told why it is turned away, idle clients and unfinished
 // frames timed out, a wrong hello refused, and a malformed RFC 2217 subnegotiation closing its
-// connection without touching anything else.
+// connection without touching anything else; and the servers' threads hand what a client asks
+// of the simulation to the simulation's own thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,18 +142,18 @@ TEST(BridgeServersTest, AMalformedSubnegotiationClosesTheEngineLineAndChangesNot
                                   kIac, kSe}));
     ASSERT_EQ(answersOf(105), (std::vector<Bytes>{{kRtsOn}}));
     ASSERT_TRUE(harness.waitOnDriver(
-        [&] { return harness.simulation.handheld().serialLine()->device().cts(); }));
+        [&] { return harness.simulation().handheld().serialLine()->device().cts(); }));
     // A rate change with three bytes of four, then a good one that must not be taken.
     ASSERT_TRUE(client.send(Bytes{kIac, kSb, kComPort, kSetBaudRate, 0, 1, 0xC2, kIac, kSe,
                                   kIac, kSb, kComPort, kSetBaudRate, 0, 0, 0x4B, 0, kIac, kSe}));
     EXPECT_TRUE(client.waitForClose());
     // The line went back to the handheld's port: its lines dropped, its rate is the port's.
     ASSERT_TRUE(harness.waitOnDriver(
-        [&] { return !harness.simulation.handheld().serialPort()->endLent(); }));
+        [&] { return !harness.simulation().handheld().serialPort()->endLent(); }));
     EXPECT_FALSE(harness.onDriver(
-        [&] { return harness.simulation.handheld().serialLine()->device().cts(); }));
+        [&] { return harness.simulation().handheld().serialLine()->device().cts(); }));
     EXPECT_EQ(harness.onDriver(
-                  [&] { return harness.simulation.handheld().serialLine()->host().rate(); }),
+                  [&] { return harness.simulation().handheld().serialLine()->host().rate(); }),
               9600u);
     EXPECT_EQ(harness.bridges().engineServer()->closes(),
               std::vector<CloseReason>{CloseReason::Malformed});
@@ -158,7 +161,42 @@ TEST(BridgeServersTest, AMalformedSubnegotiationClosesTheEngineLineAndChangesNot
     TestClient next(harness.bridges().enginePort());
     EXPECT_FALSE(next.readUntil([](const Bytes& b) { return b.size() >= 3; }).empty());
     EXPECT_TRUE(harness.waitOnDriver(
-        [&] { return harness.simulation.handheld().serialPort()->endLent(); }));
+        [&] { return harness.simulation().handheld().serialPort()->endLent(); }));
+}
+
+TEST(BridgeServersTest, WhatAClientAsksOfTheSimulationWaitsForTheSimulationsOwnThread) {
+    // The simulation and its bridges on this thread, not running: the server's thread answers
+    // the Telnet layer itself and hands the rest over.
+    kit::KitSimulation simulation;
+    Bridges bridges(simulation, allBridges());
+    std::ostringstream out;
+    ASSERT_TRUE(bridges.start(out));
+    TestClient client(bridges.enginePort());
+    constexpr std::uint8_t kLinemode = 34;  // an option the bridge does not have
+    ASSERT_TRUE(client.send(Bytes{kIac, kWill, kComPort, kIac, kSb, kComPort, kSetControl, kRtsOn,
+                                  kIac, kSe, kIac, kWill, kLinemode}));
+    auto heard = [&] {
+        TelnetCollector all;
+        all.take(client.received());
+        return all;
+    };
+    auto refusedLinemode = [&](const Bytes& bytes) {
+        TelnetCollector look;
+        look.take(bytes);
+        return std::ranges::count(look.negotiations, Bytes{kDont, kLinemode}) > 0;
+    };
+    // Refused after the rest was read: the rest is handed over, and none of it done yet.
+    ASSERT_TRUE(refusedLinemode(client.readUntil(refusedLinemode)));
+    EXPECT_FALSE(simulation.handheld().serialPort()->endLent());
+    EXPECT_TRUE(heard().valuesOf(105).empty());
+
+    simulation.scheduler().takePosted();
+    EXPECT_TRUE(simulation.handheld().serialPort()->endLent());
+    simulation.runFor(sim::kernel::millis(10));
+    EXPECT_TRUE(simulation.handheld().serialLine()->device().cts());
+    client.readUntil([&](const Bytes&) { return !heard().valuesOf(105).empty(); });
+    EXPECT_EQ(heard().valuesOf(105), (std::vector<Bytes>{{kRtsOn}}));
+    bridges.stop();
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ protected:
 
     int port() { return harness.bridges().cradlePort(); }
     sim::fs::MemoryFileSystem& handheldFiles() {
-        return static_cast<sim::fs::MemoryFileSystem&>(harness.simulation.handheld().files());
+        return static_cast<sim::fs::MemoryFileSystem&>(harness.simulation().handheld().files());
     }
 
     // Hello, initialisation and the connection's wait, as the stand-in library does them.
@@ -60,7 +60,7 @@ TEST_F(CradleBridgeTest, FilesWrittenAndReadOverTheBridgeAreOnTheHandheldsCard) 
     FramedClient client(port());
     connect(client);
     EXPECT_EQ(client.serverName, wire::kCradleProtocol);
-    EXPECT_EQ(harness.onDriver([&] { return harness.simulation.cradleLink().connectionsMade(); }),
+    EXPECT_EQ(harness.onDriver([&] { return harness.simulation().cradleLink().connectionsMade(); }),
               1u);
 
     std::vector<std::uint8_t> bytes(70000);
@@ -79,7 +79,7 @@ TEST_F(CradleBridgeTest, FilesWrittenAndReadOverTheBridgeAreOnTheHandheldsCard) 
     EXPECT_EQ(written->outputs.u32(), bytes.size());
     ASSERT_TRUE(client.call(op::kCloseHandle, Body().u32(file)));
     EXPECT_EQ(harness.onDriver([&] {
-                  return harness.simulation.handheld().devices()->card.files().readFile(
+                  return harness.simulation().handheld().devices()->card.files().readFile(
                       u"\\NFCNAND.bin");
               }),
               bytes);
@@ -120,7 +120,7 @@ TEST_F(CradleBridgeTest, RegistryValuesAndProgramStartsReachTheHandheld) {
     ASSERT_TRUE(set);
     EXPECT_EQ(set->result, platform::kErrorSuccess);
     EXPECT_EQ(harness.onDriver([&] {
-                  return harness.simulation.handheld().registry().getDword(
+                  return harness.simulation().handheld().registry().getDword(
                       sim::registry::RegistryRoot::kLocalMachine, u"Software\\Veltra",
                       u"DesktopUpdate");
               }),
@@ -142,7 +142,7 @@ TEST_F(CradleBridgeTest, RegistryValuesAndProgramStartsReachTheHandheld) {
     ASSERT_TRUE(started);
     EXPECT_EQ(started->result, 1u);
     EXPECT_TRUE(harness.waitOnDriver([&] {
-        return !harness.simulation.handheld().processes().empty();
+        return !harness.simulation().handheld().processes().empty();
     }));
     auto missing = client.call(op::kCreateProcess, Body().text(u"\\Nowhere.exe").none());
     ASSERT_TRUE(missing);
@@ -241,7 +241,7 @@ TEST_F(CradleBridgeTest, HandlesAndKeysAreTheConnectionsOwn) {
 TEST_F(CradleBridgeTest, UnpluggingTheCradleFailsTheCallsAsForAPcProgram) {
     FramedClient client(port());
     connect(client);
-    harness.onDriver([&] { harness.simulation.cradleLink().uncradle(); });
+    harness.onDriver([&] { harness.simulation().cradleLink().uncradle(); });
     auto created = client.call(op::kCreateFile, createArguments(u"\\late.bin",
                                                                  platform::kGenericWrite,
                                                                  platform::kCreateAlways));
@@ -249,7 +249,7 @@ TEST_F(CradleBridgeTest, UnpluggingTheCradleFailsTheCallsAsForAPcProgram) {
     EXPECT_EQ(created->result, 0xFFFFFFFFu);
     EXPECT_EQ(created->lastError, platform::kErrorNotReady);
     // Back in the cradle, the program connects again, as TalvikDesktop's next query does.
-    harness.onDriver([&] { harness.simulation.cradleLink().cradle(); });
+    harness.onDriver([&] { harness.simulation().cradleLink().cradle(); });
     ASSERT_TRUE(client.call(op::kRapiUninit));
     ASSERT_TRUE(client.call(op::kRapiInitEx));
     auto wait = client.call(op::kAwaitConnection, Body().u32(2000));
@@ -263,13 +263,13 @@ TEST_F(CradleBridgeTest, UnpluggingTheCradleFailsTheCallsAsForAPcProgram) {
 }
 
 TEST_F(CradleBridgeTest, AConnectionAttemptOutOfTheCradleTimesOutInVirtualTime) {
-    harness.onDriver([&] { harness.simulation.cradleLink().uncradle(); });
+    harness.onDriver([&] { harness.simulation().cradleLink().uncradle(); });
     FramedClient client(port());
     ASSERT_TRUE(client.greet());
     ASSERT_TRUE(client.call(op::kRapiInitEx));
-    const auto before = harness.onDriver([&] { return harness.simulation.scheduler().now(); });
+    const auto before = harness.onDriver([&] { return harness.simulation().scheduler().now(); });
     auto wait = client.call(op::kAwaitConnection, Body().u32(2000));
-    const auto after = harness.onDriver([&] { return harness.simulation.scheduler().now(); });
+    const auto after = harness.onDriver([&] { return harness.simulation().scheduler().now(); });
     ASSERT_TRUE(wait);
     EXPECT_EQ(wait->result, 258u);
     EXPECT_GE(after - before, sim::kernel::millis(2000));

@@ -30,15 +30,17 @@ BridgeOptions deviceAndEngine() {
 
 class DeviceBridgeTest : public ::testing::Test {
 protected:
-    DeviceBridgeTest() : harness(deviceAndEngine()) {
-        // The scan key bound as Codewick binds it.
-        handheld().registry().setString(sim::registry::RegistryRoot::kCurrentUser,
-                                        sim::hw::pressReleaseBindingPath(0), u"AppName",
-                                        u"\\Windows\\Pressling.exe");
+    DeviceBridgeTest() : harness(deviceAndEngine()) {}
+    void SetUp() override {
+        ASSERT_TRUE(harness.start([](kit::KitSimulation& simulation) {
+            // The scan key bound as Codewick binds it.
+            simulation.handheld().registry().setString(
+                sim::registry::RegistryRoot::kCurrentUser, sim::hw::pressReleaseBindingPath(0),
+                u"AppName", u"\\Windows\\Pressling.exe");
+        }));
     }
-    void SetUp() override { ASSERT_TRUE(harness.start()); }
     int port() { return harness.bridges().devicePort(); }
-    sim::machines::Machine& handheld() { return harness.simulation.handheld(); }
+    sim::machines::Machine& handheld() { return harness.simulation().handheld(); }
 
     BridgeHarness harness;
 };
@@ -66,7 +68,9 @@ TEST_F(DeviceBridgeTest, PodCallsReachThePodLinesInOrder) {
     EXPECT_EQ(levels->outputs.u32() & 0x1000u, 0u);
     const auto log = harness.onDriver([&] { return handheld().podLines()->logLines(); });
     ASSERT_EQ(log.size(), 5u);
-    EXPECT_EQ(log[1], sim::hw::PodLines::callText(handheld().podLines()->log()[1]));
+    EXPECT_EQ(log[1], harness.onDriver([&] {
+                  return sim::hw::PodLines::callText(handheld().podLines()->log()[1]);
+              }));
     EXPECT_NE(log[1].find("QXSetGPIO("), std::string::npos);
     EXPECT_NE(log[3].find("QXSetGPIOPull("), std::string::npos);
 
