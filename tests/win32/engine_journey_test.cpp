@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "codewick/resources/resource.h"
 #include "codewick/settings/settings_fields.h"
 #include "kit/factory_settings.h"
 #include "sim/hw/engine/scan_engine.h"
@@ -35,6 +36,7 @@ constexpr int kTypeTargetEdit = 100;
 // Codewick's start-up takes its warm-up and then every setting's packet, in real time.
 constexpr auto kStartsWithin = std::chrono::seconds(90);
 constexpr std::uint32_t kShowsWithinMs = 30000;
+constexpr std::uint32_t kTypedWithinMs = 30000;
 // The engine runs at the wall clock's pace, as the program on the other end of the line does.
 constexpr double kRealTime = 1.0;
 
@@ -137,6 +139,13 @@ TEST_F(EngineJourneyTest, CodewickScansFromTheSimulatedEngineAndTypesIntoTheFocu
     EXPECT_NE(trace.find("H> 23 C6 04 00 FF 9F 01 EE 01"), std::string::npos);
     EXPECT_EQ(harness.onDriver([&] { return harness.simulation().handheld().scanEngine()->rate(); }),
               115200u);
+    // The engine's revision came back whole (nothing of it taken by the purge after the
+    // request), and Codewick's main window shows it.
+    const Json codewickScreen = inspector().tree("Codewick.exe");
+    const Json* mainWindow = windowWithControl(codewickScreen, IDC_MAIN_FIRMWARE);
+    ASSERT_NE(mainWindow, nullptr) << codewickScreen.dump();
+    EXPECT_EQ((*control(*mainWindow, IDC_MAIN_FIRMWARE))["text"],
+              std::string(sim::hw::kDefaultRevision));
 
     ASSERT_NE(inspector().start(kTypeTarget), 0u);
     bool shown = false;
@@ -150,15 +159,12 @@ TEST_F(EngineJourneyTest, CodewickScansFromTheSimulatedEngineAndTypesIntoTheFocu
             0x03, std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size())));
         harness.simulation().handheld().keys()->hold(scanKey, sim::kernel::millis(300));
     });
-    const auto typedBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    std::string text;
-    while (text.find("ABC123") == std::string::npos &&
-           std::chrono::steady_clock::now() < typedBy) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        text = typed();
-    }
+    bool typedIn = false;
+    inspector().waitWindow("TalvikTypeTarget.exe", "ABC123", kTypedWithinMs, &typedIn);
+    const std::string text = typed();
     saveScreen("engine-journey-typed");
-    EXPECT_NE(text.find("ABC123"), std::string::npos) << wire();
+    EXPECT_TRUE(typedIn) << wire();
+    EXPECT_NE(text.find("ABC123"), std::string::npos) << text;
     EXPECT_EQ(harness.onDriver([&] {
                   return harness.simulation().handheld().scanEngine()->deliveredBarcodes();
               }),
