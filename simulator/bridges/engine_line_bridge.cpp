@@ -179,9 +179,11 @@ std::uint8_t EngineLineBridge::modemState() const {
 }
 
 std::uint8_t EngineLineBridge::lineState() const {
+    // The registers are empty once the last byte has left, as the wire's own timer says (the
+    // bytes' arrival at the engine may be handled after it at the same instant).
+    const bool sending = end_.sendingUntil() > scheduler_.now();
     return static_cast<std::uint8_t>(lineErrors_ | (end_.available() > 0 ? kLineDataReady : 0) |
-                                     (end_.inFlight() == 0 ? kLineHoldingEmpty | kLineShiftEmpty
-                                                           : 0));
+                                     (sending ? 0 : kLineHoldingEmpty | kLineShiftEmpty));
 }
 
 void EngineLineBridge::notifyModem(bool always) {
@@ -281,6 +283,12 @@ void EngineLineBridge::command(const ClientChannel* channel, const ComPortComman
         case kSetLineStateMask:
             lineMask_ = static_cast<std::uint8_t>(command.value);
             appendComPortAnswer(out, kSetLineStateMask, lineMask_);
+            // The line as it is under the new mask follows the answer, so every later
+            // notification is a change the client can rely on (the shift register emptying
+            // after its bytes, above all).
+            answer(out);
+            out.clear();
+            notifyLine();
             break;
         case kSetModemStateMask:
             modemMask_ = static_cast<std::uint8_t>(command.value);

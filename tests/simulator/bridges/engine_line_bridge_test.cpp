@@ -177,6 +177,21 @@ TEST_F(EngineLineBridgeTest, HandedBytesCountUntilTheyHaveLeftTheWire) {
     EXPECT_EQ(wire().trace().packet(0).time, 0u);
 }
 
+TEST_F(EngineLineBridgeTest, TheShiftRegisterReportsEmptyWhenTheClientsBytesHaveLeftTheWire) {
+    line.command(channel.get(), command(kSetLineStateMask, kLineShiftEmpty));
+    // The answer, then the line as it is: nothing going out.
+    EXPECT_EQ(heard().valuesOf(110), (std::vector<Bytes>{{kLineShiftEmpty}}));
+    EXPECT_EQ(collector.valuesOf(106), (std::vector<Bytes>{{kLineShiftEmpty}}));
+    line.toLine(channel.get(), kRevisionRequest);
+    EXPECT_EQ(heard().valuesOf(106).back(), Bytes{0x00});
+    // Six bytes at 9600 baud have left the wire at 6250 us, and not before.
+    sim.runFor(6249);
+    EXPECT_EQ(heard().valuesOf(106).size(), 2u);
+    sim.runFor(1);
+    EXPECT_EQ(heard().valuesOf(106),
+              (std::vector<Bytes>{{kLineShiftEmpty}, {0x00}, {kLineShiftEmpty}}));
+}
+
 TEST_F(EngineLineBridgeTest, HardwareFlowControlHoldsBytesUntilCts) {
     control(kOutboundFlowHardware);
     channel->workHanded(kRevisionRequest.size());
