@@ -4,7 +4,8 @@
 // starts against the simulated engine and applies its settings (the line's wire trace shows
 // them); a barcode presented to the engine and the scan key pressed on the simulated handheld
 // start Pressling.exe under Wine through the key driver, which signals Codewick.exe, which
-// scans and types the barcode with SendInput into the edit window the test owns.
+// scans and types the barcode with SendInput into the edit window the test owns. The backend's
+// port on that line counts a write's bytes as the line sends them.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -30,6 +31,7 @@ using simulator::bridges::testing::BridgeHarness;
 
 constexpr char kCodewick[] = "C:\\Program Files\\Codewick\\Codewick.exe";
 constexpr char kTypeTarget[] = "C:\\Inspector\\TalvikTypeTarget.exe";
+constexpr char kBackendCheck[] = "C:\\Inspector\\TalvikBackendCheck.exe";
 constexpr char kQxapiState[] = "Software\\TalvikKit\\QXAPI";
 constexpr char kPorts[] = "Software\\TalvikKit\\Ports";
 constexpr int kTypeTargetEdit = 100;
@@ -169,6 +171,43 @@ TEST_F(EngineJourneyTest, CodewickScansFromTheSimulatedEngineAndTypesIntoTheFocu
                   return harness.simulation().handheld().scanEngine()->deliveredBarcodes();
               }),
               std::vector<std::string>{"ABC123\r"});
+}
+
+// The backend's port on the engine line: a write returns once its bytes have left the line,
+// and one the engine's CTS holds back (RTS off, output flow by CTS) ends at its time-out having
+// sent nothing, which it says, and what it held never reaches the line.
+TEST_F(EngineJourneyTest, AWriteCountsTheBytesThatLeftTheLineByItsTimeOut) {
+    struct Case {
+        const char* arguments;
+        std::int64_t written;
+        std::size_t packetsSent;
+    };
+    const Case cases[] = {
+        {"serial-write COM3: none 5000", 6, 1},
+        {"serial-write COM3: cts 300", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        harness.onDriver([&] { harness.simulation().handheld().serialLine()->trace().clear(); });
+        const std::uint32_t check = inspector().start(kBackendCheck, c.arguments);
+        ASSERT_NE(check, 0u);
+        EXPECT_EQ(inspector().waitExit(check, kShowsWithinMs), c.written);
+        // The client has left and the line is the handheld's port's again.
+        ASSERT_TRUE(harness.waitOnDriver(
+            [&] { return !harness.simulation().handheld().serialPort()->endLent(); }));
+        EXPECT_EQ(harness.onDriver([&] {
+                      const auto& trace = harness.simulation().handheld().serialLine()->trace();
+                      std::size_t sent = 0;
+                      for (std::size_t i = 0; i < trace.size(); ++i) {
+                          sent += trace.packet(i).direction == sim::hw::SerialDirection::HostToDevice
+                                      ? 1
+                                      : 0;
+                      }
+                      return sent;
+                  }),
+                  c.packetsSent)
+            << wire();
+    }
 }
 
 }  // namespace

@@ -144,7 +144,15 @@ bool BridgedSerialPort::connectTo(const std::string& server) {
     telnet_.setBinary(true);
     reader_ = std::thread([this] { readServer(); });
     // We send com port commands and take binary both ways.
-    return send({kIac, kWill, kComPort, kIac, kWill, kBinary, kIac, kDo, kBinary});
+    if (!send({kIac, kWill, kComPort, kIac, kWill, kBinary, kIac, kDo, kBinary})) {
+        return false;
+    }
+    // The line errors, and the shift register emptying, which ends a write.
+    const auto mask = command(kSetLineStateMask, {kLineShiftEmpty | kLineFramingError |
+                                                  kLineOverrun});
+    std::lock_guard lock(state_);
+    reportsSent_ = mask && mask->size() == 1 && ((*mask)[0] & kLineShiftEmpty) != 0;
+    return connected_;
 }
 
 BridgedSerialPort::~BridgedSerialPort() {
@@ -205,6 +213,12 @@ bool BridgedSerialPort::subnegotiation(std::uint8_t option,
     } else if (code == kNotifyLineState + kServerOffset && payload.size() == 2) {
         errors_ |= ((payload[1] & kLineFramingError) != 0 ? CE_FRAME : 0u) |
                    ((payload[1] & kLineOverrun) != 0 ? CE_OVERRUN : 0u);
+        const bool empty = (payload[1] & kLineShiftEmpty) != 0;
+        if (empty && !shiftEmpty_) {
+            ++emptied_;
+        }
+        wentBusy_ = wentBusy_ || !empty;
+        shiftEmpty_ = empty;
     }
     // Only the answer the command waits for ends its wait; a notification between (the
     // engine's CTS right after RTS) must not take its place.
@@ -286,12 +300,70 @@ bool BridgedSerialPort::write(const void* buffer, std::uint32_t count, std::uint
             bytes.push_back(kIac);
         }
     }
-    const bool ok = send(bytes);
-    *done = ok ? count : 0;
-    if (!ok) {
-        SetLastError(ERROR_GEN_FAILURE);
+    std::uint64_t emptiedBefore = 0;
+    {
+        std::lock_guard lock(state_);
+        emptiedBefore = emptied_;
+        wentBusy_ = false;
     }
-    return ok;
+    if (!send(bytes)) {
+        *done = 0;
+        SetLastError(ERROR_GEN_FAILURE);
+        return false;
+    }
+    *done = count == 0 ? 0 : awaitSent(count, emptiedBefore);
+    std::lock_guard lock(state_);
+    if (!connected_ && *done < count) {
+        SetLastError(ERROR_GEN_FAILURE);
+        return false;
+    }
+    return true;
+}
+
+std::chrono::microseconds BridgedSerialPort::wireTime(std::uint32_t count) const {
+    // A start bit, the data bits, the parity bit if any and the stop bits (one and a half
+    // counted as two halves of three).
+    constexpr std::uint32_t kHalfStops[] = {2, 3, 4};
+    const std::uint32_t halfBits = 2 * (1 + dcb_.byteSize + (dcb_.parityMode != 0 ? 1 : 0)) +
+                                   kHalfStops[std::min<std::uint32_t>(dcb_.stopBits, 2)];
+    const std::uint64_t rate = std::max<std::uint32_t>(dcb_.baudRate, 1);
+    return std::chrono::microseconds(std::uint64_t{count} * halfBits * 1000000 / (2 * rate) + 1);
+}
+
+std::uint32_t BridgedSerialPort::awaitSent(std::uint32_t count, std::uint64_t emptiedBefore) {
+    std::unique_lock lock(state_);
+    const auto start = Clock::now();
+    std::optional<Clock::time_point> limit;
+    const std::uint64_t total = std::uint64_t{timeouts_.writeTotalTimeoutMultiplier} * count +
+                                timeouts_.writeTotalTimeoutConstant;
+    if (total != 0) {
+        limit = start + std::chrono::milliseconds(total);
+    }
+    if (!reportsSent_) {
+        const auto byWire = start + wireTime(count);
+        changed_.wait_until(lock, limit ? std::min(*limit, byWire) : byWire,
+                            [&] { return !connected_; });
+        return connected_ ? count : 0;
+    }
+    auto sent = [&] { return emptied_ != emptiedBefore || !connected_; };
+    if (limit) {
+        changed_.wait_until(lock, *limit, sent);
+    } else {
+        changed_.wait(lock, sent);
+    }
+    if (emptied_ != emptiedBefore) {
+        return count;
+    }
+    if (!connected_) {
+        return 0;
+    }
+    // The time-out: what is still held or on its way is dropped, as a port's driver drops it.
+    // Nothing went if the line never got busy; how much of a begun write went is not told, so
+    // the bytes count as gone.
+    const std::uint32_t went = wentBusy_ ? count : 0;
+    lock.unlock();
+    command(kPurgeData, {kPurgeTransmit});
+    return went;
 }
 
 bool BridgedSerialPort::getCommState(platform::Dcb* dcb) {

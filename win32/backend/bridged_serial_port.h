@@ -8,8 +8,11 @@
 // lines the server last told, the bytes received and not yet read, the line errors seen) and
 // speaks for it: each setting goes to the server, which answers with the value in use (waited
 // for, at most a second); RTS and DTR go as SET-CONTROL; reads follow the platform's time-out
-// rules (platform/serial.h) on the bytes the server has sent, in real time; writes go out at
-// once. The port's handle is an event of its own, so its value can never name another object;
+// rules (platform/serial.h) on the bytes the server has sent, in real time. A write returns
+// when its bytes have left the server's line, as the line state's shift register emptying
+// tells (the port asks for it at opening), or at the write time-out, which drops what has not
+// gone (a purge of the transmit side) and counts only what had; with a server that does not
+// tell, after the bytes' wire time at the port's settings. The port's handle is an event of its own, so its value can never name another object;
 // the file, kernel and serial services find the port by it.
 #include <winsock2.h>
 #include <windows.h>
@@ -65,6 +68,10 @@ private:
     // Sends a com port command and waits for the server's answer to it; the answer's value.
     std::optional<std::vector<std::uint8_t>> command(std::uint8_t code,
                                                      const std::vector<std::uint8_t>& value);
+    // How long `count` bytes take on the wire at the port's settings.
+    std::chrono::microseconds wireTime(std::uint32_t count) const;
+    // Waits until the bytes just sent have left the line; what of them went.
+    std::uint32_t awaitSent(std::uint32_t count, std::uint64_t emptiedBefore);
 
     void data(std::span<const std::uint8_t> bytes) override;
     void negotiation(std::uint8_t command, std::uint8_t option) override;
@@ -81,6 +88,12 @@ private:
     std::chrono::steady_clock::time_point lastArrival_{};
     std::uint32_t errors_ = 0;
     std::uint8_t modem_ = 0;
+    // The line state's shift register as the server last told it, whether it tells at all,
+    // how often it has emptied, and whether it was busy since the last write began.
+    bool reportsSent_ = false;
+    bool shiftEmpty_ = true;
+    std::uint64_t emptied_ = 0;
+    bool wentBusy_ = false;
     std::optional<std::uint8_t> awaited_;  // the code of the command waiting for its answer
     std::optional<std::uint8_t> answeredCode_;
     std::vector<std::uint8_t> answer_;
