@@ -156,15 +156,7 @@ bool BridgedSerialPort::connectTo(const std::string& server) {
 }
 
 BridgedSerialPort::~BridgedSerialPort() {
-    if (socket_ != INVALID_SOCKET) {
-        ::shutdown(socket_, SD_BOTH);
-    }
-    if (reader_.joinable()) {
-        reader_.join();
-    }
-    if (socket_ != INVALID_SOCKET) {
-        ::closesocket(socket_);
-    }
+    closeTcp(socket_, reader_);
 }
 
 void BridgedSerialPort::readServer() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace win32 {
@@ -53,6 +54,21 @@ inline bool sendAll(SOCKET s, const std::vector<std::uint8_t>& bytes) {
         sent += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Ends a connection read by a thread of its own: the shutdown ends the thread's recv, the
+// thread is joined, then the socket is closed (INVALID_SOCKET after).
+inline void closeTcp(SOCKET& s, std::thread& reader) {
+    if (s != INVALID_SOCKET) {
+        ::shutdown(s, SD_BOTH);
+    }
+    if (reader.joinable()) {
+        reader.join();
+    }
+    if (s != INVALID_SOCKET) {
+        ::closesocket(s);
+        s = INVALID_SOCKET;
+    }
 }
 
 }  // namespace win32

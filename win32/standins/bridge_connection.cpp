@@ -95,16 +95,7 @@ bool BridgeConnection::isOpen() {
 }
 
 void BridgeConnection::close() {
-    if (socket_ != INVALID_SOCKET) {
-        ::shutdown(socket_, SD_BOTH);
-    }
-    if (reader_.joinable()) {
-        reader_.join();
-    }
-    if (socket_ != INVALID_SOCKET) {
-        ::closesocket(socket_);
-        socket_ = INVALID_SOCKET;
-    }
+    win32::closeTcp(socket_, reader_);
     std::lock_guard lock(state_);
     open_ = false;
 }
