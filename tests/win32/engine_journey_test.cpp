@@ -159,10 +159,13 @@ TEST_F(EngineJourneyTest, CodewickScansFromTheSimulatedEngineAndTypesIntoTheFocu
         const std::string data = "ABC123";
         EXPECT_TRUE(engine.presentBarcode(
             0x03, std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size())));
-        harness.simulation().handheld().keys()->hold(scanKey, sim::kernel::millis(300));
+        // Held as a person holds it, until the scan is done: Pressling.exe starts under Wine
+        // in its own time, and Codewick scans only while the button register shows the key.
+        harness.simulation().handheld().keys()->press(scanKey);
     });
     bool typedIn = false;
     inspector().waitWindow("TalvikTypeTarget.exe", "ABC123", kTypedWithinMs, &typedIn);
+    harness.onDriver([&] { harness.simulation().handheld().keys()->release(scanKey); });
     const std::string text = typed();
     saveScreen("engine-journey-typed");
     EXPECT_TRUE(typedIn) << wire();
