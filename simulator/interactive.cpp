@@ -85,6 +85,11 @@ std::optional<InteractiveOptions> parseInteractiveOptions(std::span<char*> words
                 return std::nullopt;
             }
             options.pace = number;
+        } else if (const auto taken = bridges::parseBridgeOption(words, i, options.bridges)) {
+            if (!*taken) {
+                error = taken->error();
+                return std::nullopt;
+            }
         } else {
             error = "unknown option " + std::string(word);
             return std::nullopt;
@@ -97,9 +102,13 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
     const web::StateFolder state(options.stateFolder.empty() ? web::StateFolder::defaultRoot()
                                                              : options.stateFolder);
     auto simulation = buildSimulation(options, state, out, errors);
-    if (kit::bootHandheld(simulation->handheld()) == nullptr) {
+    if (options.bridges.outsideHostsEngine()) {
+        out << "talvik-sim: the handheld starts without Codewick: the engine line's client is "
+               "its host\n";
+    } else if (kit::bootHandheld(simulation->handheld()) == nullptr) {
         errors << "talvik-sim: Codewick does not start: its image is missing or foreign\n";
     }
+    bridges::Bridges outside(*simulation, options.bridges);
 
     web::EventHub events;
     web::SimDriver driver(*simulation, events, {options.pace});
@@ -112,6 +121,10 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
     stopTarget = &driver;
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
+    if (const auto started = outside.start(out); !started) {
+        errors << "talvik-sim: " << started.error() << "\n";
+        return 1;
+    }
     out << "talvik-sim: the simulator is at " << server.address() << " (Ctrl-C stops it)"
         << std::endl;
 
@@ -120,6 +133,7 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     stopTarget = nullptr;
+    outside.stop();
     events.close();
     server.stop();
     out << "talvik-sim: stopping" << std::endl;

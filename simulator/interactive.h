@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "simulator/bridges/bridges.h"
+
 namespace simulator {
 
 struct InteractiveOptions {
@@ -16,6 +18,7 @@ struct InteractiveOptions {
     std::filesystem::path stateFolder;  // empty: StateFolder::defaultRoot()
     bool factory = false;               // start from the factory image, not the saved state
     double pace = 1.0;                  // virtual seconds per wall-clock second
+    bridges::BridgeOptions bridges;     // servers for programs outside the simulator
 };
 
 // The options from the command line's words (after the program's name); nothing, with

@@ -20,7 +20,8 @@ void usage(std::ostream& out) {
            "                 or ~/.local/state/talvik-sim)\n"
            "    --factory    start the handheld from the factory image\n"
            "    --pace N     virtual time runs N times faster than the wall clock\n"
-           "  demo         boot a handheld, scan three barcodes and a no-read, show the text\n"
+        << simulator::bridges::bridgeUsage()
+        << "  demo         boot a handheld, scan three barcodes and a no-read, show the text\n"
            "  script FILE  run the scenario script FILE headless and print its transcript;\n"
            "               files it saves go to the current folder\n"
            "  help         this text\n";

@@ -123,15 +123,20 @@ void Scheduler::runPaced(const std::function<bool()>& stop, double pace) {
     const auto wallStart = Clock::now();
     const Micros virtualStart = now_;
     constexpr Micros kLongestNap = millis(20);
-    while (!stop()) {
-        takePosted();
+    // Virtual time up to the wall clock's, and what is runnable run.
+    auto catchUp = [&] {
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - wallStart);
         const Micros wallNow =
             virtualStart + static_cast<Micros>(static_cast<double>(elapsed.count()) * pace);
-        if (wallNow > now_) {
-            runFor(wallNow - now_);
-        }
+        runFor(wallNow > now_ ? wallNow - now_ : 0);
+    };
+    while (!stop()) {
+        // Posted work happens at the wall clock's time, not at the last slice's: what it sets
+        // off then comes at its own pace, not in one burst of the time the loop napped.
+        catchUp();
+        takePosted();
+        catchUp();
         const Micros next = earliestDeadline();
         const Micros nap = next == kNever ? kLongestNap : std::min(next - now_, kLongestNap);
         std::unique_lock lock(postedMutex_);

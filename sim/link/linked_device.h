@@ -1,6 +1,7 @@
 #pragma once
 // The handheld as the cradle link reaches it: its file system (as its own programs see it, the
-// memory card mounted), its registry, and starting a program from its image there.
+// memory card mounted), its registry, starting a program from its image there, and the space
+// of its stores.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -29,6 +30,12 @@ public:
     // kErrorBadExeFormat, ...) when it does not start.
     virtual std::uint32_t startProgram(std::u16string_view path, std::u16string_view commandLine,
                                        StartedProgram* started) = 0;
+    // The size and free bytes of the file system `folder` lies on (the card's for a folder on
+    // it); kErrorPathNotFound when no folder is there.
+    virtual std::uint32_t diskSpace(std::u16string_view folder, std::uint64_t* totalBytes,
+                                    std::uint64_t* freeBytes) = 0;
+    // The size and free bytes of the built-in store, which holds the root file system.
+    virtual void storeSpace(std::uint64_t* totalBytes, std::uint64_t* freeBytes) = 0;
 };
 
 }  // namespace sim::link

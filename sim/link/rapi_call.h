@@ -22,6 +22,12 @@ enum class RapiCall : std::uint8_t {
     RegSetValue,
     RegDeleteValue,
     RegCloseKey,
+    DeleteFile,
+    GetFileAttributes,
+    FindAllFiles,
+    CopyFile,
+    GetStoreInformation,
+    GetDiskFreeSpace,
 };
 
 }  // namespace sim::link

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/results.h"
+#include "sim/link/name_pattern.h"
 
 namespace sim::link {
 
@@ -382,6 +383,158 @@ std::uint32_t RapiService::CeRegCloseKey(platform::RegKey key) {
         return *error;
     }
     return closed;
+}
+
+// --- The library's other calls. ---
+
+bool RapiService::CeDeleteFile(const char16_t* path) {
+    const kernel::CallScope scope = scheduler_.enterCall("CeDeleteFile", 0);
+    kernel::SimThread& self = scope.thread();
+    if (const std::uint32_t error = begin(RapiCall::DeleteFile); error != kErrorSuccess) {
+        return fail(self, error);
+    }
+    if (path == nullptr) {
+        return fail(self, platform::kErrorInvalidParameter);
+    }
+    const std::uint32_t error = link_->device().files().remove(path);
+    if (error != kErrorSuccess) {
+        return fail(self, error);
+    }
+    setLastError(self, kErrorSuccess);
+    return true;
+}
+
+std::uint32_t RapiService::CeGetFileAttributes(const char16_t* path) {
+    const kernel::CallScope scope = scheduler_.enterCall("CeGetFileAttributes", 0);
+    kernel::SimThread& self = scope.thread();
+    std::uint32_t error = begin(RapiCall::GetFileAttributes);
+    if (error == kErrorSuccess && path == nullptr) {
+        error = platform::kErrorInvalidParameter;
+    }
+    if (error != kErrorSuccess) {
+        setLastError(self, error);
+        return platform::kInvalidFileAttributes;
+    }
+    std::uint32_t attributes = platform::kInvalidFileAttributes;
+    setLastError(self, link_->device().files().attributes(path, &attributes));
+    return attributes;
+}
+
+bool RapiService::CeFindAllFiles(const char16_t* pattern, std::vector<fs::DirectoryEntry>* found) {
+    const kernel::CallScope scope = scheduler_.enterCall("CeFindAllFiles", 0);
+    kernel::SimThread& self = scope.thread();
+    if (const std::uint32_t error = begin(RapiCall::FindAllFiles); error != kErrorSuccess) {
+        return fail(self, error);
+    }
+    if (pattern == nullptr || found == nullptr) {
+        return fail(self, platform::kErrorInvalidParameter);
+    }
+    const std::u16string_view whole(pattern);
+    const std::size_t cut = whole.find_last_of(u"\\/");
+    const std::u16string_view folder =
+        cut == std::u16string_view::npos || cut == 0 ? u"\\" : whole.substr(0, cut);
+    const std::u16string_view names =
+        cut == std::u16string_view::npos ? whole : whole.substr(cut + 1);
+    std::vector<fs::DirectoryEntry> entries;
+    if (const std::uint32_t error = link_->device().files().list(folder, &entries);
+        error != kErrorSuccess) {
+        return fail(self, error);
+    }
+    found->clear();
+    for (fs::DirectoryEntry& entry : entries) {
+        if (nameMatches(entry.name, names)) {
+            found->push_back(std::move(entry));
+        }
+    }
+    setLastError(self, found->empty() ? platform::kErrorNoMoreFiles : kErrorSuccess);
+    return true;
+}
+
+bool RapiService::CeCopyFile(const char16_t* existingName, const char16_t* newName,
+                             bool failIfExists) {
+    const kernel::CallScope scope = scheduler_.enterCall("CeCopyFile", failIfExists);
+    kernel::SimThread& self = scope.thread();
+    if (const std::uint32_t error = begin(RapiCall::CopyFile); error != kErrorSuccess) {
+        return fail(self, error);
+    }
+    if (existingName == nullptr || newName == nullptr) {
+        return fail(self, platform::kErrorInvalidParameter);
+    }
+    fs::FileSystem& files = link_->device().files();
+    std::unique_ptr<fs::OpenFile> source;
+    std::uint32_t error = files.open(existingName, platform::kGenericRead, platform::kFileShareRead,
+                                     platform::kOpenExisting, &source, nullptr);
+    if (error != kErrorSuccess) {
+        return fail(self, error);
+    }
+    std::unique_ptr<fs::OpenFile> target;
+    error = files.open(newName, platform::kGenericWrite, 0,
+                       failIfExists ? platform::kCreateNew : platform::kCreateAlways, &target,
+                       nullptr);
+    if (error != kErrorSuccess) {
+        return fail(self, error);
+    }
+    std::vector<std::uint8_t> block(64 * 1024);
+    for (;;) {
+        std::uint32_t got = 0;
+        error = source->read(block.data(), static_cast<std::uint32_t>(block.size()), &got);
+        if (error != kErrorSuccess || got == 0) {
+            break;
+        }
+        std::uint32_t put = 0;
+        error = target->write(block.data(), got, &put);
+        if (error == kErrorSuccess && put < got) {
+            error = platform::kErrorDiskFull;
+        }
+        if (error != kErrorSuccess) {
+            break;
+        }
+    }
+    if (error != kErrorSuccess) {
+        return fail(self, error);
+    }
+    setLastError(self, kErrorSuccess);
+    return true;
+}
+
+bool RapiService::CeGetStoreInformation(std::uint64_t* storeSize, std::uint64_t* freeSize) {
+    const kernel::CallScope scope = scheduler_.enterCall("CeGetStoreInformation", 0);
+    kernel::SimThread& self = scope.thread();
+    if (const std::uint32_t error = begin(RapiCall::GetStoreInformation); error != kErrorSuccess) {
+        return fail(self, error);
+    }
+    if (storeSize == nullptr || freeSize == nullptr) {
+        return fail(self, platform::kErrorInvalidParameter);
+    }
+    link_->device().storeSpace(storeSize, freeSize);
+    setLastError(self, kErrorSuccess);
+    return true;
+}
+
+bool RapiService::CeGetDiskFreeSpaceEx(const char16_t* folder, std::uint64_t* freeToCaller,
+                                       std::uint64_t* totalBytes, std::uint64_t* totalFree) {
+    const kernel::CallScope scope = scheduler_.enterCall("CeGetDiskFreeSpaceEx", 0);
+    kernel::SimThread& self = scope.thread();
+    if (const std::uint32_t error = begin(RapiCall::GetDiskFreeSpace); error != kErrorSuccess) {
+        return fail(self, error);
+    }
+    if (folder == nullptr) {
+        return fail(self, platform::kErrorInvalidParameter);
+    }
+    std::uint64_t total = 0;
+    std::uint64_t free = 0;
+    if (const std::uint32_t error = link_->device().diskSpace(folder, &total, &free);
+        error != kErrorSuccess) {
+        return fail(self, error);
+    }
+    // The handheld keeps no quotas: all that is free is free to the caller.
+    for (auto [out, value] : {std::pair{freeToCaller, free}, {totalBytes, total}, {totalFree, free}}) {
+        if (out != nullptr) {
+            *out = value;
+        }
+    }
+    setLastError(self, kErrorSuccess);
+    return true;
 }
 
 }  // namespace sim::link

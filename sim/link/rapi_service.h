@@ -11,10 +11,17 @@
 // connects again. Closing a remote handle or key always releases it.
 //
 // A service without a link (the handheld's programs) fails every call.
+//
+// Beyond the functions of platform::Rapi the service has the library's other file and store
+// calls, which no program of the kit makes but a desktop tool reaching the handheld through the
+// simulator's cradle bridge may: delete, attributes, finding files by a pattern, copying on the
+// handheld, and the stores' space. They follow the same rules (connection, faults, last error).
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "sim/fs/file_system.h"
 
 #include "platform/rapi.h"
 #include "sim/kernel/handle_table.h"
@@ -80,6 +87,22 @@ public:
                                   const std::uint8_t* data, std::uint32_t size) override;
     std::uint32_t CeRegDeleteValue(platform::RegKey key, const char16_t* name) override;
     std::uint32_t CeRegCloseKey(platform::RegKey key) override;
+
+    // --- The library's other calls. ---
+    bool CeDeleteFile(const char16_t* path);
+    // kInvalidFileAttributes on failure.
+    std::uint32_t CeGetFileAttributes(const char16_t* path);
+    // The entries of the folder `pattern` names whose names match its last part ('*' any run of
+    // characters, '?' any one, case ignored): "\Storage Card\*.bin".
+    bool CeFindAllFiles(const char16_t* pattern, std::vector<fs::DirectoryEntry>* found);
+    // Copies a file on the handheld; with `failIfExists` an existing `newName` fails the copy
+    // with kErrorFileExists. No byte crosses the link.
+    bool CeCopyFile(const char16_t* existingName, const char16_t* newName, bool failIfExists);
+    // The built-in store's size and free bytes.
+    bool CeGetStoreInformation(std::uint64_t* storeSize, std::uint64_t* freeSize);
+    // The space of the file system a folder lies on: free to the caller, total, total free.
+    bool CeGetDiskFreeSpaceEx(const char16_t* folder, std::uint64_t* freeToCaller,
+                              std::uint64_t* totalBytes, std::uint64_t* totalFree);
 
     // Observations for tests.
     bool initialised() const { return state_ != State::Idle; }

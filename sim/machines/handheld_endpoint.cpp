@@ -27,4 +27,34 @@ std::uint32_t HandheldEndpoint::startProgram(std::u16string_view path,
     return platform::kErrorSuccess;
 }
 
+std::uint32_t HandheldEndpoint::diskSpace(std::u16string_view folder, std::uint64_t* totalBytes,
+                                          std::uint64_t* freeBytes) {
+    hw::HandheldDevices* devices = handheld_.devices();
+    if (devices == nullptr) {
+        return platform::kErrorNotSupported;
+    }
+    hw::DiskSpace space;
+    const std::uint32_t error = devices->storage.freeSpace(handheld_.mountedFiles(), folder, &space);
+    if (error == platform::kErrorSuccess) {
+        *totalBytes = space.totalBytes;
+        *freeBytes = space.freeBytes;
+    }
+    return error;
+}
+
+void HandheldEndpoint::storeSpace(std::uint64_t* totalBytes, std::uint64_t* freeBytes) {
+    *totalBytes = 0;
+    *freeBytes = 0;
+    hw::HandheldDevices* devices = handheld_.devices();
+    if (devices == nullptr) {
+        return;
+    }
+    // The built-in store comes first in the storage manager's list.
+    const auto stores = devices->storage.stores();
+    if (!stores.empty()) {
+        *totalBytes = stores.front().sectorCount * stores.front().bytesPerSector;
+        *freeBytes = stores.front().freeSectors * stores.front().bytesPerSector;
+    }
+}
+
 }  // namespace sim::machines

@@ -56,6 +56,8 @@ std::string pressText(const sim::hw::KeyPressRecord& record) {
                    std::to_string(record.error) + ")";
         case sim::hw::KeyPressOutcome::KeyboardDisabled:
             return "the keyboard is locked";
+        case sim::hw::KeyPressOutcome::HandedOutside:
+            return "handed to the key driver outside";
     }
     return {};
 }

@@ -20,6 +20,7 @@
 #include "sim/machines/process.h"
 #include "sim/ui/driver/operator.h"
 #include "tests/win32/support/dialog_layout.h"
+#include "tests/win32/support/module_text.h"
 #include "tests/win32/support/window_search.h"
 #include "tests/win32/support/wine_test.h"
 
@@ -41,15 +42,6 @@ constexpr std::uint16_t kInstallText = 218;
 constexpr std::uint16_t kWelcomeText = 3000;
 constexpr std::uint16_t kQueryingText = 3001;
 constexpr std::uint16_t kNoHandheldText = 3011;
-
-std::string moduleText(const platform::ResourceTable& module, std::uint16_t id) {
-    for (const platform::StringEntry& entry : module.strings) {
-        if (entry.id == id) {
-            return host::text::utf8(entry.text);
-        }
-    }
-    return {};
-}
 
 class PcTest : public WineTest {
 protected:

@@ -152,7 +152,8 @@ install_into() {
     cp "$programs/$file" "$folder/"
   done
 }
-install_into "$drive/Inspector" TalvikInspect.exe TalvikInspectHook.dll TalvikBackendCheck.exe
+install_into "$drive/Inspector" TalvikInspect.exe TalvikInspectHook.dll TalvikBackendCheck.exe \
+  TalvikTypeTarget.exe
 # The backend's own tests, where the build has them (GoogleTest's sources were there).
 if [[ -f $programs/test_win32_backend.exe ]]; then
   install_into "$drive/Inspector" test_win32_backend.exe

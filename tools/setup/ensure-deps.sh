@@ -91,6 +91,12 @@ talvik_ensure_browser() {
   ) 9>"$dir/.install.lock"
 }
 
+# The engine line's test client: Debian's python3 with its python3-serial.
+talvik_ensure_pyserial() {
+  talvik_install_missing python3 python3-serial || return 1
+  /usr/bin/python3 -c 'import serial' 2>/dev/null
+}
+
 talvik_configure_and_build() {
   local preset=$1
   shift

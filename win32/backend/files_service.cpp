@@ -3,6 +3,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include "win32/backend/bridged_serial_port.h"
 #include "win32/backend/desktop_path.h"
 #include "win32/backend/handles.h"
 #include "win32/backend/wide_text.h"
@@ -45,6 +46,11 @@ platform::Handle FilesService::createFile(const char16_t* path, std::uint32_t ac
         SetLastError(ERROR_FILE_NOT_FOUND);
         return platform::kInvalidHandle;
     }
+    if (desktop.kind() == DesktopPath::Kind::SerialPort) {
+        if (const auto server = BridgedSerialPort::mappedServer(path)) {
+            return handle(BridgedSerialPort::open(*server));
+        }
+    }
     const wchar_t* file =
         desktop.kind() == DesktopPath::Kind::SerialPort ? desktop.get() : filePath(desktop);
     if (file == nullptr) {
@@ -55,6 +61,14 @@ platform::Handle FilesService::createFile(const char16_t* path, std::uint32_t ac
 
 bool FilesService::readFile(platform::Handle file, void* buffer, std::uint32_t toRead,
                             std::uint32_t* read) {
+    if (const auto port = BridgedSerialPort::find(native(file))) {
+        std::uint32_t got = 0;
+        const bool ok = port->read(buffer, toRead, &got);
+        if (read != nullptr) {
+            *read = got;
+        }
+        return ok;
+    }
     DWORD done = 0;
     const bool ok = ReadFile(native(file), buffer, toRead, &done, nullptr) != FALSE;
     if (read != nullptr) {
@@ -65,6 +79,14 @@ bool FilesService::readFile(platform::Handle file, void* buffer, std::uint32_t t
 
 bool FilesService::writeFile(platform::Handle file, const void* buffer, std::uint32_t toWrite,
                              std::uint32_t* written) {
+    if (const auto port = BridgedSerialPort::find(native(file))) {
+        std::uint32_t put = 0;
+        const bool ok = port->write(buffer, toWrite, &put);
+        if (written != nullptr) {
+            *written = put;
+        }
+        return ok;
+    }
     DWORD done = 0;
     const bool ok = WriteFile(native(file), buffer, toWrite, &done, nullptr) != FALSE;
     if (written != nullptr) {

@@ -2,7 +2,8 @@
 // The file service on the desktop's file system, with handheld paths turned into desktop ones
 // (desktop_path.h).
 //
-// Devices: "COMn:" opens the desktop's serial port n. The handheld's other stream devices
+// Devices: "COMn:" opens the desktop's serial port n, or the RFC 2217 port the machine's
+// registry maps the name to (bridged_serial_port.h). The handheld's other stream devices
 // ("PWB1:", the update hold device, among them) do not exist on a desktop: opening one fails
 // with kErrorFileNotFound, so a caller that skips the device when it does not open does so.
 //

@@ -1,5 +1,7 @@
 #include "win32/backend/kernel_service.h"
 
+#include "win32/backend/bridged_serial_port.h"
+
 #include <new>
 
 #include "win32/backend/handles.h"
@@ -50,6 +52,9 @@ bool KernelService::closeHandle(platform::Handle handle) {
     if (!handle.valid()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return false;
+    }
+    if (BridgedSerialPort::close(native(handle))) {
+        return true;
     }
     eventData_.detach(native(handle));
     return CloseHandle(native(handle)) != FALSE;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "win32/backend/bridged_serial_port.h"
 #include "win32/backend/handles.h"
 
 namespace win32 {
@@ -68,6 +69,9 @@ void toDesktop(const platform::Dcb& from, DCB* to) {
 }  // namespace
 
 bool SerialService::getCommState(platform::Handle port, platform::Dcb* dcb) {
+    if (const auto p = BridgedSerialPort::find(native(port))) {
+        return dcb != nullptr && p->getCommState(dcb);
+    }
     DCB desktop{};
     desktop.DCBlength = sizeof desktop;
     if (dcb == nullptr || GetCommState(native(port), &desktop) == FALSE) {
@@ -78,6 +82,9 @@ bool SerialService::getCommState(platform::Handle port, platform::Dcb* dcb) {
 }
 
 bool SerialService::setCommState(platform::Handle port, const platform::Dcb& dcb) {
+    if (const auto p = BridgedSerialPort::find(native(port))) {
+        return p->setCommState(dcb);
+    }
     DCB desktop{};
     desktop.DCBlength = sizeof desktop;
     if (GetCommState(native(port), &desktop) == FALSE) {
@@ -88,6 +95,9 @@ bool SerialService::setCommState(platform::Handle port, const platform::Dcb& dcb
 }
 
 bool SerialService::getCommTimeouts(platform::Handle port, platform::CommTimeouts* timeouts) {
+    if (const auto p = BridgedSerialPort::find(native(port))) {
+        return timeouts != nullptr && p->getCommTimeouts(timeouts);
+    }
     COMMTIMEOUTS desktop{};
     if (timeouts == nullptr || GetCommTimeouts(native(port), &desktop) == FALSE) {
         return false;
@@ -99,6 +109,9 @@ bool SerialService::getCommTimeouts(platform::Handle port, platform::CommTimeout
 }
 
 bool SerialService::setCommTimeouts(platform::Handle port, const platform::CommTimeouts& t) {
+    if (const auto p = BridgedSerialPort::find(native(port))) {
+        return p->setCommTimeouts(t);
+    }
     COMMTIMEOUTS desktop{t.readIntervalTimeout, t.readTotalTimeoutMultiplier,
                          t.readTotalTimeoutConstant, t.writeTotalTimeoutMultiplier,
                          t.writeTotalTimeoutConstant};
@@ -106,10 +119,16 @@ bool SerialService::setCommTimeouts(platform::Handle port, const platform::CommT
 }
 
 bool SerialService::setCommMask(platform::Handle port, std::uint32_t mask) {
+    if (const auto p = BridgedSerialPort::find(native(port))) {
+        return p->setCommMask(mask);
+    }
     return SetCommMask(native(port), mask) != FALSE;
 }
 
 bool SerialService::getCommMask(platform::Handle port, std::uint32_t* mask) {
+    if (const auto p = BridgedSerialPort::find(native(port))) {
+        return mask != nullptr && p->getCommMask(mask);
+    }
     DWORD desktop = 0;
     if (mask == nullptr || GetCommMask(native(port), &desktop) == FALSE) {
         return false;
@@ -119,6 +138,9 @@ bool SerialService::getCommMask(platform::Handle port, std::uint32_t* mask) {
 }
 
 bool SerialService::getCommModemStatus(platform::Handle port, std::uint32_t* status) {
+    if (const auto p = BridgedSerialPort::find(native(port))) {
+        return status != nullptr && p->getCommModemStatus(status);
+    }
     DWORD desktop = 0;
     if (status == nullptr || GetCommModemStatus(native(port), &desktop) == FALSE) {
         return false;
@@ -128,16 +150,25 @@ bool SerialService::getCommModemStatus(platform::Handle port, std::uint32_t* sta
 }
 
 bool SerialService::escapeCommFunction(platform::Handle port, std::uint32_t function) {
+    if (const auto p = BridgedSerialPort::find(native(port))) {
+        return p->escapeCommFunction(function);
+    }
     return EscapeCommFunction(native(port), function) != FALSE;
 }
 
 bool SerialService::setupComm(platform::Handle port, std::uint32_t inQueue,
                               std::uint32_t outQueue) {
+    if (const auto p = BridgedSerialPort::find(native(port))) {
+        return p->setupComm(inQueue, outQueue);
+    }
     return SetupComm(native(port), inQueue, outQueue) != FALSE;
 }
 
 bool SerialService::clearCommError(platform::Handle port, std::uint32_t* errors,
                                    platform::ComStat* status) {
+    if (const auto p = BridgedSerialPort::find(native(port))) {
+        return p->clearCommError(errors, status);
+    }
     DWORD desktopErrors = 0;
     COMSTAT desktop{};
     if (ClearCommError(native(port), &desktopErrors, &desktop) == FALSE) {
@@ -153,6 +184,9 @@ bool SerialService::clearCommError(platform::Handle port, std::uint32_t* errors,
 }
 
 bool SerialService::purgeComm(platform::Handle port, std::uint32_t flags) {
+    if (const auto p = BridgedSerialPort::find(native(port))) {
+        return p->purgeComm(flags);
+    }
     return PurgeComm(native(port), flags) != FALSE;
 }
 

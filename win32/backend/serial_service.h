@@ -1,5 +1,7 @@
 #pragma once
-// Serial ports on the desktop's comm API: the port ("COM3:") is opened by the file service,
+// Serial ports on the desktop's comm API, or over RFC 2217 for a port the machine's registry
+// maps to a com port server (bridged_serial_port.h): the port ("COM3:") is opened by the file
+// service,
 // and each call here is the desktop's, with the line settings, time-outs and queue state
 // translated between the platform's records and the desktop's. Time-outs, the event mask,
 // modem status bits, escape functions (kSetRts ... kClrDtr) and purge flags have the same

@@ -6,20 +6,23 @@
 // lacks, the call does the nearest desktop thing, and never reports success for an effect the
 // caller relies on and did not get; each service's header says what it does:
 //   kernel_service.h     thread priorities, the events' data values
-//   files_service.h      handheld paths, "COMn:" as the desktop's ports, "PWB1:" and the other
-//                        handheld devices missing
+//   files_service.h      handheld paths, "COMn:" as the desktop's ports (or RFC 2217 ports,
+//                        bridged_serial_port.h), "PWB1:" and the other handheld devices missing
 //   debug_service.h      OutputDebugString and the log file beside the program
 //   shell_service.h      menu bars, full-screen dialogs and their Done or X button, full screen
 //   storage_service.h    the desktop's volumes as the storage manager's stores
 //   device_io_service.h  no kernel I/O controls of the handheld's platform
-//   physical_memory_service.h  no device registers (the button state register)
+//   physical_memory_service.h  no device registers (the button state register, but for the
+//                        simulator's device connection)
 //   keyboard_service.h   SendInput
 //   gdi_service.h        drawing into a window on the screen when the call returns
 //   windows_service.h    dialogs of the desktop's class, the window slots, display settings
 //   rapi_binding.h       the imported "RAPI.dll"
 // The key-binding driver of the handheld (which starts the program a hardware key is bound to)
 // has no desktop counterpart: the programs' bindings are written to and restored in the
-// registry as on the handheld, and no key starts a program.
+// registry as on the handheld, and no key starts a program, unless the stand-in QXAPI.dll holds
+// the simulator's device connection: its key driver then starts what the simulated handheld's
+// keys are bound to (win32/standins/device_connection.h).
 #include <windows.h>
 
 #include "platform/system.h"

@@ -18,3 +18,7 @@ TALVIK_QXAPI_API std::uint32_t QXSetGPIOPull(std::uint32_t line, std::uint32_t m
 TALVIK_QXAPI_API std::uint32_t QXSetGPIOSuspend(std::uint32_t line, std::uint32_t mode);
 TALVIK_QXAPI_API std::uint32_t QXGetI2CRegister(std::uint8_t* buffer, std::uint32_t length);
 TALVIK_QXAPI_API std::uint32_t QXSetPower(std::uint32_t mode);
+
+// Not the maker's: the button state register the simulator's device connection keeps, for the
+// backend's physical memory service; null without the connection.
+TALVIK_QXAPI_API volatile std::uint32_t* TalvikButtonRegister();

@@ -17,6 +17,10 @@
 // they refuse (a null pointer, an unknown mode, more or less than one line); QXGetI2CRegister 0
 // with the register in the third byte, 1 for bad arguments, 2 when no pod answers. One named
 // mutex of the session serialises the calls of every process.
+//
+// With the simulator's device connection named there ("Device" = "127.0.0.1:N", the address
+// `talvik-sim --device-port` prints), every call is made on the simulated handheld's pod lines
+// instead (device_connection.h), which also bring the button state register and the keys.
 #define TALVIK_BUILDING_QXAPI
 #include "win32/standins/qxapi_exports.h"
 
@@ -25,6 +29,9 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <optional>
+
+#include "win32/standins/device_connection.h"
 
 namespace {
 
@@ -197,6 +204,9 @@ std::uint32_t setMode(const wchar_t* name, const char* function, std::uint32_t l
 }  // namespace
 
 std::uint32_t QXGetGPIO(std::uint32_t* levels) {
+    if (const auto remote = win32::standins::device::getGpio(levels)) {
+        return *remote;
+    }
     State state;
     if (levels == nullptr) {
         state.log("QXGetGPIO(null) = 0");
@@ -212,26 +222,44 @@ std::uint32_t QXGetGPIO(std::uint32_t* levels) {
 }
 
 std::uint32_t QXSetGPIO(std::uint32_t value, std::uint32_t mask) {
+    if (const auto remote = win32::standins::device::setGpio(value, mask)) {
+        return *remote;
+    }
     return setMasked(L"Latches", "QXSetGPIO", value, mask);
 }
 
 std::uint32_t QXSetGPIODirection(std::uint32_t value, std::uint32_t mask) {
+    if (const auto remote = win32::standins::device::setGpioDirection(value, mask)) {
+        return *remote;
+    }
     return setMasked(L"Directions", "QXSetGPIODirection", value, mask);
 }
 
 std::uint32_t QXSetGPIOAltState(std::uint32_t value, std::uint32_t mask) {
+    if (const auto remote = win32::standins::device::setGpioAltState(value, mask)) {
+        return *remote;
+    }
     return setMasked(L"Alternates", "QXSetGPIOAltState", value, mask);
 }
 
 std::uint32_t QXSetGPIOPull(std::uint32_t line, std::uint32_t mode) {
+    if (const auto remote = win32::standins::device::setGpioPull(line, mode)) {
+        return *remote;
+    }
     return setMode(L"Pulls", "QXSetGPIOPull", line, mode, isOneOf(kPullModes, mode));
 }
 
 std::uint32_t QXSetGPIOSuspend(std::uint32_t line, std::uint32_t mode) {
+    if (const auto remote = win32::standins::device::setGpioSuspend(line, mode)) {
+        return *remote;
+    }
     return setMode(L"Suspends", "QXSetGPIOSuspend", line, mode, isOneOf(kSuspendModes, mode));
 }
 
 std::uint32_t QXGetI2CRegister(std::uint8_t* buffer, std::uint32_t length) {
+    if (const auto remote = win32::standins::device::getI2CRegister(buffer, length)) {
+        return *remote;
+    }
     State state;
     std::uint32_t result = kI2CDone;
     if (buffer == nullptr || length != 3 || buffer[0] != 0x20 || buffer[1] != 0x00) {
@@ -259,6 +287,9 @@ std::uint32_t QXGetI2CRegister(std::uint8_t* buffer, std::uint32_t length) {
 }
 
 std::uint32_t QXSetPower(std::uint32_t mode) {
+    if (const auto remote = win32::standins::device::setPower(mode)) {
+        return *remote;
+    }
     State state;
     state.setWord(L"Power", mode);
     char text[kLineCapacity];
@@ -266,4 +297,8 @@ std::uint32_t QXSetPower(std::uint32_t mode) {
                   static_cast<unsigned>(kDone));
     state.log(text);
     return kDone;
+}
+
+volatile std::uint32_t* TalvikButtonRegister() {
+    return win32::standins::device::buttonRegister();
 }

@@ -13,6 +13,7 @@ enum class KeyPressOutcome {
     NoBinding,         // neither binding names a program: nothing happened
     StartFailed,       // a binding names a program that cannot start (missing, not a program)
     KeyboardDisabled,  // the keyboard is locked ("ControlPanel\Keybd" "Disabled" set)
+    HandedOutside,     // a key driver outside the simulation took the press
 };
 
 struct KeyPressRecord {

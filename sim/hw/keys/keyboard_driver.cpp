@@ -34,13 +34,18 @@ bool KeyboardDriver::press(std::uint32_t key) {
     showHeldKey();
     KeyPressRecord record;
     record.key = key;
-    if (keyboardDisabled()) {
+    if (outside_ != nullptr) {
+        record.outcome = KeyPressOutcome::HandedOutside;
+    } else if (keyboardDisabled()) {
         record.outcome = KeyPressOutcome::KeyboardDisabled;
     } else {
         startBoundProgram(record);
     }
     record.time = scheduler_.now();
     presses_.add(std::move(record));
+    if (outside_ != nullptr) {
+        outside_->keyChanged(key, true, register_.value());
+    }
     return true;
 }
 
@@ -51,6 +56,9 @@ bool KeyboardDriver::release(std::uint32_t key) {
     std::erase(down_, key);
     scheduler_.disarm(*releaseTimers_[key]);
     showHeldKey();
+    if (outside_ != nullptr) {
+        outside_->keyChanged(key, false, register_.value());
+    }
     return true;
 }
 

@@ -17,6 +17,11 @@
 //
 // Control face (tests, scenarios, the simulator's page): press, release, hold for a time. A
 // press of a key already down, or a release of a key that is up, does nothing and says so.
+//
+// Outside face (the simulator's device connection): a key driver outside the simulation can
+// take the keys over. While one is attached it hears every key going down and up, with the
+// register's value after the change, and starts the bound programs itself on its own machine;
+// a press then starts nothing here and is recorded as handed outside.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -34,6 +39,12 @@
 #include "sim/registry/registry_store.h"
 
 namespace sim::hw {
+
+class OutsideKeyDriver {
+public:
+    virtual ~OutsideKeyDriver() = default;
+    virtual void keyChanged(std::uint32_t key, bool down, std::uint32_t registerValue) = 0;
+};
 
 class KeyboardDriver {
 public:
@@ -56,6 +67,11 @@ public:
     // Presses the key now and releases it `duration` later in virtual time; false as press.
     bool hold(std::uint32_t key, kernel::Micros duration);
 
+    // At most one; null to start the bound programs here again. It must stay alive while
+    // attached.
+    void attachOutsideDriver(OutsideKeyDriver* driver) { outside_ = driver; }
+    OutsideKeyDriver* outsideDriver() const { return outside_; }
+
     bool isDown(std::uint32_t key) const;
     // The key the register shows, or nothing while no key is down.
     std::optional<std::uint32_t> heldKey() const;
@@ -76,6 +92,7 @@ private:
     std::vector<std::uint32_t> down_;
     std::array<std::unique_ptr<kernel::CallbackTimer>, kHardwareKeyCount> releaseTimers_;
     records::RecordRing<KeyPressRecord> presses_{kPressesKept};
+    OutsideKeyDriver* outside_ = nullptr;
 };
 
 }  // namespace sim::hw

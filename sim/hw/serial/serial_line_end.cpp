@@ -8,14 +8,15 @@
 namespace sim::hw {
 namespace {
 
-constexpr std::uint64_t kBitMicros = kBitsPerByte * kernel::kMicrosPerSecond;
-
 // Enough wire for a few long packets in flight before the queue needs to grow.
 constexpr std::size_t kInitialWire = 1024;
 
-// When byte `index` (from 1) of a run that started at `start` has left.
-kernel::Micros leaves(kernel::Micros start, std::uint64_t index, std::uint32_t rate) {
-    return start + (index * kBitMicros + rate - 1) / rate;
+// When byte `index` (from 1) of a run that started at `start` has left, each byte taking
+// `halfBits` half bits.
+kernel::Micros leaves(kernel::Micros start, std::uint64_t index, std::uint32_t rate,
+                      std::uint32_t halfBits) {
+    const std::uint64_t halfRate = 2ull * rate;
+    return start + (index * halfBits * kernel::kMicrosPerSecond + halfRate - 1) / halfRate;
 }
 
 // A byte read at the wrong rate: deterministic, and never the byte that was sent (its top bit
@@ -37,6 +38,12 @@ SerialLineEnd::~SerialLineEnd() {
 void SerialLineEnd::setRate(std::uint32_t baud) {
     if (baud != 0) {
         rate_ = baud;
+    }
+}
+
+void SerialLineEnd::setFrame(const SerialFrame& frame) {
+    if (frame.dataBits >= 5 && frame.dataBits <= 8) {
+        frame_ = frame;
     }
 }
 
@@ -64,7 +71,8 @@ bool SerialLineEnd::dsr() const {
 
 SerialLineEnd::RunPosition SerialLineEnd::nextPosition() const {
     const kernel::Micros now = scheduler_.now();
-    const bool continues = runBytes_ > 0 && now <= sendingUntil_ && rate_ == runRate_;
+    const bool continues =
+        runBytes_ > 0 && now <= sendingUntil_ && rate_ == runRate_ && frame_ == runFrame_;
     if (continues) {
         return {runStart_, runBytes_};
     }
@@ -79,11 +87,12 @@ kernel::Micros SerialLineEnd::send(std::span<const std::uint8_t> bytes) {
     runStart_ = position.start;
     runBytes_ = position.sent;
     runRate_ = rate_;
+    runFrame_ = frame_;
     trace_.record(position.sent == 0 ? position.start : sendingUntil_, direction_, bytes);
     for (std::uint8_t value : bytes) {
         ++runBytes_;
-        sendingUntil_ = leaves(runStart_, runBytes_, runRate_);
-        wire_.pushGrowing({sendingUntil_, runRate_, value});
+        sendingUntil_ = leaves(runStart_, runBytes_, runRate_, runFrame_.halfBits());
+        wire_.pushGrowing({sendingUntil_, runRate_, runFrame_, value});
     }
     if (!timer_.armed()) {
         scheduler_.arm(timer_, wire_.front().arrival);
@@ -103,12 +112,14 @@ std::size_t SerialLineEnd::bytesLeavingBy(std::size_t count, kernel::Micros dead
     if (deadline < position.start) {
         return 0;
     }
-    // Byte k leaves by the deadline when k x bit time <= (deadline - start) x rate.
+    // Byte k leaves by the deadline when k x its half bits x 1'000'000 <= (deadline - start) x
+    // twice the rate.
     const std::uint64_t span = deadline - position.start;
-    if (span > std::numeric_limits<std::uint64_t>::max() / rate_) {
+    const std::uint64_t halfRate = 2ull * rate_;
+    if (span > std::numeric_limits<std::uint64_t>::max() / halfRate) {
         return count;
     }
-    const std::uint64_t last = span * rate_ / kBitMicros;
+    const std::uint64_t last = span * halfRate / (frame_.halfBits() * kernel::kMicrosPerSecond);
     if (last <= position.sent) {
         return 0;
     }
@@ -151,9 +162,9 @@ void SerialLineEnd::deliverDue() {
 
 void SerialLineEnd::accept(const WireByte& byte) {
     lastArrival_ = scheduler_.now();
-    std::uint8_t value = byte.value;
-    if (byte.rate != rate_) {
-        value = garble(value);
+    std::uint8_t value = static_cast<std::uint8_t>(byte.value & frame_.dataMask());
+    if (byte.rate != rate_ || byte.frame != frame_) {
+        value = garble(byte.value);
         errors_ |= platform::kCeFrame;
     }
     if (!received_.push(value)) {

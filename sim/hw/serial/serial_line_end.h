@@ -3,13 +3,15 @@
 // plus what the handheld's port driver needs beyond it (queue size, line errors, bytes still on
 // the wire, aborting a send).
 //
-// The end transmits: a send goes on the wire at this end's rate, 10 bits a byte, after whatever
-// is still going out. Byte k (counted from 1) of a run of back-to-back bytes leaves, and arrives
-// at the peer, at start + ceil(k x 10'000'000 / rate) microseconds, so long runs keep their
-// exact timing; a scheduler timer delivers each byte at that time. A run ends when the wire goes
-// idle or the rate changes. The end also receives: bytes land in a fixed receive queue (4096
-// bytes unless resized); a byte sent at another rate than this end's arrives garbled (a frame
-// error), and one that finds the queue full is lost (an overrun).
+// The end transmits: a send goes on the wire at this end's rate and frame (10 bits a byte for
+// 8 data bits, no parity, one stop bit), after whatever is still going out. Byte k (counted from
+// 1) of a run of back-to-back bytes leaves, and arrives at the peer, at start + ceil(k x bits x
+// 1'000'000 / rate) microseconds, so long runs keep their exact timing; a scheduler timer
+// delivers each byte at that time. A run ends when the wire goes idle or the rate or frame
+// changes. The end also receives: bytes land in a fixed receive queue (4096 bytes unless
+// resized), keeping the data bits of this end's frame; a byte sent at another rate or in another
+// frame than this end's arrives garbled (a frame error), and one that finds the queue full is
+// lost (an overrun).
 //
 // Control lines are instant: raising RTS or DTR tells the peer's listener at once that its CTS
 // or DSR changed. Listeners are called inside the simulation and may send, receive or change
@@ -19,6 +21,7 @@
 #include <span>
 
 #include "sim/hw/serial/serial_end.h"
+#include "sim/hw/serial/serial_frame.h"
 #include "sim/hw/serial/serial_ring.h"
 #include "sim/hw/serial/serial_trace.h"
 #include "sim/kernel/scheduler.h"
@@ -27,7 +30,6 @@
 namespace sim::hw {
 
 inline constexpr std::size_t kDefaultReceiveQueue = 4096;
-inline constexpr std::uint32_t kBitsPerByte = 10;
 
 class SerialLineEnd final : public SerialEnd {
 public:
@@ -39,6 +41,9 @@ public:
     // A rate of 0 is ignored: no byte could ever leave.
     void setRate(std::uint32_t baud) override;
     std::uint32_t rate() const override { return rate_; }
+    // A frame of other than 5 to 8 data bits is ignored.
+    void setFrame(const SerialFrame& frame);
+    const SerialFrame& frame() const { return frame_; }
     void setRts(bool high) override;
     bool rts() const override { return rts_; }
     void setDtr(bool high) override;
@@ -74,6 +79,7 @@ private:
     struct WireByte {
         kernel::Micros arrival = 0;
         std::uint32_t rate = 0;
+        SerialFrame frame;
         std::uint8_t value = 0;
     };
     // Where the next byte sent would fall: the run it belongs to and its place in it.
@@ -105,6 +111,7 @@ private:
     SerialLineEnd* peer_ = nullptr;
     SerialEndListener* listener_ = nullptr;
     std::uint32_t rate_ = 9600;
+    SerialFrame frame_;
     bool rts_ = false;
     bool dtr_ = false;
 
@@ -112,6 +119,7 @@ private:
     SerialRing<WireByte> wire_;
     kernel::Micros runStart_ = 0;
     std::uint32_t runRate_ = 0;
+    SerialFrame runFrame_;
     std::uint64_t runBytes_ = 0;
     kernel::Micros sendingUntil_ = 0;
     ArrivalTimer timer_{*this};

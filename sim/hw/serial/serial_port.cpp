@@ -20,6 +20,15 @@ bool validDcb(const platform::Dcb& dcb) {
            dcb.dtrControl <= platform::kDtrControlHandshake;
 }
 
+SerialFrame frameOf(const platform::Dcb& dcb) {
+    constexpr SerialParity kParities[] = {SerialParity::None, SerialParity::Odd,
+                                          SerialParity::Even, SerialParity::Mark,
+                                          SerialParity::Space};
+    constexpr SerialStopBits kStops[] = {SerialStopBits::One, SerialStopBits::OneAndHalf,
+                                         SerialStopBits::Two};
+    return {dcb.byteSize, kParities[dcb.parityMode], kStops[dcb.stopBits]};
+}
+
 // Under handshake (or toggle) control the driver owns the line, so escapes may not move it.
 bool rtsUnderControl(const platform::Dcb& dcb) {
     return dcb.rtsControl == platform::kRtsControlHandshake ||
@@ -42,13 +51,14 @@ std::uint32_t SerialPort::open(std::uint32_t /*access*/, std::uint32_t /*share*/
     if (const std::uint32_t error = faults_.take(SerialCall::Open)) {
         return error;
     }
-    if (open_) {
+    if (open_ || lent_) {
         return platform::kErrorAccessDenied;
     }
     open_ = true;
     end_.discardReceived();
     end_.takeErrors();
     end_.setRate(dcb_.baudRate);
+    applyFrame();
     applyLines();
     *stream = std::make_shared<SerialPortObject>(*this);
     return platform::kErrorSuccess;
@@ -58,6 +68,34 @@ void SerialPort::release() {
     open_ = false;
     end_.setRts(false);
     end_.setDtr(false);
+}
+
+bool SerialPort::lendEnd(SerialEndListener& holder) {
+    if (open_ || lent_) {
+        return false;
+    }
+    lent_ = true;
+    end_.setListener(&holder);
+    return true;
+}
+
+void SerialPort::takeEndBack() {
+    if (!lent_) {
+        return;
+    }
+    lent_ = false;
+    end_.setListener(this);
+    end_.setRts(false);
+    end_.setDtr(false);
+    end_.abortSending();
+    end_.discardReceived();
+    end_.takeErrors();
+    end_.setRate(dcb_.baudRate);
+    applyFrame();
+}
+
+void SerialPort::applyFrame() {
+    end_.setFrame(frameOf(dcb_));
 }
 
 void SerialPort::applyLines() {
@@ -83,6 +121,7 @@ std::uint32_t SerialPort::setCommState(const platform::Dcb& dcb) {
     }
     dcb_ = dcb;
     end_.setRate(dcb_.baudRate);
+    applyFrame();
     applyLines();
     return platform::kErrorSuccess;
 }

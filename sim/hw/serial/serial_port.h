@@ -11,6 +11,9 @@
 // and its writes return at once with their bytes on the wire.
 //
 // Control face, for tests: the faults, the line end, and the settings as the port holds them.
+//
+// Outside host face (the simulator's serial bridge): the port can lend the line's host end to a
+// host outside the simulation, which then drives the line itself while the port stands aside.
 #include <cstdint>
 #include <memory>
 
@@ -38,7 +41,8 @@ public:
                        std::shared_ptr<kernel::StreamObject>* stream) override;
 
     std::uint32_t getCommState(platform::Dcb* dcb);
-    // Sets the rate of the line end; RTS and DTR "enable" raise the line, "disable" drops it.
+    // Sets the rate and frame of the line end; RTS and DTR "enable" raise the line, "disable"
+    // drops it.
     std::uint32_t setCommState(const platform::Dcb& dcb);
     std::uint32_t getCommTimeouts(platform::CommTimeouts* timeouts);
     std::uint32_t setCommTimeouts(const platform::CommTimeouts& timeouts);
@@ -59,6 +63,16 @@ public:
     std::uint32_t write(kernel::SimThread& caller, const void* buffer, std::uint32_t count,
                         std::uint32_t* done);
 
+    // Lends the line's host end to `holder`, a host outside the simulation: it hears the end
+    // instead of the port and drives its lines and bytes, and the port cannot be opened until
+    // the end is taken back (kErrorAccessDenied, as for a second open). False, with nothing
+    // changed, while the port is open or the end is lent already.
+    bool lendEnd(SerialEndListener& holder);
+    // Takes the end back from its holder: the lines drop, what is queued or on the way either
+    // way is dropped, and the end takes the port's rate and frame again.
+    void takeEndBack();
+    bool endLent() const { return lent_; }
+
     SerialPortFaults& faults() { return faults_; }
     SerialLineEnd& end() { return end_; }
     bool isOpen() const { return open_; }
@@ -73,6 +87,7 @@ private:
     void bytesArrived() override;
     void modemLinesChanged() override;
     void applyLines();
+    void applyFrame();
     // Blocks `caller` until `event` is set or `deadline`; false when the wait cannot block (the
     // driver) or the thread is being ended.
     bool waitFor(kernel::SimThread& caller, kernel::Event* event, kernel::Micros deadline,
@@ -85,6 +100,7 @@ private:
     platform::CommTimeouts timeouts_;
     std::uint32_t mask_ = 0;
     bool open_ = false;
+    bool lent_ = false;
     // Set by the line: a byte arrived; CTS or DSR changed.
     kernel::Event arrived_{true, false};
     kernel::Event linesChanged_{true, false};

@@ -180,5 +180,88 @@ TEST_F(RemoteOperationsTest, RegistryValuesRoundTripUnderTheHandheldsLocalMachin
         sim.pc().registry().keyExists(registry::RegistryRoot::kLocalMachine, u"Software\\Veltra"));
 }
 
+TEST_F(RemoteOperationsTest, LibrarysOtherFileCallsDeleteFindCopyAndTellAttributes) {
+    memory(sim.handheld()).writeFile(u"\\Temp\\a.txt", std::string_view("alpha"));
+    memory(sim.handheld()).writeFile(u"\\Temp\\B.TXT", std::string_view("beta"));
+    memory(sim.handheld()).writeFile(u"\\Temp\\c.bin", std::string_view("gamma"));
+    std::vector<std::u16string> found;
+    std::vector<std::uint64_t> sizes;
+    std::uint32_t folderAttributes = 0, missingAttributes = 0, missingError = 0;
+    bool copied = false, refused = true, deleted = false, deletedAgain = true;
+    std::uint32_t refusedError = 0, deletedAgainError = 0;
+    runOnPc([&](platform::System& system) {
+        ASSERT_TRUE(connect(system));
+        auto& r = static_cast<RapiService&>(system.rapi());
+        std::vector<fs::DirectoryEntry> entries;
+        ASSERT_TRUE(r.CeFindAllFiles(u"\\Temp\\*.txt", &entries));
+        for (const auto& entry : entries) {
+            found.push_back(entry.name);
+            sizes.push_back(entry.size);
+        }
+        folderAttributes = r.CeGetFileAttributes(u"\\Temp");
+        missingAttributes = r.CeGetFileAttributes(u"\\Temp\\none");
+        missingError = r.CeGetLastError();
+        copied = r.CeCopyFile(u"\\Temp\\c.bin", u"\\Storage Card\\c.bin", true);
+        refused = r.CeCopyFile(u"\\Temp\\a.txt", u"\\Temp\\c.bin", true);
+        refusedError = r.CeGetLastError();
+        deleted = r.CeDeleteFile(u"\\Temp\\a.txt");
+        deletedAgain = r.CeDeleteFile(u"\\Temp\\a.txt");
+        deletedAgainError = r.CeGetLastError();
+    });
+    EXPECT_EQ(found, (std::vector<std::u16string>{u"a.txt", u"B.TXT"}));
+    EXPECT_EQ(sizes, (std::vector<std::uint64_t>{5, 4}));
+    EXPECT_NE(folderAttributes & platform::kFileAttributeDirectory, 0u);
+    EXPECT_EQ(missingAttributes, platform::kInvalidFileAttributes);
+    EXPECT_EQ(missingError, platform::kErrorFileNotFound);
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(sim.handheld().devices()->card.files().readFile(u"\\c.bin"),
+              std::vector<std::uint8_t>({'g', 'a', 'm', 'm', 'a'}));
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refusedError, platform::kErrorFileExists);
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(deletedAgain);
+    EXPECT_EQ(deletedAgainError, platform::kErrorFileNotFound);
+    EXPECT_FALSE(memory(sim.handheld()).exists(u"\\Temp\\a.txt"));
+}
+
+TEST_F(RemoteOperationsTest, StoresSpaceIsTheStorageManagers) {
+    hw::MemoryCard& card = sim.handheld().devices()->card;
+    card.setFreeBytes(12345);
+    std::uint64_t storeSize = 0, storeFree = 0, cardFree = 0, cardTotal = 0, cardTotalFree = 0;
+    bool noFolder = true;
+    std::uint32_t noFolderError = 0;
+    runOnPc([&](platform::System& system) {
+        ASSERT_TRUE(connect(system));
+        auto& r = static_cast<RapiService&>(system.rapi());
+        ASSERT_TRUE(r.CeGetStoreInformation(&storeSize, &storeFree));
+        ASSERT_TRUE(r.CeGetDiskFreeSpaceEx(u"\\Storage Card", &cardFree, &cardTotal,
+                                           &cardTotalFree));
+        noFolder = r.CeGetDiskFreeSpaceEx(u"\\Nowhere", nullptr, nullptr, nullptr);
+        noFolderError = r.CeGetLastError();
+    });
+    EXPECT_EQ(storeSize, hw::StorageManager::kBuiltInSectorCount * 512);
+    EXPECT_EQ(storeFree, hw::StorageManager::kBuiltInFreeBytes);
+    EXPECT_EQ(cardFree, 12345u);
+    EXPECT_EQ(cardTotalFree, 12345u);
+    EXPECT_EQ(cardTotal, card.totalBytes());
+    EXPECT_FALSE(noFolder);
+    EXPECT_EQ(noFolderError, platform::kErrorPathNotFound);
+}
+
+TEST_F(RemoteOperationsTest, LibrarysOtherCallsFailWhileTheLinkIsDown) {
+    memory(sim.handheld()).writeFile(u"\\Temp\\a.txt", std::string_view("alpha"));
+    bool deleted = true;
+    std::uint32_t error = 0;
+    runOnPc([&](platform::System& system) {
+        ASSERT_TRUE(connect(system));
+        sim.cradleLink().uncradle();
+        deleted = static_cast<RapiService&>(system.rapi()).CeDeleteFile(u"\\Temp\\a.txt");
+        error = system.rapi().CeGetLastError();
+    });
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(error, kErrorLinkDown);
+    EXPECT_TRUE(memory(sim.handheld()).exists(u"\\Temp\\a.txt"));
+}
+
 }  // namespace
 }  // namespace sim::link

@@ -196,5 +196,41 @@ TEST_F(KeyboardDriverTest, FactoryBindsEveryKeyToAShellApplet) {
     EXPECT_TRUE(registry().keyExists(RegistryRoot::kCurrentUser, kPressReleaseRootPath));
 }
 
+// Hears the keys as a key driver outside the simulation does.
+class OutsideKeys final : public OutsideKeyDriver {
+public:
+    void keyChanged(std::uint32_t key, bool down, std::uint32_t registerValue) override {
+        changes.push_back({key, down, registerValue});
+    }
+    struct Change {
+        std::uint32_t key;
+        bool down;
+        std::uint32_t registerValue;
+        friend bool operator==(const Change&, const Change&) = default;
+    };
+    std::vector<Change> changes;
+};
+
+TEST_F(KeyboardDriverTest, OutsideDriverTakesThePressesAndStartsNothingHere) {
+    bind(0, kProbePath, u"");
+    OutsideKeys outside;
+    keys().attachOutsideDriver(&outside);
+    ASSERT_TRUE(keys().hold(0, millis(100)));
+    ASSERT_TRUE(keys().press(2));
+    ASSERT_TRUE(keys().release(2));
+    sim.runFor(seconds(1));
+    EXPECT_TRUE(programsStarted().empty());
+    ASSERT_EQ(keys().presses().size(), 2u);
+    EXPECT_EQ(keys().presses()[0].outcome, KeyPressOutcome::HandedOutside);
+    EXPECT_EQ(outside.changes, (std::vector<OutsideKeys::Change>{
+                                   {0, true, 0}, {2, true, 2}, {2, false, 0}, {0, false, kNoKeyHeld}}));
+
+    keys().attachOutsideDriver(nullptr);
+    ASSERT_TRUE(keys().hold(0, millis(100)));
+    sim.runFor(seconds(1));
+    EXPECT_EQ(programsStarted(), (std::vector<std::string>{"probe"}));
+    EXPECT_EQ(outside.changes.size(), 4u);
+}
+
 }  // namespace
 }  // namespace sim::hw

@@ -186,6 +186,60 @@ TEST_F(SerialLineTest, BytesAtAnotherRateArriveGarbledButAsMany) {
     EXPECT_EQ(one.bytes, two.bytes);
 }
 
+TEST_F(SerialLineTest, FramesSetEachBytesWireTimeAndMustMatchAtBothEnds) {
+    struct Case {
+        SerialFrame sender;
+        SerialFrame receiver;
+        Micros lastOfFour;  // at 9600 baud
+        bool garbled;
+    };
+    const SerialFrame sevenEvenOne{7, SerialParity::Even, SerialStopBits::One};
+    const SerialFrame eightNoneTwo{8, SerialParity::None, SerialStopBits::Two};
+    const SerialFrame fiveNoneHalf{5, SerialParity::None, SerialStopBits::OneAndHalf};
+    const Case cases[] = {
+        // 10 bits a byte: 4 bytes take 40 bit times.
+        {kEightNoneOne, kEightNoneOne, 4167, false},
+        {sevenEvenOne, sevenEvenOne, 4167, false},
+        // 11 bits: 4583.3 us, rounded up.
+        {eightNoneTwo, eightNoneTwo, 4584, false},
+        // 7.5 bits: 3125 us.
+        {fiveNoneHalf, fiveNoneHalf, 3125, false},
+        {sevenEvenOne, kEightNoneOne, 4167, true},
+        {kEightNoneOne, eightNoneTwo, 4167, true},
+    };
+    const Bytes sent = {0x41, 0xC2, 0x1F, 0x7E};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.sender.halfBits() << " to " << c.receiver.halfBits());
+        kernel::Scheduler clock;
+        SerialLine wire(clock);
+        Recorder engine(clock, wire.device());
+        wire.host().setFrame(c.sender);
+        wire.device().setFrame(c.receiver);
+        EXPECT_EQ(wire.host().send(sent), c.lastOfFour);
+        clock.runUntilIdle(kernel::seconds(1));
+        ASSERT_EQ(engine.bytes.size(), sent.size());
+        EXPECT_EQ(engine.times.back(), c.lastOfFour);
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            // A receiver in the sender's frame keeps the data bits that frame carries.
+            const auto kept = static_cast<std::uint8_t>(sent[i] & c.receiver.dataMask());
+            EXPECT_EQ(engine.bytes[i] != kept, c.garbled) << i;
+        }
+        EXPECT_EQ(wire.device().takeErrors(), c.garbled ? platform::kCeFrame : 0u);
+    }
+    // A frame of 4 or 9 data bits cannot be set.
+    line.host().setFrame({4, SerialParity::None, SerialStopBits::One});
+    line.host().setFrame({9, SerialParity::None, SerialStopBits::One});
+    EXPECT_EQ(line.host().frame(), kEightNoneOne);
+}
+
+TEST_F(SerialLineTest, ChangingTheFrameStartsANewRun) {
+    Recorder engine(scheduler, line.device());
+    line.host().send(Bytes{0x01, 0x02});
+    // Queued behind the first two, at 11 bits a byte from where they end.
+    line.host().setFrame({8, SerialParity::Odd, SerialStopBits::One});
+    EXPECT_EQ(line.host().send(Bytes{0x03}), 2084u + 1146u);
+}
+
 TEST_F(SerialLineTest, FullReceiveQueueLosesTheBytesThatFindItFull) {
     line.device().setReceiveCapacity(4);
     line.host().send(counting(6));

@@ -385,6 +385,81 @@ TEST(SerialPortTest, PortOpensOnceAtATime) {
     });
 }
 
+// Stands in for a host outside the simulation holding the line's host end.
+class OutsideHost final : public SerialEndListener {
+public:
+    void bytesArrived() override { ++arrivals; }
+    void modemLinesChanged() override { ++lineChanges; }
+    int arrivals = 0;
+    int lineChanges = 0;
+};
+
+TEST(SerialPortTest, LentEndHearsTheLineAndKeepsThePortClosedUntilTakenBack) {
+    SerialTestHandheld handheld;
+    OutsideHost outside;
+    SerialLineEnd& end = handheld.port().end();
+    ASSERT_TRUE(handheld.port().lendEnd(outside));
+    EXPECT_FALSE(handheld.port().lendEnd(outside));
+    end.setRate(115200);
+    end.setFrame({7, SerialParity::Even, SerialStopBits::One});
+    end.setRts(true);
+    end.setDtr(true);
+    handheld.device().setRts(true);
+    handheld.sendAt(kernel::millis(1), 3);
+    handheld.run([&](platform::System& system) {
+        EXPECT_EQ(SerialTestHandheld::openPort(system), platform::kInvalidHandle);
+        EXPECT_EQ(system.kernel().getLastError(), platform::kErrorAccessDenied);
+    });
+    EXPECT_EQ(outside.lineChanges, 1);
+    EXPECT_EQ(outside.arrivals, 3);  // one a byte
+    EXPECT_EQ(end.available(), 3u);
+
+    handheld.port().takeEndBack();
+    // The outside host's lines, bytes and settings are gone; the port's are back.
+    EXPECT_FALSE(handheld.device().cts());
+    EXPECT_FALSE(handheld.device().dsr());
+    EXPECT_EQ(end.available(), 0u);
+    EXPECT_EQ(end.rate(), 9600u);
+    EXPECT_EQ(end.frame(), kEightNoneOne);
+    handheld.run([&](platform::System& system) {
+        platform::Handle port = SerialTestHandheld::openPort(system);
+        ASSERT_TRUE(port.valid());
+        // The port hears the line again, not the outside host.
+        handheld.device().setRts(false);
+        system.kernel().closeHandle(port);
+    });
+    EXPECT_EQ(outside.lineChanges, 1);
+}
+
+TEST(SerialPortTest, OpenPortCannotBeLent) {
+    SerialTestHandheld handheld;
+    OutsideHost outside;
+    handheld.run([&](platform::System& system) {
+        platform::Handle port = SerialTestHandheld::openPort(system);
+        ASSERT_TRUE(port.valid());
+        EXPECT_FALSE(handheld.port().lendEnd(outside));
+        system.kernel().closeHandle(port);
+        EXPECT_TRUE(handheld.port().lendEnd(outside));
+    });
+}
+
+TEST(SerialPortTest, LineSettingsSetTheEndsFrame) {
+    SerialTestHandheld handheld;
+    handheld.run([&](platform::System& system) {
+        platform::Handle port = SerialTestHandheld::openPort(system);
+        ASSERT_TRUE(port.valid());
+        platform::Dcb dcb;
+        ASSERT_TRUE(system.serial().getCommState(port, &dcb));
+        dcb.byteSize = 7;
+        dcb.parityMode = platform::kOddParity;
+        dcb.stopBits = platform::kTwoStopBits;
+        ASSERT_TRUE(system.serial().setCommState(port, dcb));
+        EXPECT_EQ(handheld.port().end().frame(),
+                  (SerialFrame{7, SerialParity::Odd, SerialStopBits::Two}));
+        system.kernel().closeHandle(port);
+    });
+}
+
 TEST(SerialPortTest, OpenFaultRefusesTheOpenWithItsCode) {
     SerialTestHandheld handheld;
     handheld.port().faults().failNext(SerialCall::Open, 1, platform::kErrorNotReady);
