@@ -103,12 +103,13 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
 
     web::EventHub events;
     web::SimDriver driver(*simulation, events, {options.pace});
-    web::WebServer server(driver, events);
+    web::WebServer server;
     std::string error;
-    if (!server.start(options.port, error)) {
+    if (!server.bind(options.port, error)) {
         errors << "talvik-sim: " << error << "\n";
         return 1;
     }
+    server.serve(driver, events);
     stopTarget = &driver;
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
