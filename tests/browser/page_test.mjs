@@ -4,11 +4,14 @@
 // scan key and read the text in the notes, then again with the keyboard; open the setup sheet,
 // change a setting on the General page and read the status line; tap a check box quickly many
 // times while a scan runs, and check every tap became a request and took effect; check that
-// the page shows exactly the machine's pixels; a screenshot of the page into the output folder.
+// the page shows exactly the machine's pixels; a page of another site
+// (another local port, and a name rebound to the loopback address) tries to drive the
+// simulator and changes nothing; a screenshot of the page into the output folder.
 //   node page_test.mjs TALVIK_SIM OUTPUT_DIR
 // Waits are time-outs on what the page shows, never fixed sleeps.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import { createServer as createHttpServer } from 'node:http';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -25,6 +28,9 @@ const kStep = 30_000;
 const kBarcode = 'TALVIK-0042';
 const kUpdated = 'Settings Updated.';
 const kCycleEnd = 3000;  // ms of virtual time
+// A name of another site that the browser resolves to the loopback address, as a hostile DNS
+// server would (DNS rebinding).
+const kRebound = 'attacker.example';
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -223,6 +229,73 @@ async function showsTheMachinesPixels(page) {
   }
 }
 
+// What a page of another site may try: a plain-text POST and a form, which the browser sends
+// without asking; a JSON POST, which it asks about first; a read of the devices.
+async function attackFrom(page, target) {
+  return page.evaluate(async (api) => {
+    const attempts = {
+      plainText: fetch(api + 'cradle', { method: 'POST', mode: 'no-cors',
+        headers: { 'Content-Type': 'text/plain' }, body: '{"connected":false}' }),
+      json: fetch(api + 'handheld/pod', { method: 'POST',
+        headers: { 'Content-Type': 'application/json' }, body: '{"fitted":false}' }),
+      read: fetch(api + 'devices').then((reply) => reply.json()),
+    };
+    const settled = {};
+    for (const [name, attempt] of Object.entries(attempts)) {
+      settled[name] = await attempt.then((reply) => reply.status ?? 'read', () => 'refused');
+    }
+    const form = document.createElement('form');
+    form.method = 'POST';
+    form.action = api + 'cradle';
+    form.enctype = 'text/plain';
+    const field = document.createElement('input');
+    field.name = '{"connected":false,"x":"';
+    field.value = '"}';
+    form.append(field);
+    document.body.append(form);
+    form.submit();
+    return settled;
+  }, target + 'api/');
+}
+
+async function otherSitesCannotDriveIt(page, browser, url) {
+  const before = await devices(page);
+  const hostile = createHttpServer((request, reply) => {
+    reply.writeHead(200, { 'Content-Type': 'text/html' });
+    reply.end('<!doctype html><title>another site</title><body></body>');
+  });
+  await new Promise((resolve) => hostile.listen(0, '127.0.0.1', resolve));
+  const other = await browser.newPage();
+  try {
+    // A page served from another local port.
+    await other.goto(`http://127.0.0.1:${hostile.address().port}/`);
+    const fromPort = await attackFrom(other, url);
+    await other.waitForLoadState();
+    if (fromPort.json !== 'refused' || fromPort.read !== 'refused') {
+      throw new Error('another local port was answered: ' + JSON.stringify(fromPort));
+    }
+    // The simulator's own address under a name of another site: no page loads from it (the
+    // browser gives up on the 421), and what is sent to it changes nothing.
+    const rebound = url.replace('127.0.0.1', kRebound);
+    const answer = await other.goto(rebound).catch(() => null);
+    if (answer !== null && answer.status() !== 421) {
+      throw new Error(`${rebound} was answered ${answer.status()}`);
+    }
+    await other.goto(`http://127.0.0.1:${hostile.address().port}/`);
+    await attackFrom(other, rebound);
+    await other.waitForLoadState();
+  } finally {
+    await other.close();
+    hostile.close();
+  }
+  const after = await devices(page);
+  delete before.time;
+  delete after.time;
+  if (JSON.stringify(after) !== JSON.stringify(before)) {
+    throw new Error('the devices changed: ' + JSON.stringify(before) + ' became ' + JSON.stringify(after));
+  }
+}
+
 async function main() {
   mkdirSync(outputDir, { recursive: true });
   const stateDir = mkdtempSync(join(tmpdir(), 'talvik-page-'));
@@ -234,7 +307,8 @@ async function main() {
   const results = { passed: 0, failed: 0 };
   try {
     const url = await address;
-    browser = await chromium.launch({ executablePath: kBrowser, args: root ? ['--no-sandbox'] : [] });
+    browser = await chromium.launch({ executablePath: kBrowser,
+      args: [`--host-resolver-rules=MAP ${kRebound} 127.0.0.1`, ...(root ? ['--no-sandbox'] : [])] });
     page = await browser.newPage({ viewport: { width: 1600, height: 1100 } });
     const pageErrors = [];
     page.on('pageerror', (error) => pageErrors.push(error.message));
@@ -251,7 +325,8 @@ async function main() {
       ['scan with the keyboard', scanWithKeyboard],
       ['change a setting on the General page', changeGeneralSetting],
       ['quick taps during a scan', quickTapsDuringAScan],
-      ['the page shows the machine\'s pixels', showsTheMachinesPixels]]) {
+      ['the page shows the machine\'s pixels', showsTheMachinesPixels],
+      ['other sites cannot drive it', (p) => otherSitesCannotDriveIt(p, browser, url)]]) {
       try {
         await step(page);
         console.log('ok: ' + name);
