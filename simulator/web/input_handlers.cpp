@@ -1,16 +1,15 @@
 #include "simulator/web/input_handlers.h"
 
-#include <array>
 #include <span>
 #include <string_view>
 
 #include "kit/kit_programs.h"
-#include "platform/windows.h"
 #include "sim/hw/devices/pod_lines.h"
 #include "sim/hw/engine/engine_decode_transfer.h"
 #include "sim/hw/engine/engine_symbologies.h"
 #include "sim/hw/keys/hardware_keys.h"
 #include "sim/ui/driver/operator.h"
+#include "simulator/screen_rotation.h"
 
 namespace simulator::web {
 
@@ -32,18 +31,6 @@ constexpr std::size_t kLongestLanguage = 8;
 constexpr std::uint64_t kLargestCoordinate = 0x7FFF;
 // Text typed in one request: a line or two, as a person types it between looks at the screen.
 constexpr std::size_t kLongestTyping = 256;
-
-struct Rotation {
-    std::uint64_t degrees;
-    std::uint32_t orientation;
-};
-
-constexpr std::array<Rotation, 4> kRotations = {{
-    {0, platform::kDmdo0},
-    {90, platform::kDmdo90},
-    {180, platform::kDmdo180},
-    {270, platform::kDmdo270},
-}};
 
 ApiReply bad(std::string_view error) {
     return ApiReply::error(400, error);
@@ -209,10 +196,8 @@ ApiReply postRotate(Simulation& simulation, const ApiRequest& request) {
     if (!request.body.readUnsigned("degrees", 0, 270, true, degrees, error)) {
         return bad(error);
     }
-    for (const Rotation& rotation : kRotations) {
-        if (rotation.degrees == *degrees) {
-            return operatorReply(sim::ui::Operator(*machine).rotate(rotation.orientation));
-        }
+    if (const auto orientation = orientationOfDegrees(*degrees)) {
+        return operatorReply(sim::ui::Operator(*machine).rotate(*orientation));
     }
     return bad("\"degrees\" must be 0, 90, 180 or 270");
 }

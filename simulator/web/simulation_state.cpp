@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sim/fs/host_folder_file_system.h"
+#include "simulator/screen_rotation.h"
 #include "simulator/web/file_tree.h"
 
 namespace simulator::web {
@@ -64,7 +65,9 @@ json devicesOf(Simulation& simulation) {
     Machine& handheld = simulation.handheld();
     json devices{{"format", kFormat}, {"cradled", simulation.cradleLink().cradled()}};
     for (Machine* machine : {&handheld, &simulation.pc()}) {
-        devices["rotation"][machine->name()] = machine->windows().display().orientation();
+        // In degrees, as a person reads the file; the display knows no other turn.
+        devices["rotation"][machine->name()] =
+            degreesOfOrientation(machine->windows().display().orientation()).value_or(0);
     }
     if (const sim::hw::PodLines* pod = handheld.podLines(); pod != nullptr) {
         devices["pod"] = {{"fitted", pod->podFitted()},
@@ -122,10 +125,11 @@ Result<void> restoreDevices(const json& devices, const std::filesystem::path& fo
     }
     Machine& handheld = simulation.handheld();
     for (Machine* machine : {&handheld, &simulation.pc()}) {
-        const auto orientation = devices.at("rotation").at(machine->name()).get<std::uint32_t>();
-        if (!machine->windows().rotate(orientation)) {
-            return host::fail("the " + machine->name() + "'s screen cannot turn to " +
-                              std::to_string(orientation));
+        const auto degrees = devices.at("rotation").at(machine->name()).get<std::uint32_t>();
+        const auto orientation = orientationOfDegrees(degrees);
+        if (!orientation || !machine->windows().rotate(*orientation)) {
+            return host::fail("the " + machine->name() + "'s screen cannot turn " +
+                              std::to_string(degrees) + " degrees");
         }
     }
     if (sim::hw::PodLines* pod = handheld.podLines(); pod != nullptr) {

@@ -229,6 +229,13 @@ TEST_F(StateFolderTest, UnreadableStateIsSetAsideAndTheBackupLoaded) {
              return at == std::string::npos ? std::string()
                                             : text.replace(at, 15, "\"cradled\": \"yes\"");
          }},
+        {"a turn the screen cannot take", "devices.json",
+         [](const std::string& saved) {
+             std::string text = saved;
+             const auto at = text.find("\"handheld\": 0");
+             return at == std::string::npos ? std::string()
+                                            : text.replace(at, 13, "\"handheld\": 45");
+         }},
         {"the PC's files missing", "pc/files", nullptr},
     };
     for (const Corruption& corruption : cases) {
