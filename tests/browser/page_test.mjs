@@ -1,12 +1,13 @@
 // The simulator's page as a person uses it, in headless Chromium: talvik-sim on a free loopback
 // port with a fresh state folder. The page shows each machine's own pixels: the test taps the
 // screen where the snapshot says a control is, as a finger would. Present a barcode, press the
-// scan key and read the text in the notes, then again with the keyboard; open the setup sheet,
+// scan key and read the text in the notes, then again with the keyboard; sixteen tabs of one
+// browser all load, draw the handheld's screen and hear what it types; open the setup sheet,
 // change a setting on the General page and read the status line; tap a check box quickly many
 // times while a scan runs, and check every tap became a request and took effect; check that
-// the page shows exactly the machine's pixels; a page of another site
-// (another local port, and a name rebound to the loopback address) tries to drive the
-// simulator and changes nothing; a screenshot of the page into the output folder.
+// the page shows exactly the machine's pixels; a page of another site (another local port, and a
+// name rebound to the loopback address) tries to drive the simulator and changes nothing; a
+// screenshot of the page into the output folder.
 //   node page_test.mjs TALVIK_SIM OUTPUT_DIR
 // Waits are time-outs on what the page shows, never fixed sleeps.
 import { spawn } from 'node:child_process';
@@ -31,6 +32,8 @@ const kCycleEnd = 3000;  // ms of virtual time
 // A name of another site that the browser resolves to the loopback address, as a hostile DNS
 // server would (DNS rebinding).
 const kRebound = 'attacker.example';
+// More tabs of one browser than it keeps connections to one server (six).
+const kTabs = 16;
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -229,6 +232,28 @@ async function showsTheMachinesPixels(page) {
   }
 }
 
+// Tabs of one browser share its few connections to the simulator: each loads, draws the
+// handheld's screen and hears the events (the text typed on the handheld).
+async function manyTabsAllHear(page) {
+  const tabs = [];
+  try {
+    for (let i = 1; i < kTabs; ++i) tabs.push(await page.context().newPage());
+    await Promise.all(tabs.map((tab) => tab.goto(page.url())));
+    await Promise.all(tabs.map((tab) =>
+      tab.waitForFunction((selector) => document.body.dataset.ready === 'yes' &&
+        Number(document.querySelector(selector).dataset.version) > 0, handheld, { timeout: kStep })));
+    const typed = 'TABS-16';
+    await page.evaluate((text) => fetch('/api/machines/handheld/operator', {
+      method: 'POST', headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ action: 'type', text }),
+    }), typed);
+    await Promise.all([page, ...tabs].map((tab) => tab.waitForFunction(
+      (wanted) => document.getElementById('notes').value.includes(wanted), typed, { timeout: kStep })));
+  } finally {
+    for (const tab of tabs) await tab.close();
+  }
+}
+
 // What a page of another site may try: a plain-text POST and a form, which the browser sends
 // without asking; a JSON POST, which it asks about first; a read of the devices.
 async function attackFrom(page, target) {
@@ -309,7 +334,7 @@ async function main() {
     const url = await address;
     browser = await chromium.launch({ executablePath: kBrowser,
       args: [`--host-resolver-rules=MAP ${kRebound} 127.0.0.1`, ...(root ? ['--no-sandbox'] : [])] });
-    page = await browser.newPage({ viewport: { width: 1600, height: 1100 } });
+    page = await (await browser.newContext({ viewport: { width: 1600, height: 1100 } })).newPage();
     const pageErrors = [];
     page.on('pageerror', (error) => pageErrors.push(error.message));
     await page.goto(url);
@@ -323,6 +348,7 @@ async function main() {
       Number(document.querySelector(selector).dataset.version) > 0, handheld, { timeout: kStep });
     for (const [name, step] of [['scan into the notes', scanIntoNotes],
       ['scan with the keyboard', scanWithKeyboard],
+      [`${kTabs} tabs of one browser`, manyTabsAllHear],
       ['change a setting on the General page', changeGeneralSetting],
       ['quick taps during a scan', quickTapsDuringAScan],
       ['the page shows the machine\'s pixels', showsTheMachinesPixels],
