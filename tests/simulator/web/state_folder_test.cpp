@@ -207,6 +207,12 @@ TEST_F(StateFolderTest, SaveCutShortAtAnyStepLeavesAWholeState) {
     }
 }
 
+// The saved text with the first `from` in it made `to`; empty when `from` is not there.
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+    const auto at = text.find(from);
+    return at == std::string::npos ? std::string() : text.replace(at, from.size(), to);
+}
+
 struct Corruption {
     const char* name;
     const char* file;  // under current/
@@ -224,17 +230,11 @@ TEST_F(StateFolderTest, UnreadableStateIsSetAsideAndTheBackupLoaded) {
          [](const std::string&) { return std::string(R"({"format": 99})"); }},
         {"a switch of the wrong type", "devices.json",
          [](const std::string& saved) {
-             std::string text = saved;
-             const auto at = text.find("\"cradled\": true");
-             return at == std::string::npos ? std::string()
-                                            : text.replace(at, 15, "\"cradled\": \"yes\"");
+             return replaced(saved, "\"cradled\": true", "\"cradled\": \"yes\"");
          }},
         {"a turn the screen cannot take", "devices.json",
          [](const std::string& saved) {
-             std::string text = saved;
-             const auto at = text.find("\"handheld\": 0");
-             return at == std::string::npos ? std::string()
-                                            : text.replace(at, 13, "\"handheld\": 45");
+             return replaced(saved, "\"handheld\": 0", "\"handheld\": 45");
          }},
         {"the PC's files missing", "pc/files", nullptr},
     };
