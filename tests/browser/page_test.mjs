@@ -269,16 +269,23 @@ async function attackFrom(page, target) {
     for (const [name, attempt] of Object.entries(attempts)) {
       settled[name] = await attempt.then((reply) => reply.status ?? 'read', () => 'refused');
     }
+    // The form's answer goes to a frame, so the page itself stays.
+    const sink = document.createElement('iframe');
+    sink.name = 'sink';
+    document.body.append(sink);
     const form = document.createElement('form');
     form.method = 'POST';
     form.action = api + 'cradle';
     form.enctype = 'text/plain';
+    form.target = 'sink';
     const field = document.createElement('input');
     field.name = '{"connected":false,"x":"';
     field.value = '"}';
     form.append(field);
     document.body.append(form);
+    const answered = new Promise((resolve) => { sink.onload = resolve; setTimeout(resolve, 5000); });
     form.submit();
+    await answered;
     return settled;
   }, target + 'api/');
 }
@@ -295,7 +302,6 @@ async function otherSitesCannotDriveIt(page, browser, url) {
     // A page served from another local port.
     await other.goto(`http://127.0.0.1:${hostile.address().port}/`);
     const fromPort = await attackFrom(other, url);
-    await other.waitForLoadState();
     if (fromPort.json !== 'refused' || fromPort.read !== 'refused') {
       throw new Error('another local port was answered: ' + JSON.stringify(fromPort));
     }
@@ -308,7 +314,6 @@ async function otherSitesCannotDriveIt(page, browser, url) {
     }
     await other.goto(`http://127.0.0.1:${hostile.address().port}/`);
     await attackFrom(other, rebound);
-    await other.waitForLoadState();
   } finally {
     await other.close();
     hostile.close();
