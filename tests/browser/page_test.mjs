@@ -238,10 +238,11 @@ async function manyTabsAllHear(page) {
   const tabs = [];
   try {
     for (let i = 1; i < kTabs; ++i) tabs.push(await page.context().newPage());
-    await Promise.all(tabs.map((tab) => tab.goto(page.url())));
+    // Each tab draws both screens at once: as long as a boot in a sanitizer build.
+    await Promise.all(tabs.map((tab) => tab.goto(page.url(), { timeout: kBoot })));
     await Promise.all(tabs.map((tab) =>
       tab.waitForFunction((selector) => document.body.dataset.ready === 'yes' &&
-        Number(document.querySelector(selector).dataset.version) > 0, handheld, { timeout: kStep })));
+        Number(document.querySelector(selector).dataset.version) > 0, handheld, { timeout: kBoot })));
     const typed = 'TABS-16';
     await page.evaluate((text) => fetch('/api/machines/handheld/operator', {
       method: 'POST', headers: { 'Content-Type': 'application/json' },

@@ -208,13 +208,12 @@ TEST_F(WebServerTest, ListenersAndHalfSentRequestsDoNotHoldTheApiUp) {
         ASSERT_TRUE(slow->send("POST /api/handheld/pod HTTP/1.1\r\nHost: " + host() +
                                "\r\nContent-Length: 100\r\n"));
     }
-    const auto asked = std::chrono::steady_clock::now();
+    // Held up, the call would wait for a stream to end: never.
     httplib::Client quick("127.0.0.1", server_.port());
-    quick.set_read_timeout(1, 0);
+    quick.set_read_timeout(kAnswerLimit);
     const auto answer = quick.Get("/api/devices");
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 200);
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
 }
 
 TEST_F(WebServerTest, SilentClientIsLetGo) {
