@@ -253,6 +253,9 @@ async function manyTabsAllHear(page) {
   } finally {
     for (const tab of tabs) await tab.close();
   }
+  // What the closed tabs asked is answered before the next step asks anything: the answer to a
+  // read comes after it.
+  await devices(page);
 }
 
 // What a page of another site may try: a plain-text POST and a form, which the browser sends
