@@ -119,8 +119,7 @@ void closeCodewick(kit::KitSimulation& simulation) {
 
 }  // namespace
 
-std::optional<InteractiveOptions> parseInteractiveOptions(std::span<char*> words,
-                                                          std::string& error) {
+host::Result<InteractiveOptions> parseInteractiveOptions(std::span<char*> words) {
     InteractiveOptions options;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string_view word = words[i];
@@ -134,12 +133,10 @@ std::optional<InteractiveOptions> parseInteractiveOptions(std::span<char*> words
         }
         const std::string_view needed = valueNeeded(word);
         if (needed.empty()) {
-            error = "unknown option " + std::string(word);
-            return std::nullopt;
+            return host::fail("unknown option " + std::string(word));
         }
         if (i + 1 == words.size() || std::string_view(words[i + 1]).empty()) {
-            error = std::string(word) + " needs " + std::string(needed);
-            return std::nullopt;
+            return host::fail(std::string(word) + " needs " + std::string(needed));
         }
         const std::string_view value = words[++i];
         double number = 0;
@@ -148,14 +145,14 @@ std::optional<InteractiveOptions> parseInteractiveOptions(std::span<char*> words
         } else if (word == "--port") {
             if (!parseNumber(value, 0, kLargestPort, number) ||
                 number != static_cast<int>(number)) {
-                error = "--port takes " + std::string(needed) + ", not " + std::string(value);
-                return std::nullopt;
+                return host::fail("--port takes " + std::string(needed) + ", not " +
+                                  std::string(value));
             }
             options.port = static_cast<int>(number);
         } else {
             if (!parseNumber(value, 1, kFastestPace, number)) {
-                error = "--pace takes " + std::string(needed) + ", not " + std::string(value);
-                return std::nullopt;
+                return host::fail("--pace takes " + std::string(needed) + ", not " +
+                                  std::string(value));
             }
             options.pace = number;
         }
@@ -166,9 +163,8 @@ std::optional<InteractiveOptions> parseInteractiveOptions(std::span<char*> words
 int runInteractive(const InteractiveOptions& options, std::ostream& out, std::ostream& errors) {
     // The port first: when it is taken, that is the first and only thing said.
     web::WebServer server;
-    std::string error;
-    if (!server.bind(options.port, error)) {
-        errors << "talvik-sim: " << error << "\n";
+    if (const auto bound = server.bind(options.port); !bound) {
+        errors << "talvik-sim: " << bound.error() << "\n";
         return 1;
     }
     const web::StateFolder state(options.stateFolder.empty() ? web::StateFolder::defaultRoot()

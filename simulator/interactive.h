@@ -4,10 +4,11 @@
 // SIGTERM, or the terminal closing); the whole simulation is then saved to the state folder,
 // so the next start continues from there.
 #include <filesystem>
-#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
+
+#include "host/result.h"
 
 namespace simulator {
 
@@ -20,10 +21,9 @@ struct InteractiveOptions {
     double pace = 1.0;                  // virtual seconds per wall-clock second
 };
 
-// The options from the command line's words (after the program's name); nothing, with
-// `error` set, for a word it does not know, a missing or bad value.
-std::optional<InteractiveOptions> parseInteractiveOptions(std::span<char*> words,
-                                                          std::string& error);
+// The options from the command line's words (after the program's name); a failure names a
+// word it does not know, a missing or a bad value.
+host::Result<InteractiveOptions> parseInteractiveOptions(std::span<char*> words);
 // Runs until SIGINT, SIGTERM or SIGHUP; 0 after a clean stop, 1 when it cannot start (the port
 // is taken, the state folder cannot be written) or the state could not be saved.
 int runInteractive(const InteractiveOptions& options, std::ostream& out, std::ostream& errors);

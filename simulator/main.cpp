@@ -32,11 +32,10 @@ void usage(std::ostream& out) {
 int main(int argc, char** argv) {
     const std::string_view command = argc > 1 ? argv[1] : "";
     if (command.empty() || (command.starts_with("--") && command != "--help")) {
-        std::string error;
         const auto options = simulator::parseInteractiveOptions(
-            std::span<char*>(argv + 1, static_cast<std::size_t>(argc - 1)), error);
+            std::span<char*>(argv + 1, static_cast<std::size_t>(argc - 1)));
         if (!options) {
-            std::cerr << "talvik-sim: " << error << "\n";
+            std::cerr << "talvik-sim: " << options.error() << "\n";
             usage(std::cerr);
             return 2;
         }

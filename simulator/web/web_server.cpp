@@ -67,20 +67,19 @@ WebServer::~WebServer() {
     stop();
 }
 
-bool WebServer::bind(int port, std::string& error) {
+host::Result<void> WebServer::bind(int port) {
     if (port == 0) {
         port_ = server_->bind_to_any_port(kHost);
     } else {
         port_ = server_->bind_to_port(kHost, port) ? port : -1;
     }
     if (port_ < 0) {
-        error = "cannot listen on " + std::string(kHost) + ":" + std::to_string(port) +
-                ": the port is taken or not allowed; choose another with --port N";
         port_ = 0;
-        return false;
+        return host::fail("cannot listen on " + std::string(kHost) + ":" + std::to_string(port) +
+                          ": the port is taken or not allowed; choose another with --port N");
     }
     guard_.setPort(port_);
-    return true;
+    return {};
 }
 
 void WebServer::serve(SimDriver& driver, EventHub& events) {

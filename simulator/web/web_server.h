@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "host/result.h"
 #include "simulator/web/request_guard.h"
 
 namespace httplib {
@@ -36,8 +37,8 @@ public:
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;
 
-    // Takes the port (0: any free one). False with `error` set when the port cannot be had.
-    bool bind(int port, std::string& error);
+    // Takes the port (0: any free one); a failure says the port cannot be had.
+    host::Result<void> bind(int port);
     // Installs the routes and starts listening on the bound port.
     void serve(SimDriver& driver, EventHub& events);
     int port() const { return port_; }

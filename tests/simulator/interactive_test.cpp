@@ -176,17 +176,16 @@ TEST(InteractiveTest, OptionsSayWhatTheyNeed) {
         for (const std::string& word : option.words) {
             words.push_back(const_cast<char*>(word.c_str()));
         }
-        std::string error;
-        const auto parsed = simulator::parseInteractiveOptions(words, error);
+        const auto parsed = simulator::parseInteractiveOptions(words);
         if (option.error == nullptr) {
-            ASSERT_TRUE(parsed) << error;
+            ASSERT_TRUE(parsed) << parsed.error();
             EXPECT_FALSE(parsed->save);
             EXPECT_TRUE(parsed->factory);
             EXPECT_EQ(parsed->stateFolder, "/tmp/x");
             EXPECT_EQ(parsed->pace, 2.0);
         } else {
             EXPECT_FALSE(parsed) << option.words[0];
-            EXPECT_EQ(error, option.error);
+            EXPECT_EQ(parsed.error(), option.error);
         }
     }
 }

@@ -366,10 +366,10 @@ namespace {
 
 TEST_F(WebApiTest, TakenPortIsRefusedWithItsName) {
     WebServer second;
-    std::string error;
-    EXPECT_FALSE(second.bind(server_.port(), error));
-    EXPECT_NE(error.find("127.0.0.1:" + std::to_string(server_.port())), std::string::npos)
-        << error;
+    const auto bound = second.bind(server_.port());
+    EXPECT_FALSE(bound);
+    EXPECT_NE(bound.error().find("127.0.0.1:" + std::to_string(server_.port())), std::string::npos)
+        << bound.error();
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ protected:
             simulation_.reset();
         });
         ASSERT_TRUE(bootedResult.get());
-        std::string error;
-        ASSERT_TRUE(server_.bind(0, error)) << error;
+        const auto bound = server_.bind(0);
+        ASSERT_TRUE(bound) << bound.error();
         server_.serve(*driver_, events_);
         client_ = std::make_unique<httplib::Client>("127.0.0.1", server_.port());
         client_->set_read_timeout(5, 0);
