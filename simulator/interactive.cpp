@@ -82,30 +82,29 @@ std::string_view valueNeeded(std::string_view option) {
     return {};
 }
 
-// The simulation to run: the saved one unless the factory is asked for or nothing is saved.
-// Empty `keepOut` on return unless a state that cannot be read is in the way of a save.
-std::unique_ptr<kit::KitSimulation> buildSimulation(const InteractiveOptions& options,
-                                                    const web::StateFolder& state,
-                                                    std::ostream& out, std::ostream& errors,
-                                                    std::string& keepOut) {
+// The simulation to run: the saved one unless the factory is asked for or nothing is saved. A
+// failure when a state that cannot be read is in the way of a save.
+host::Result<std::unique_ptr<kit::KitSimulation>> buildSimulation(const InteractiveOptions& options,
+                                                                  const web::StateFolder& state,
+                                                                  std::ostream& out,
+                                                                  std::ostream& errors) {
     if (options.factory || state.root().empty()) {
         out << "talvik-sim: the simulation starts from the factory image\n";
         return std::make_unique<kit::KitSimulation>();
     }
-    web::StateFolder::Loaded loaded = state.load();
-    for (const std::string& note : loaded.notes) {
+    host::Result<web::StateFolder::Loaded> loaded = state.load();
+    if (!loaded) {
+        return loaded.failure();
+    }
+    for (const std::string& note : loaded->notes) {
         errors << "talvik-sim: " << note << "\n";
     }
-    keepOut = loaded.keepOut;
-    if (!keepOut.empty()) {
-        return nullptr;
-    }
-    if (loaded.simulation == nullptr) {
+    if (loaded->simulation == nullptr) {
         out << "talvik-sim: the simulation starts from the factory image\n";
         return std::make_unique<kit::KitSimulation>();
     }
-    out << "talvik-sim: the simulation continues from " << loaded.from.string() << "\n";
-    return std::move(loaded.simulation);
+    out << "talvik-sim: the simulation continues from " << loaded->from.string() << "\n";
+    return std::move(loaded->simulation);
 }
 
 // Lets Codewick power the engine down and write its settings, as at a power-off.
@@ -179,16 +178,16 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
                << "; give another with --state DIR, or run without saving with --no-save\n";
         return 1;
     }
-    std::string keepOut;
-    auto simulation = buildSimulation(options, state, out, errors, keepOut);
-    if (simulation == nullptr) {
-        errors << "talvik-sim: " << keepOut
+    auto built = buildSimulation(options, state, out, errors);
+    if (!built) {
+        errors << "talvik-sim: " << built.error()
                << "; move it away by hand, or run without saving with --no-save\n";
         if (options.save) {
             return 1;
         }
-        simulation = std::make_unique<kit::KitSimulation>();
+        built = std::make_unique<kit::KitSimulation>();
     }
+    std::unique_ptr<kit::KitSimulation> simulation = std::move(*built);
     if (!options.save) {
         out << "talvik-sim: nothing will be saved (--no-save)\n";
     }
@@ -200,7 +199,11 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
     web::SimDriver driver(*simulation, events, {options.pace});
     stopTarget = &driver;
     catchStopSignals();
-    server.serve(driver, events);
+    if (const auto started = server.start(driver, events); !started) {
+        stopTarget = nullptr;
+        errors << "talvik-sim: " << started.error() << "\n";
+        return 1;
+    }
     out << "talvik-sim: the simulator is at " << server.address() << " (Ctrl-C stops it)"
         << std::endl;
 

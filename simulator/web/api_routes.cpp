@@ -51,11 +51,10 @@ void ApiRoutes::install(GuardedRoutes& routes, SimDriver& driver) {
             for (std::size_t i = 1; i < request.matches.size(); ++i) {
                 api.path.push_back(request.matches[i].str());
             }
-            std::string error;
-            if (!api.body.parse(request.body, error)) {
+            if (const auto parsed = api.body.parse(request.body); !parsed) {
                 sendReply(response,
                           ApiReply::error(request.body.size() > RequestBody::kMaxBytes ? 413 : 400,
-                                          error));
+                                          parsed.error()));
                 return;
             }
             ApiReply reply = ApiReply::error(503, "the simulator is stopping");

@@ -100,7 +100,7 @@ Result<void> StateFolder::prepare() const {
     return {};
 }
 
-StateFolder::Loaded StateFolder::load() const {
+Result<StateFolder::Loaded> StateFolder::load() const {
     Loaded loaded;
     const std::filesystem::path current = root_ / kCurrent;
     const std::filesystem::path backup = root_ / kBackup;
@@ -129,9 +129,13 @@ StateFolder::Loaded StateFolder::load() const {
         }
         const Result<std::filesystem::path> aside = setAside(candidate.folder);
         if (!aside) {
-            loaded.keepOut = "the saved state " + candidate.folder.string() + " cannot be read (" +
-                             read.error() + ") and cannot be set aside (" + aside.error() + ")";
-            return loaded;
+            std::string why;
+            for (const std::string& note : loaded.notes) {
+                why += note + "; ";
+            }
+            return host::fail(why + "the saved state " + candidate.folder.string() +
+                              " cannot be read (" + read.error() + ") and cannot be set aside (" +
+                              aside.error() + ")");
         }
         loaded.notes.push_back("the saved state " + candidate.folder.string() +
                                " cannot be read (" + read.error() + "); it is kept as " +

@@ -47,13 +47,12 @@ public:
         std::filesystem::path from;  // the folder it came from
         // What happened on the way, a sentence each: a state missing or set aside.
         std::vector<std::string> notes;
-        // Set when a state that cannot be read could not be set aside either: a save would
-        // then replace it, so the caller must not save.
-        std::string keepOut;
     };
     // The simulation as saved last, its state read into the kit fresh from the factory.
-    // A state that cannot be read is moved aside to corrupt-<time>/.
-    Loaded load() const;
+    // A state that cannot be read is moved aside to corrupt-<time>/. A failure when such a
+    // state cannot be set aside either: a save would then replace it, so the caller must not
+    // save.
+    host::Result<Loaded> load() const;
 
     // Saves the simulation as current/, the state before it kept as backup/. On a failure
     // current/ holds what it held before.

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <system_error>
 
 #include "simulator/web/api_reply.h"
 #include "simulator/web/api_routes.h"
@@ -82,12 +83,23 @@ host::Result<void> WebServer::bind(int port) {
     return {};
 }
 
-void WebServer::serve(SimDriver& driver, EventHub& events) {
+host::Result<void> WebServer::start(SimDriver& driver, EventHub& events) {
+    if (port_ == 0) {
+        return host::fail("the server has no port to listen on");
+    }
+    if (listener_.joinable()) {
+        return host::fail("the server is started already");
+    }
     GuardedRoutes routes(*server_, guard_);
     StaticPage::install(routes);
     EventStream::install(routes, events);
     ApiRoutes::install(routes, driver);
-    listener_ = std::thread([this] { server_->listen_after_bind(); });
+    try {
+        listener_ = std::thread([this] { server_->listen_after_bind(); });
+    } catch (const std::system_error& failure) {
+        return host::fail(std::string("cannot start the server's listener: ") + failure.what());
+    }
+    return {};
 }
 
 std::string WebServer::address() const {

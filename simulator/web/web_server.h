@@ -4,7 +4,7 @@
 // the simulation goes through the driver's loop. Every route is behind the request guard.
 //
 // The port is taken first (bind), before the simulation is built, so a port that is taken is
-// the first thing the user hears of; serve then opens the door.
+// the first thing the user hears of; start then opens the door.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -39,8 +39,9 @@ public:
 
     // Takes the port (0: any free one); a failure says the port cannot be had.
     host::Result<void> bind(int port);
-    // Installs the routes and starts listening on the bound port.
-    void serve(SimDriver& driver, EventHub& events);
+    // Installs the routes and starts listening on the bound port; a failure when no port is
+    // bound, the server is started already, or its listener cannot be started.
+    host::Result<void> start(SimDriver& driver, EventHub& events);
     int port() const { return port_; }
     std::string address() const;
     // Stops listening and waits for every connection to end.

@@ -112,6 +112,14 @@ protected:
 
     const std::filesystem::path& root() const { return temp_.path(); }
 
+    // What the next start finds; a state that could be neither read nor set aside fails the
+    // test.
+    StateFolder::Loaded load() const {
+        auto loaded = state_.load();
+        EXPECT_TRUE(loaded) << loaded.error();
+        return loaded ? std::move(*loaded) : StateFolder::Loaded{};
+    }
+
     talvik::testing::TempFolder temp_{"state"};
     StateFolder state_{temp_.path()};
 };
@@ -148,7 +156,7 @@ TEST_F(StateFolderTest, NextRunFindsEverythingKept) {
     const auto written = state_.save(first);
     ASSERT_TRUE(written) << written.error();
 
-    const StateFolder::Loaded loaded = state_.load();
+    const StateFolder::Loaded loaded = load();
     ASSERT_NE(loaded.simulation, nullptr);
     EXPECT_EQ(loaded.from, root() / StateFolder::kCurrent);
     EXPECT_TRUE(loaded.notes.empty());
@@ -157,19 +165,18 @@ TEST_F(StateFolderTest, NextRunFindsEverythingKept) {
 }
 
 TEST_F(StateFolderTest, NothingSavedIsAFactoryStart) {
-    const StateFolder::Loaded loaded = state_.load();
+    const StateFolder::Loaded loaded = load();
     EXPECT_EQ(loaded.simulation, nullptr);
     EXPECT_TRUE(loaded.notes.empty());
-    EXPECT_TRUE(loaded.keepOut.empty());
 }
 
 TEST_F(StateFolderTest, EachSaveKeepsTheOneBeforeAsBackup) {
     saveMarked(1);
     saveMarked(2);
-    EXPECT_EQ(markOf(*state_.load().simulation), 2u);
+    EXPECT_EQ(markOf(*load().simulation), 2u);
 
     std::filesystem::remove_all(root() / StateFolder::kCurrent);
-    const StateFolder::Loaded loaded = state_.load();
+    const StateFolder::Loaded loaded = load();
     ASSERT_NE(loaded.simulation, nullptr);
     EXPECT_EQ(loaded.from, root() / StateFolder::kBackup);
     EXPECT_EQ(markOf(*loaded.simulation), 1u);
@@ -193,7 +200,7 @@ TEST_F(StateFolderTest, SaveCutShortAtAnyStepLeavesAWholeState) {
         EXPECT_FALSE(cut);
         EXPECT_NE(cut.error().find("cut short"), std::string::npos) << cut.error();
 
-        const StateFolder::Loaded loaded = state_.load();
+        const StateFolder::Loaded loaded = load();
         ASSERT_NE(loaded.simulation, nullptr);
         const auto found = markOf(*loaded.simulation);
         EXPECT_TRUE(found == 2u || found == 3u) << (found ? *found : 0);
@@ -202,7 +209,7 @@ TEST_F(StateFolderTest, SaveCutShortAtAnyStepLeavesAWholeState) {
         // The next save goes through and is what the run after it finds.
         state_.cutShortAfter(0);
         saveMarked(4);
-        EXPECT_EQ(markOf(*state_.load().simulation), 4u);
+        EXPECT_EQ(markOf(*load().simulation), 4u);
         EXPECT_FALSE(std::filesystem::exists(root() / StateFolder::kSaving));
     }
 }
@@ -255,7 +262,7 @@ TEST_F(StateFolderTest, UnreadableStateIsSetAsideAndTheBackupLoaded) {
         const std::string damagedBytes =
             corruption.change == nullptr ? std::string() : readHostFile(damaged);
 
-        const StateFolder::Loaded loaded = state_.load();
+        const StateFolder::Loaded loaded = load();
         ASSERT_NE(loaded.simulation, nullptr);
         EXPECT_EQ(loaded.from, root() / StateFolder::kBackup);
         EXPECT_EQ(markOf(*loaded.simulation), 1u);
@@ -272,7 +279,7 @@ TEST_F(StateFolderTest, UnreadableStateIsSetAsideAndTheBackupLoaded) {
         if (corruption.change != nullptr) {
             EXPECT_EQ(readHostFile(aside[0] / corruption.file), damagedBytes);
         }
-        EXPECT_EQ(markOf(*state_.load().simulation), 4u);
+        EXPECT_EQ(markOf(*load().simulation), 4u);
     }
 }
 
@@ -282,7 +289,7 @@ TEST_F(StateFolderTest, BothUnreadableIsAFactoryStartWithBothKept) {
     for (const char* which : {StateFolder::kCurrent, StateFolder::kBackup}) {
         writeHostFile(root() / which / "devices.json", "{");
     }
-    const StateFolder::Loaded loaded = state_.load();
+    const StateFolder::Loaded loaded = load();
     EXPECT_EQ(loaded.simulation, nullptr);
     EXPECT_EQ(loaded.notes.size(), 2u);
     EXPECT_EQ(setAside().size(), 2u);
@@ -290,10 +297,10 @@ TEST_F(StateFolderTest, BothUnreadableIsAFactoryStartWithBothKept) {
 
 TEST_F(StateFolderTest, RestOfACutSaveIsNeitherLoadedNorKept) {
     writeHostFile(root() / StateFolder::kSaving / "devices.json", "{");
-    EXPECT_EQ(state_.load().simulation, nullptr);
+    EXPECT_EQ(load().simulation, nullptr);
     saveMarked(1);
     EXPECT_FALSE(std::filesystem::exists(root() / StateFolder::kSaving));
-    EXPECT_EQ(markOf(*state_.load().simulation), 1u);
+    EXPECT_EQ(markOf(*load().simulation), 1u);
 }
 
 // The first layout kept the handheld alone in handheld/: it is read, and gone after a save.
@@ -307,7 +314,7 @@ TEST_F(StateFolderTest, FirstLayoutIsReadAndReplacedBySave) {
         const auto saved = earlier.handheld().registry().saveFile(folder / "registry.txt");
         ASSERT_TRUE(saved) << saved.error();
     }
-    StateFolder::Loaded loaded = state_.load();
+    StateFolder::Loaded loaded = load();
     ASSERT_NE(loaded.simulation, nullptr);
     EXPECT_EQ(markOf(*loaded.simulation), 9u);
     std::string bytes;
@@ -317,7 +324,7 @@ TEST_F(StateFolderTest, FirstLayoutIsReadAndReplacedBySave) {
     const auto saved = state_.save(*loaded.simulation);
     ASSERT_TRUE(saved) << saved.error();
     EXPECT_FALSE(std::filesystem::exists(root() / StateFolder::kFirstLayout));
-    EXPECT_EQ(markOf(*state_.load().simulation), 9u);
+    EXPECT_EQ(markOf(*load().simulation), 9u);
 }
 
 TEST_F(StateFolderTest, FolderThatCannotBeMadeIsRefusedAtOnce) {

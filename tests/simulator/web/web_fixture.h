@@ -49,7 +49,8 @@ protected:
         ASSERT_TRUE(bootedResult.get());
         const auto bound = server_.bind(0);
         ASSERT_TRUE(bound) << bound.error();
-        server_.serve(*driver_, events_);
+        const auto started = server_.start(*driver_, events_);
+        ASSERT_TRUE(started) << started.error();
         client_ = std::make_unique<httplib::Client>("127.0.0.1", server_.port());
         client_->set_read_timeout(5, 0);
     }
