@@ -34,7 +34,8 @@ void say(std::string_view text) {
 }
 
 // The first signal stops the simulation, which is then saved; a second one while that goes on
-// is told to wait; a third gives the save up, leaving the state saved before as it was.
+// is told to wait; a third gives the save up: the state folder holds a whole state all the same,
+// the one saved before or, past the save's swap, this one.
 extern "C" void onStopSignal(int) {
     const int taken = stopSignals.fetch_add(1) + 1;
     if (taken == 1) {
@@ -44,7 +45,8 @@ extern "C" void onStopSignal(int) {
     } else if (taken == 2) {
         say("talvik-sim: still stopping and saving; a moment (a third signal gives the save up)\n");
     } else {
-        say("talvik-sim: the save is given up; the state folder keeps the state saved before\n");
+        say("talvik-sim: the save is given up; the next start finds the state saved before, or this "
+            "one where its save had got that far\n");
         ::_exit(1);
     }
 }
