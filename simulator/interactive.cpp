@@ -136,7 +136,10 @@ host::Result<InteractiveOptions> parseInteractiveOptions(std::span<char*> words)
         if (needed.empty()) {
             return host::fail("unknown option " + std::string(word));
         }
-        if (i + 1 == words.size() || std::string_view(words[i + 1]).empty()) {
+        // An option in the value's place means the value was left out: `--state --factory`
+        // would otherwise save into a folder named "--factory".
+        if (i + 1 == words.size() || std::string_view(words[i + 1]).empty() ||
+            std::string_view(words[i + 1]).starts_with("--")) {
             return host::fail(std::string(word) + " needs " + std::string(needed));
         }
         const std::string_view value = words[++i];

@@ -164,6 +164,8 @@ TEST(InteractiveTest, OptionsSayWhatTheyNeed) {
     const OptionCase cases[] = {
         {{"--state"}, "--state needs a folder"},
         {{"--state", ""}, "--state needs a folder"},
+        {{"--state", "--factory"}, "--state needs a folder"},
+        {{"--port", "--state", "/tmp/x"}, "--port needs a port number from 0 to 65535"},
         {{"--port"}, "--port needs a port number from 0 to 65535"},
         {{"--port", "70000"}, "--port takes a port number from 0 to 65535, not 70000"},
         {{"--pace"}, "--pace needs a number from 1 to 1000"},
