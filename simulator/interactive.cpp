@@ -45,7 +45,8 @@ extern "C" void onStopSignal(int) {
     } else if (taken == 2) {
         say("talvik-sim: still stopping and saving; a moment (a third signal gives the save up)\n");
     } else {
-        say("talvik-sim: the save is given up; the next start finds the state saved before, or this "
+        say("talvik-sim: the save is given up; the next start finds the state saved before, or "
+            "this "
             "one where its save had got that far\n");
         ::_exit(1);
     }

@@ -10,8 +10,7 @@ using Json = nlohmann::json;
 // The field judged by `check` (a Result<T> of the field's JSON); nothing when it is absent (or
 // null) and not required.
 template <class T, class Check>
-Result<std::optional<T>> readField(const Json& body, const char* name, bool required,
-                                   Check check) {
+Result<std::optional<T>> readField(const Json& body, const char* name, bool required, Check check) {
     if (!body.contains(name) || body[name].is_null()) {
         if (required) {
             return host::fail(std::string("\"") + name + "\" is missing");
@@ -82,18 +81,18 @@ Result<std::optional<bool>> RequestBody::readBool(const char* name, bool require
 
 Result<std::optional<std::string>> RequestBody::readString(const char* name, std::size_t longest,
                                                            bool required) const {
-    return readField<std::string>(
-        json_, name, required, [&](const Json& field) -> Result<std::string> {
-            if (!field.is_string()) {
-                return host::fail(quoted(name) + " must be a string");
-            }
-            std::string text = field.get<std::string>();
-            if (text.size() > longest) {
-                return host::fail(quoted(name) + " is longer than " + std::to_string(longest) +
-                                  " bytes");
-            }
-            return text;
-        });
+    return readField<std::string>(json_, name, required,
+                                  [&](const Json& field) -> Result<std::string> {
+                                      if (!field.is_string()) {
+                                          return host::fail(quoted(name) + " must be a string");
+                                      }
+                                      std::string text = field.get<std::string>();
+                                      if (text.size() > longest) {
+                                          return host::fail(quoted(name) + " is longer than " +
+                                                            std::to_string(longest) + " bytes");
+                                      }
+                                      return text;
+                                  });
 }
 
 }  // namespace simulator::web

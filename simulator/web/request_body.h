@@ -22,8 +22,7 @@ public:
     host::Result<void> parse(const std::string& text);
     const nlohmann::json& json() const { return json_; }
 
-    host::Result<std::optional<std::uint64_t>> readUnsigned(const char* name,
-                                                            std::uint64_t lowest,
+    host::Result<std::optional<std::uint64_t>> readUnsigned(const char* name, std::uint64_t lowest,
                                                             std::uint64_t highest,
                                                             bool required) const;
     host::Result<std::optional<bool>> readBool(const char* name, bool required) const;

@@ -45,8 +45,8 @@ TEST(RequestBodyTest, ParseTakesAnObjectOrNothing) {
 }
 
 TEST(RequestBodyTest, EachReaderGivesTheValueNothingOrWhatIsWrong) {
-    const RequestBody body = parsed(
-        R"({"n":7,"minus":-1,"big":70000,"text":"abc","flag":true,"gone":null,"real":1.5})");
+    const RequestBody body =
+        parsed(R"({"n":7,"minus":-1,"big":70000,"text":"abc","flag":true,"gone":null,"real":1.5})");
     EXPECT_EQ(*body.readUnsigned("n", 1, 10, true), 7u);
     EXPECT_EQ(*body.readUnsigned("absent", 1, 10, false), std::nullopt);
     EXPECT_EQ(*body.readUnsigned("gone", 1, 10, false), std::nullopt);
