@@ -295,6 +295,8 @@ async function attackFrom(page, target) {
 }
 
 async function otherSitesCannotDriveIt(page, browser, url) {
+  // A key still held by a step before would be let go meanwhile, and taken for a change.
+  await until(async () => !(await devices(page)).keysDown.some(Boolean), 'the keys to be up');
   const before = await devices(page);
   const hostile = createHttpServer((request, reply) => {
     reply.writeHead(200, { 'Content-Type': 'text/html' });
