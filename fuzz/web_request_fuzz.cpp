@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             request.path.emplace_back(part);
         }
     }
-    std::string error;
-    if (!request.body.parse(body, error)) {
+    if (const auto parsed = request.body.parse(body); !parsed) {
+        const std::string& error = parsed.error();
         if (error.empty() || (body.size() > simulator::web::RequestBody::kMaxBytes) !=
                                  (error.find("larger") != std::string::npos)) {
             std::abort();

@@ -1,5 +1,7 @@
 #include "simulator/interactive.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
 #include <memory>
@@ -21,14 +23,42 @@ constexpr int kLargestPort = 65535;
 constexpr double kFastestPace = 1000.0;
 // How long Codewick may take to power the engine down and save its settings at the end.
 constexpr sim::kernel::Micros kExitAllowance = sim::kernel::millis(10'000);
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// The signal handler's only way in: a lock-free flag the driver's loop reads.
+// The signal handler's only ways out: a lock-free flag the driver's loop reads, and write(2).
 std::atomic<simulator::web::SimDriver*> stopTarget{nullptr};
+std::atomic<int> stopSignals{0};
 
+void say(std::string_view text) {
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text.data(), text.size());
+}
+
+// The first signal stops the simulation, which is then saved; a second one while that goes on
+// is told to wait; a third gives the save up: the state folder holds a whole state all the same,
+// the one saved before or, past the save's swap, this one.
 extern "C" void onStopSignal(int) {
-    if (web::SimDriver* driver = stopTarget.load()) {
-        driver->requestStop();
+    const int taken = stopSignals.fetch_add(1) + 1;
+    if (taken == 1) {
+        if (web::SimDriver* driver = stopTarget.load()) {
+            driver->requestStop();
+        }
+    } else if (taken == 2) {
+        say("talvik-sim: still stopping and saving; a moment (a third signal gives the save up)\n");
+    } else {
+        say("talvik-sim: the save is given up; the next start finds the state saved before, or "
+            "this "
+            "one where its save had got that far\n");
+        ::_exit(1);
     }
+}
+
+void catchStopSignals() {
+    stopSignals = 0;
+    for (const int signal : kStopSignals) {
+        std::signal(signal, onStopSignal);
+    }
+    // Output to a pipe whose reader went away must not end the run before the save.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool parseNumber(std::string_view text, double lowest, double highest, double& value) {
@@ -41,67 +71,138 @@ bool parseNumber(std::string_view text, double lowest, double highest, double& v
     }
 }
 
-std::unique_ptr<kit::KitSimulation> buildSimulation(const InteractiveOptions& options,
-                                                    const web::StateFolder& state,
-                                                    std::ostream& out, std::ostream& errors) {
-    auto simulation = std::make_unique<kit::KitSimulation>();
-    if (options.factory || !state.holdsState()) {
-        out << "talvik-sim: the handheld starts from the factory image\n";
-        return simulation;
+// What each option needs after it, for the message when it is missing.
+std::string_view valueNeeded(std::string_view option) {
+    if (option == "--port") {
+        return "a port number from 0 to 65535";
     }
-    std::string error;
-    if (state.load(simulation->handheld(), error)) {
-        out << "talvik-sim: the handheld continues from " << state.root().string() << "\n";
-        return simulation;
+    if (option == "--state") {
+        return "a folder";
     }
-    errors << "talvik-sim: the saved handheld cannot be read (" << error
-           << "); starting from the factory image\n";
-    return std::make_unique<kit::KitSimulation>();
+    if (option == "--pace") {
+        return "a number from 1 to 1000";
+    }
+    return {};
+}
+
+// The simulation to run: the saved one unless the factory is asked for or nothing is saved. A
+// failure when a state that cannot be read is in the way of a save.
+host::Result<std::unique_ptr<kit::KitSimulation>> buildSimulation(const InteractiveOptions& options,
+                                                                  const web::StateFolder& state,
+                                                                  std::ostream& out,
+                                                                  std::ostream& errors) {
+    if (options.factory || state.root().empty()) {
+        out << "talvik-sim: the simulation starts from the factory image\n";
+        return std::make_unique<kit::KitSimulation>();
+    }
+    host::Result<web::StateFolder::Loaded> loaded = state.load();
+    if (!loaded) {
+        return loaded.failure();
+    }
+    for (const std::string& note : loaded->notes) {
+        errors << "talvik-sim: " << note << "\n";
+    }
+    if (loaded->simulation == nullptr) {
+        out << "talvik-sim: the simulation starts from the factory image\n";
+        return std::make_unique<kit::KitSimulation>();
+    }
+    out << "talvik-sim: the simulation continues from " << loaded->from.string() << "\n";
+    return std::move(loaded->simulation);
+}
+
+// Lets Codewick power the engine down and write its settings, as at a power-off.
+void closeCodewick(kit::KitSimulation& simulation) {
+    sim::machines::Machine& handheld = simulation.handheld();
+    if (kit::requestCodewickExit(handheld)) {
+        simulation.runUntil([&] { return handheld.running(kit::kCodewick.programId).empty(); },
+                            kExitAllowance);
+    }
 }
 
 }  // namespace
 
-std::optional<InteractiveOptions> parseInteractiveOptions(std::span<char*> words,
-                                                          std::string& error) {
+host::Result<InteractiveOptions> parseInteractiveOptions(std::span<char*> words) {
     InteractiveOptions options;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string_view word = words[i];
-        const bool hasValue = i + 1 < words.size();
-        double number = 0;
         if (word == "--factory") {
             options.factory = true;
-        } else if (word == "--port" && hasValue) {
-            if (!parseNumber(words[++i], 0, kLargestPort, number) ||
+            continue;
+        }
+        if (word == "--no-save") {
+            options.save = false;
+            continue;
+        }
+        if (const auto taken = bridges::parseBridgeOption(words, i, options.bridges)) {
+            if (!*taken) {
+                return host::fail(taken->error());
+            }
+            continue;
+        }
+        const std::string_view needed = valueNeeded(word);
+        if (needed.empty()) {
+            return host::fail("unknown option " + std::string(word));
+        }
+        // An option in the value's place means the value was left out: `--state --factory`
+        // would otherwise save into a folder named "--factory".
+        if (i + 1 == words.size() || std::string_view(words[i + 1]).empty() ||
+            std::string_view(words[i + 1]).starts_with("--")) {
+            return host::fail(std::string(word) + " needs " + std::string(needed));
+        }
+        const std::string_view value = words[++i];
+        double number = 0;
+        if (word == "--state") {
+            options.stateFolder = value;
+        } else if (word == "--port") {
+            if (!parseNumber(value, 0, kLargestPort, number) ||
                 number != static_cast<int>(number)) {
-                error = "--port takes a port number from 0 to 65535";
-                return std::nullopt;
+                return host::fail("--port takes " + std::string(needed) + ", not " +
+                                  std::string(value));
             }
             options.port = static_cast<int>(number);
-        } else if (word == "--state" && hasValue) {
-            options.stateFolder = words[++i];
-        } else if (word == "--pace" && hasValue) {
-            if (!parseNumber(words[++i], 1, kFastestPace, number)) {
-                error = "--pace takes a number from 1 to 1000";
-                return std::nullopt;
+        } else {
+            if (!parseNumber(value, 1, kFastestPace, number)) {
+                return host::fail("--pace takes " + std::string(needed) + ", not " +
+                                  std::string(value));
             }
             options.pace = number;
-        } else if (const auto taken = bridges::parseBridgeOption(words, i, options.bridges)) {
-            if (!*taken) {
-                error = taken->error();
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown option " + std::string(word);
-            return std::nullopt;
         }
     }
     return options;
 }
 
 int runInteractive(const InteractiveOptions& options, std::ostream& out, std::ostream& errors) {
+    // The port first: when it is taken, that is the first and only thing said.
+    web::WebServer server;
+    if (const auto bound = server.bind(options.port); !bound) {
+        errors << "talvik-sim: " << bound.error() << "\n";
+        return 1;
+    }
     const web::StateFolder state(options.stateFolder.empty() ? web::StateFolder::defaultRoot()
                                                              : options.stateFolder);
-    auto simulation = buildSimulation(options, state, out, errors);
+    if (options.save && state.root().empty()) {
+        errors << "talvik-sim: no state folder is known ($HOME is not set); give one with "
+                  "--state DIR, or run without saving with --no-save\n";
+        return 1;
+    }
+    if (const auto prepared = options.save ? state.prepare() : host::Result<void>(); !prepared) {
+        errors << "talvik-sim: the state folder cannot be used: " << prepared.error()
+               << "; give another with --state DIR, or run without saving with --no-save\n";
+        return 1;
+    }
+    auto built = buildSimulation(options, state, out, errors);
+    if (!built) {
+        errors << "talvik-sim: " << built.error()
+               << "; move it away by hand, or run without saving with --no-save\n";
+        if (options.save) {
+            return 1;
+        }
+        built = std::make_unique<kit::KitSimulation>();
+    }
+    std::unique_ptr<kit::KitSimulation> simulation = std::move(*built);
+    if (!options.save) {
+        out << "talvik-sim: nothing will be saved (--no-save)\n";
+    }
     if (options.bridges.outsideHostsEngine()) {
         out << "talvik-sim: the handheld starts without Codewick: the engine line's client is "
                "its host\n";
@@ -112,16 +213,15 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
 
     web::EventHub events;
     web::SimDriver driver(*simulation, events, {options.pace});
-    web::WebServer server(driver, events);
-    std::string error;
-    if (!server.start(options.port, error)) {
-        errors << "talvik-sim: " << error << "\n";
+    stopTarget = &driver;
+    catchStopSignals();
+    if (const auto started = server.start(driver, events); !started) {
+        stopTarget = nullptr;
+        errors << "talvik-sim: " << started.error() << "\n";
         return 1;
     }
-    stopTarget = &driver;
-    std::signal(SIGINT, onStopSignal);
-    std::signal(SIGTERM, onStopSignal);
     if (const auto started = outside.start(out); !started) {
+        stopTarget = nullptr;
         errors << "talvik-sim: " << started.error() << "\n";
         return 1;
     }
@@ -130,28 +230,21 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
 
     driver.run();
 
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
     stopTarget = nullptr;
     outside.stop();
     events.close();
     server.stop();
     out << "talvik-sim: stopping" << std::endl;
-    sim::machines::Machine& handheld = simulation->handheld();
-    if (kit::requestCodewickExit(handheld)) {
-        simulation->runUntil(
-            [&] { return handheld.running(kit::kCodewick.programId).empty(); },
-            kExitAllowance);
-    }
-    if (state.root().empty()) {
-        errors << "talvik-sim: no state folder is known ($HOME is not set); nothing saved\n";
+    closeCodewick(*simulation);
+    if (!options.save) {
         return 0;
     }
-    if (!state.save(handheld, error)) {
-        errors << "talvik-sim: the handheld could not be saved: " << error << "\n";
+    if (const auto saved = state.save(*simulation); !saved) {
+        errors << "talvik-sim: the simulation could not be saved: " << saved.error() << "\n";
         return 1;
     }
-    out << "talvik-sim: saved the handheld to " << state.root().string() << "\n";
+    out << "talvik-sim: saved the simulation to "
+        << (state.root() / web::StateFolder::kCurrent).string() << std::endl;
     return 0;
 }
 

@@ -14,11 +14,12 @@ namespace {
 void usage(std::ostream& out) {
     out << "usage: talvik-sim [OPTIONS] | COMMAND\n"
            "  (no command) the interactive simulator: a handheld and a PC on a web page at\n"
-           "               127.0.0.1, until Ctrl-C; the handheld is saved for the next start\n"
+           "               127.0.0.1, until Ctrl-C; both are saved for the next start\n"
            "    --port N     the page's port (default 8642; 0 takes any free one)\n"
-           "    --state DIR  where the handheld is kept (default $XDG_STATE_HOME/talvik-sim\n"
+           "    --state DIR  where the simulation is kept (default $XDG_STATE_HOME/talvik-sim\n"
            "                 or ~/.local/state/talvik-sim)\n"
-           "    --factory    start the handheld from the factory image\n"
+           "    --factory    start from the factory image, not from the saved state\n"
+           "    --no-save    save nothing at the end (a state folder that cannot be written)\n"
            "    --pace N     virtual time runs N times faster than the wall clock\n"
         << simulator::bridges::bridgeUsage()
         << "  demo         boot a handheld, scan three barcodes and a no-read, show the text\n"
@@ -32,11 +33,10 @@ void usage(std::ostream& out) {
 int main(int argc, char** argv) {
     const std::string_view command = argc > 1 ? argv[1] : "";
     if (command.empty() || (command.starts_with("--") && command != "--help")) {
-        std::string error;
         const auto options = simulator::parseInteractiveOptions(
-            std::span<char*>(argv + 1, static_cast<std::size_t>(argc - 1)), error);
+            std::span<char*>(argv + 1, static_cast<std::size_t>(argc - 1)));
         if (!options) {
-            std::cerr << "talvik-sim: " << error << "\n";
+            std::cerr << "talvik-sim: " << options.error() << "\n";
             usage(std::cerr);
             return 2;
         }

@@ -91,9 +91,6 @@ RegistryRoot rootOf(const ScenarioArgument& key) {
 }  // namespace
 
 StepOutcome handheldPod(ScenarioContext& context, const ScenarioStep& step) {
-    if (context.booted()) {
-        return StepOutcome::failed("the pod is fitted before the handheld boots");
-    }
     sim::hw::PodLines* pod = context.handheld().podLines();
     if (pod == nullptr) {
         return StepOutcome::failed("the handheld has no pod lines");

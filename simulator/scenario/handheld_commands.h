@@ -6,7 +6,8 @@
 
 namespace simulator {
 
-// "handheld pod shielded|nonshielded|none": which pod is fitted; only before the boot.
+// "handheld pod shielded|nonshielded|none": which pod is fitted; at any time, as a person puts
+// one in or takes it out (the engine in it comes and goes with it).
 StepOutcome handheldPod(ScenarioContext& context, const ScenarioStep& step);
 // "handheld file "\..." from FILE": the host file's bytes into the file on the handheld,
 // creating its folders; "handheld delete "\..."" removes one.

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include "simulator/web/guarded_routes.h"
 #include "simulator/web/input_handlers.h"
 #include "simulator/web/reading_handlers.h"
 #include "simulator/web/sim_driver.h"
@@ -39,15 +40,9 @@ constexpr Route kRoutes[] = {
     {Method::Post, R"(/api/pc/desktop)", &postDesktop},
 };
 
-void send(httplib::Response& response, const ApiReply& reply) {
-    response.status = reply.status;
-    response.set_header("Cache-Control", "no-store");
-    response.set_content(reply.body, reply.contentType.c_str());
-}
-
 }  // namespace
 
-void ApiRoutes::install(httplib::Server& server, SimDriver& driver) {
+void ApiRoutes::install(GuardedRoutes& routes, SimDriver& driver) {
     for (const Route& route : kRoutes) {
         const ApiHandler handler = route.handler;
         auto serve = [&driver, handler](const httplib::Request& request,
@@ -56,21 +51,20 @@ void ApiRoutes::install(httplib::Server& server, SimDriver& driver) {
             for (std::size_t i = 1; i < request.matches.size(); ++i) {
                 api.path.push_back(request.matches[i].str());
             }
-            std::string error;
-            if (!api.body.parse(request.body, error)) {
-                send(response,
-                     ApiReply::error(request.body.size() > RequestBody::kMaxBytes ? 413 : 400,
-                                     error));
+            if (const auto parsed = api.body.parse(request.body); !parsed) {
+                sendReply(response,
+                          ApiReply::error(request.body.size() > RequestBody::kMaxBytes ? 413 : 400,
+                                          parsed.error()));
                 return;
             }
             ApiReply reply = ApiReply::error(503, "the simulator is stopping");
             driver.call([&] { reply = handler(driver.simulation(), api); });
-            send(response, reply);
+            sendReply(response, reply);
         };
         if (route.method == Method::Get) {
-            server.Get(route.pattern, serve);
+            routes.get(route.pattern, serve);
         } else {
-            server.Post(route.pattern, serve);
+            routes.post(route.pattern, serve);
         }
     }
 }

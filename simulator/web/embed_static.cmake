@@ -6,7 +6,9 @@ set(n 0)
 foreach(pair "index.html|/|text/html; charset=utf-8"
              "style.css|/style.css|text/css; charset=utf-8"
              "screen.js|/screen.js|text/javascript; charset=utf-8"
-             "app.js|/app.js|text/javascript; charset=utf-8")
+             "app.js|/app.js|text/javascript; charset=utf-8"
+             "shared_events.js|/shared_events.js|text/javascript; charset=utf-8"
+             "events_worker.js|/events_worker.js|text/javascript; charset=utf-8")
   string(REPLACE "|" ";" parts "${pair}")
   list(GET parts 0 file)
   list(GET parts 1 path)

@@ -1,16 +1,15 @@
 #include "simulator/web/input_handlers.h"
 
-#include <array>
 #include <span>
 #include <string_view>
 
 #include "kit/kit_programs.h"
-#include "platform/windows.h"
 #include "sim/hw/devices/pod_lines.h"
 #include "sim/hw/engine/engine_decode_transfer.h"
 #include "sim/hw/engine/engine_symbologies.h"
 #include "sim/hw/keys/hardware_keys.h"
 #include "sim/ui/driver/operator.h"
+#include "simulator/screen_rotation.h"
 
 namespace simulator::web {
 
@@ -33,18 +32,6 @@ constexpr std::uint64_t kLargestCoordinate = 0x7FFF;
 // Text typed in one request: a line or two, as a person types it between looks at the screen.
 constexpr std::size_t kLongestTyping = 256;
 
-struct Rotation {
-    std::uint64_t degrees;
-    std::uint32_t orientation;
-};
-
-constexpr std::array<Rotation, 4> kRotations = {{
-    {0, platform::kDmdo0},
-    {90, platform::kDmdo90},
-    {180, platform::kDmdo180},
-    {270, platform::kDmdo270},
-}};
-
 ApiReply bad(std::string_view error) {
     return ApiReply::error(400, error);
 }
@@ -62,17 +49,16 @@ ApiReply postKey(Simulation& simulation, const ApiRequest& request) {
     if (key >= sim::hw::kHardwareKeyCount) {
         return ApiReply::error(404, "no key " + request.path[0] + " (keys 0 to 3)");
     }
-    std::string error;
-    std::optional<std::uint64_t> ms;
-    if (!request.body.readUnsigned("ms", 1, kLongestHoldMs, action == "hold", ms, error)) {
-        return bad(error);
+    const auto ms = request.body.readUnsigned("ms", 1, kLongestHoldMs, action == "hold");
+    if (!ms) {
+        return bad(ms.error());
     }
     if (keys == nullptr) {
         return ApiReply::error(409, "the handheld has no hardware keys");
     }
     bool done = false;
     if (action == "press" || action == "hold") {
-        done = keys->hold(key, sim::kernel::millis(ms.value_or(kTapMs)));
+        done = keys->hold(key, sim::kernel::millis(ms->value_or(kTapMs)));
     } else if (action == "down") {
         done = keys->press(key);
     } else {
@@ -86,18 +72,17 @@ ApiReply postKey(Simulation& simulation, const ApiRequest& request) {
 }
 
 ApiReply postBarcode(Simulation& simulation, const ApiRequest& request) {
-    std::string error;
-    std::optional<bool> nothing;
-    std::optional<std::uint64_t> codeType;
-    std::optional<std::string> data;
-    if (!request.body.readBool("nothing", false, nothing, error)) {
-        return bad(error);
+    const auto nothing = request.body.readBool("nothing", false);
+    if (!nothing) {
+        return bad(nothing.error());
     }
-    const bool present = !nothing.value_or(false);
-    if (!request.body.readUnsigned("codeType", 0, 0xFF, present, codeType, error) ||
-        !request.body.readString("data", sim::hw::kMaxBarcodeData, present, data, error)) {
-        return bad(error);
+    const bool present = !nothing->value_or(false);
+    const auto read = request.body.readUnsigned("codeType", 0, 0xFF, present);
+    const auto data = request.body.readString("data", sim::hw::kMaxBarcodeData, present);
+    if (const auto failed = firstFailure(read, data)) {
+        return bad(failed->text);
     }
+    const std::optional<std::uint64_t>& codeType = *read;
     // The engine decides what it can decode; the handheld's application need not know the code
     // type to be handed it (it shows one it has no name for as unknown).
     if (present && sim::hw::findSymbology(static_cast<std::uint8_t>(*codeType)) == nullptr) {
@@ -111,7 +96,7 @@ ApiReply postBarcode(Simulation& simulation, const ApiRequest& request) {
         engine->removeBarcode();
         return ApiReply::ok();
     }
-    const std::string& text = *data;
+    const std::string& text = **data;
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
                                               text.size());
     if (!engine->presentBarcode(static_cast<std::uint8_t>(*codeType), bytes)) {
@@ -126,76 +111,69 @@ ApiReply postOperator(Simulation& simulation, const ApiRequest& request) {
     if (machine == nullptr) {
         return noSuchMachine(request.path[0]);
     }
-    std::string error;
-    std::optional<std::string> action;
-    if (!request.body.readString("action", 16, true, action, error)) {
-        return bad(error);
+    const auto named = request.body.readString("action", 16, true);
+    if (!named) {
+        return bad(named.error());
     }
+    const std::string& action = **named;
     const bool needsId =
-        *action == "click" || *action == "choose" || *action == "arrow" || *action == "tab";
-    const bool needsIndex = *action == "choose" || *action == "tab";
-    std::optional<std::uint64_t> id;
-    std::optional<std::uint64_t> index;
-    std::optional<std::string> direction;
-    std::optional<std::string> button;
-    std::optional<std::string> text;
-    std::optional<std::uint64_t> virtualKey;
-    std::optional<std::uint64_t> x;
-    std::optional<std::uint64_t> y;
-    if (!request.body.readString("text", kLongestTyping, *action == "type", text, error) ||
-        !request.body.readUnsigned("x", 0, kLargestCoordinate, *action == "tap", x, error) ||
-        !request.body.readUnsigned("y", 0, kLargestCoordinate, *action == "tap", y, error) ||
-        !request.body.readUnsigned("virtualKey", 1, 0xFE, *action == "key", virtualKey, error) ||
-        !request.body.readUnsigned("id", 0, kLargestId, needsId, id, error) ||
-        !request.body.readUnsigned("index", 0, kLargestIndex, needsIndex, index, error) ||
-        !request.body.readString("direction", 8, *action == "arrow", direction, error) ||
-        !request.body.readString("button", 8, *action == "answer", button, error)) {
-        return bad(error);
+        action == "click" || action == "choose" || action == "arrow" || action == "tab";
+    const bool needsIndex = action == "choose" || action == "tab";
+    const auto text = request.body.readString("text", kLongestTyping, action == "type");
+    const auto x = request.body.readUnsigned("x", 0, kLargestCoordinate, action == "tap");
+    const auto y = request.body.readUnsigned("y", 0, kLargestCoordinate, action == "tap");
+    const auto virtualKey = request.body.readUnsigned("virtualKey", 1, 0xFE, action == "key");
+    const auto id = request.body.readUnsigned("id", 0, kLargestId, needsId);
+    const auto index = request.body.readUnsigned("index", 0, kLargestIndex, needsIndex);
+    const auto direction = request.body.readString("direction", 8, action == "arrow");
+    const auto button = request.body.readString("button", 8, action == "answer");
+    if (const auto failed = firstFailure(text, x, y, virtualKey, id, index, direction, button)) {
+        return bad(failed->text);
     }
-    if (*action == "arrow" && *direction != "up" && *direction != "down") {
+    if (action == "arrow" && **direction != "up" && **direction != "down") {
         return bad("\"direction\" must be \"up\" or \"down\"");
     }
     sim::ui::Operator person(*machine);
-    const auto control = static_cast<std::uint32_t>(id.value_or(0));
-    const int item = static_cast<int>(index.value_or(0));
-    if (*action == "tap") {
+    const auto control = static_cast<std::uint32_t>(id->value_or(0));
+    const int item = static_cast<int>(index->value_or(0));
+    if (action == "tap") {
         return operatorReply(
-            person.tapAt(static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*y)));
+            person.tapAt(static_cast<std::int32_t>(**x), static_cast<std::int32_t>(**y)));
     }
-    if (*action == "click") {
+    if (action == "click") {
         return operatorReply(person.click(control));
     }
-    if (*action == "choose") {
+    if (action == "choose") {
         return operatorReply(person.choose(control, item));
     }
-    if (*action == "arrow") {
-        return operatorReply(person.arrow(control, *direction));
+    if (action == "arrow") {
+        return operatorReply(person.arrow(control, **direction));
     }
-    if (*action == "tab") {
+    if (action == "tab") {
         return operatorReply(person.tab(control, item));
     }
-    if (*action == "answer") {
-        return operatorReply(person.answer(*button));
+    if (action == "answer") {
+        return operatorReply(person.answer(**button));
     }
-    if (*action == "done") {
+    if (action == "done") {
         return operatorReply(person.done());
     }
-    if (*action == "type") {
+    if (action == "type") {
         // The US layout has keys for the printable characters; Enter, Backspace and the
         // others go as "key" with their virtual key.
-        for (const char c : *text) {
+        for (const char c : **text) {
             if (c < 0x20 || c > 0x7E) {
                 return bad(
                     "\"text\" must be printable ASCII characters; other keys go as "
                     "\"key\" with \"virtualKey\"");
             }
         }
-        return operatorReply(person.type(*text));
+        return operatorReply(person.type(**text));
     }
-    if (*action == "key") {
-        return operatorReply(person.pressKey(static_cast<std::uint8_t>(*virtualKey)));
+    if (action == "key") {
+        return operatorReply(person.pressKey(static_cast<std::uint8_t>(**virtualKey)));
     }
-    return bad("no action \"" + *action +
+    return bad("no action \"" + action +
                "\" (tap, click, choose, arrow, tab, answer, done, type or key)");
 }
 
@@ -204,31 +182,28 @@ ApiReply postRotate(Simulation& simulation, const ApiRequest& request) {
     if (machine == nullptr) {
         return noSuchMachine(request.path[0]);
     }
-    std::string error;
-    std::optional<std::uint64_t> degrees;
-    if (!request.body.readUnsigned("degrees", 0, 270, true, degrees, error)) {
-        return bad(error);
+    const auto degrees = request.body.readUnsigned("degrees", 0, 270, true);
+    if (!degrees) {
+        return bad(degrees.error());
     }
-    for (const Rotation& rotation : kRotations) {
-        if (rotation.degrees == *degrees) {
-            return operatorReply(sim::ui::Operator(*machine).rotate(rotation.orientation));
-        }
+    if (const auto orientation = orientationOfDegrees(**degrees)) {
+        return operatorReply(sim::ui::Operator(*machine).rotate(*orientation));
     }
     return bad("\"degrees\" must be 0, 90, 180 or 270");
 }
 
 ApiReply postCard(Simulation& simulation, const ApiRequest& request) {
-    std::string error;
-    std::optional<bool> present;
-    std::optional<bool> readOnly;
-    std::optional<std::uint64_t> size;
-    std::optional<std::uint64_t> free;
-    if (!request.body.readBool("present", false, present, error) ||
-        !request.body.readBool("readOnly", false, readOnly, error) ||
-        !request.body.readUnsigned("sizeBytes", 1, kLargestCard, false, size, error) ||
-        !request.body.readUnsigned("freeBytes", 0, kLargestCard, false, free, error)) {
-        return bad(error);
+    const auto presentRead = request.body.readBool("present", false);
+    const auto readOnlyRead = request.body.readBool("readOnly", false);
+    const auto sizeRead = request.body.readUnsigned("sizeBytes", 1, kLargestCard, false);
+    const auto freeRead = request.body.readUnsigned("freeBytes", 0, kLargestCard, false);
+    if (const auto failed = firstFailure(presentRead, readOnlyRead, sizeRead, freeRead)) {
+        return bad(failed->text);
     }
+    const std::optional<bool>& present = *presentRead;
+    const std::optional<bool>& readOnly = *readOnlyRead;
+    const std::optional<std::uint64_t>& size = *sizeRead;
+    const std::optional<std::uint64_t>& free = *freeRead;
     sim::hw::HandheldDevices* devices = simulation.handheld().devices();
     if (devices == nullptr) {
         return ApiReply::error(409, "the handheld has no card slot");
@@ -258,16 +233,15 @@ ApiReply postCard(Simulation& simulation, const ApiRequest& request) {
 }
 
 ApiReply postPod(Simulation& simulation, const ApiRequest& request) {
-    std::string error;
-    std::optional<bool> fitted;
-    if (!request.body.readBool("fitted", true, fitted, error)) {
-        return bad(error);
+    const auto fitted = request.body.readBool("fitted", true);
+    if (!fitted) {
+        return bad(fitted.error());
     }
     sim::hw::PodLines* pod = simulation.handheld().podLines();
     if (pod == nullptr) {
         return ApiReply::error(409, "the handheld has no pod lines");
     }
-    if (*fitted) {
+    if (**fitted) {
         pod->fitPod(sim::hw::kShieldedPod);
     } else {
         pod->removePod();
@@ -276,12 +250,11 @@ ApiReply postPod(Simulation& simulation, const ApiRequest& request) {
 }
 
 ApiReply postCradle(Simulation& simulation, const ApiRequest& request) {
-    std::string error;
-    std::optional<bool> connected;
-    if (!request.body.readBool("connected", true, connected, error)) {
-        return bad(error);
+    const auto connected = request.body.readBool("connected", true);
+    if (!connected) {
+        return bad(connected.error());
     }
-    if (*connected) {
+    if (**connected) {
         simulation.cradleLink().cradle();
     } else {
         simulation.cradleLink().uncradle();
@@ -290,13 +263,12 @@ ApiReply postCradle(Simulation& simulation, const ApiRequest& request) {
 }
 
 ApiReply postDesktop(Simulation& simulation, const ApiRequest& request) {
-    std::string error;
-    std::optional<std::string> language;
-    if (!request.body.readString("language", kLongestLanguage, false, language, error)) {
-        return bad(error);
+    const auto language = request.body.readString("language", kLongestLanguage, false);
+    if (!language) {
+        return bad(language.error());
     }
     std::u16string commandLine;
-    for (const char c : language.value_or("")) {
+    for (const char c : language->value_or("")) {
         const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
         if (!letter) {
             return bad("\"language\" must be letters only, such as \"ENU\"");

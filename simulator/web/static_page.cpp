@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "simulator/web/guarded_routes.h"
+
 namespace simulator::web {
 
 const StaticFile* StaticPage::find(std::string_view path) {
@@ -17,12 +19,12 @@ const StaticFile* StaticPage::find(std::string_view path) {
     return nullptr;
 }
 
-void StaticPage::install(httplib::Server& server) {
+void StaticPage::install(GuardedRoutes& routes) {
     std::size_t count = 0;
     const StaticFile* files = staticFiles(&count);
     for (std::size_t i = 0; i < count; ++i) {
         const StaticFile& file = files[i];
-        server.Get(std::string(file.path),
+        routes.get(std::string(file.path),
                    [&file](const httplib::Request&, httplib::Response& response) {
                        response.set_header("Cache-Control", "no-cache");
                        response.set_content(file.content.data(), file.content.size(),

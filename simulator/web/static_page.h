@@ -3,11 +3,9 @@
 // simulator/web/static/, compiled in as strings at build time (no build step of their own).
 #include <string_view>
 
-namespace httplib {
-class Server;
-}
-
 namespace simulator::web {
+
+class GuardedRoutes;
 
 struct StaticFile {
     std::string_view path;  // "/", "/style.css", "/app.js"
@@ -20,7 +18,7 @@ const StaticFile* staticFiles(std::size_t* count);
 
 class StaticPage {
 public:
-    static void install(httplib::Server& server);
+    static void install(GuardedRoutes& routes);
     static const StaticFile* find(std::string_view path);
 };
 

@@ -1,14 +1,18 @@
 // The simulator's page as a person uses it, in headless Chromium: talvik-sim on a free loopback
 // port with a fresh state folder. The page shows each machine's own pixels: the test taps the
 // screen where the snapshot says a control is, as a finger would. Present a barcode, press the
-// scan key and read the text in the notes, then again with the keyboard; open the setup sheet,
+// scan key and read the text in the notes, then again with the keyboard; sixteen tabs of one
+// browser all load, draw the handheld's screen and hear what it types; open the setup sheet,
 // change a setting on the General page and read the status line; tap a check box quickly many
 // times while a scan runs, and check every tap became a request and took effect; check that
-// the page shows exactly the machine's pixels; a screenshot of the page into the output folder.
+// the page shows exactly the machine's pixels; a page of another site (another local port, and a
+// name rebound to the loopback address) tries to drive the simulator and changes nothing; a
+// screenshot of the page into the output folder.
 //   node page_test.mjs TALVIK_SIM OUTPUT_DIR
 // Waits are time-outs on what the page shows, never fixed sleeps.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import { createServer as createHttpServer } from 'node:http';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -25,6 +29,11 @@ const kStep = 30_000;
 const kBarcode = 'TALVIK-0042';
 const kUpdated = 'Settings Updated.';
 const kCycleEnd = 3000;  // ms of virtual time
+// A name of another site that the browser resolves to the loopback address, as a hostile DNS
+// server would (DNS rebinding).
+const kRebound = 'attacker.example';
+// More tabs of one browser than it keeps connections to one server (six).
+const kTabs = 16;
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -223,6 +232,106 @@ async function showsTheMachinesPixels(page) {
   }
 }
 
+// Tabs of one browser share its few connections to the simulator: each loads, draws the
+// handheld's screen and hears the events (the text typed on the handheld).
+async function manyTabsAllHear(page) {
+  const tabs = [];
+  try {
+    for (let i = 1; i < kTabs; ++i) tabs.push(await page.context().newPage());
+    // Each tab draws both screens at once: as long as a boot in a sanitizer build.
+    await Promise.all(tabs.map((tab) => tab.goto(page.url(), { timeout: kBoot })));
+    await Promise.all(tabs.map((tab) =>
+      tab.waitForFunction((selector) => document.body.dataset.ready === 'yes' &&
+        Number(document.querySelector(selector).dataset.version) > 0, handheld, { timeout: kBoot })));
+    const typed = 'TABS-16';
+    await page.evaluate((text) => fetch('/api/machines/handheld/operator', {
+      method: 'POST', headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ action: 'type', text }),
+    }), typed);
+    await Promise.all([page, ...tabs].map((tab) => tab.waitForFunction(
+      (wanted) => document.getElementById('notes').value.includes(wanted), typed, { timeout: kStep })));
+  } finally {
+    for (const tab of tabs) await tab.close();
+  }
+  // What the closed tabs asked is answered before the next step asks anything: the answer to a
+  // read comes after it.
+  await devices(page);
+}
+
+// What a page of another site may try: a plain-text POST and a form, which the browser sends
+// without asking; a JSON POST, which it asks about first; a read of the devices.
+async function attackFrom(page, target) {
+  return page.evaluate(async (api) => {
+    const attempts = {
+      plainText: fetch(api + 'cradle', { method: 'POST', mode: 'no-cors',
+        headers: { 'Content-Type': 'text/plain' }, body: '{"connected":false}' }),
+      json: fetch(api + 'handheld/pod', { method: 'POST',
+        headers: { 'Content-Type': 'application/json' }, body: '{"fitted":false}' }),
+      read: fetch(api + 'devices').then((reply) => reply.json()),
+    };
+    const settled = {};
+    for (const [name, attempt] of Object.entries(attempts)) {
+      settled[name] = await attempt.then((reply) => reply.status ?? 'read', () => 'refused');
+    }
+    // The form's answer goes to a frame, so the page itself stays.
+    const sink = document.createElement('iframe');
+    sink.name = 'sink';
+    document.body.append(sink);
+    const form = document.createElement('form');
+    form.method = 'POST';
+    form.action = api + 'cradle';
+    form.enctype = 'text/plain';
+    form.target = 'sink';
+    const field = document.createElement('input');
+    field.name = '{"connected":false,"x":"';
+    field.value = '"}';
+    form.append(field);
+    document.body.append(form);
+    const answered = new Promise((resolve) => { sink.onload = resolve; setTimeout(resolve, 5000); });
+    form.submit();
+    await answered;
+    return settled;
+  }, target + 'api/');
+}
+
+async function otherSitesCannotDriveIt(page, browser, url) {
+  // A key still held by a step before would be let go meanwhile, and taken for a change.
+  await until(async () => !(await devices(page)).keysDown.some(Boolean), 'the keys to be up');
+  const before = await devices(page);
+  const hostile = createHttpServer((request, reply) => {
+    reply.writeHead(200, { 'Content-Type': 'text/html' });
+    reply.end('<!doctype html><title>another site</title><body></body>');
+  });
+  await new Promise((resolve) => hostile.listen(0, '127.0.0.1', resolve));
+  const other = await browser.newPage();
+  try {
+    // A page served from another local port.
+    await other.goto(`http://127.0.0.1:${hostile.address().port}/`);
+    const fromPort = await attackFrom(other, url);
+    if (fromPort.json !== 'refused' || fromPort.read !== 'refused') {
+      throw new Error('another local port was answered: ' + JSON.stringify(fromPort));
+    }
+    // The simulator's own address under a name of another site: no page loads from it (the
+    // browser gives up on the 421), and what is sent to it changes nothing.
+    const rebound = url.replace('127.0.0.1', kRebound);
+    const answer = await other.goto(rebound).catch(() => null);
+    if (answer !== null && answer.status() !== 421) {
+      throw new Error(`${rebound} was answered ${answer.status()}`);
+    }
+    await other.goto(`http://127.0.0.1:${hostile.address().port}/`);
+    await attackFrom(other, rebound);
+  } finally {
+    await other.close();
+    hostile.close();
+  }
+  const after = await devices(page);
+  delete before.time;
+  delete after.time;
+  if (JSON.stringify(after) !== JSON.stringify(before)) {
+    throw new Error('the devices changed: ' + JSON.stringify(before) + ' became ' + JSON.stringify(after));
+  }
+}
+
 async function main() {
   mkdirSync(outputDir, { recursive: true });
   const stateDir = mkdtempSync(join(tmpdir(), 'talvik-page-'));
@@ -234,8 +343,9 @@ async function main() {
   const results = { passed: 0, failed: 0 };
   try {
     const url = await address;
-    browser = await chromium.launch({ executablePath: kBrowser, args: root ? ['--no-sandbox'] : [] });
-    page = await browser.newPage({ viewport: { width: 1600, height: 1100 } });
+    browser = await chromium.launch({ executablePath: kBrowser,
+      args: [`--host-resolver-rules=MAP ${kRebound} 127.0.0.1`, ...(root ? ['--no-sandbox'] : [])] });
+    page = await (await browser.newContext({ viewport: { width: 1600, height: 1100 } })).newPage();
     const pageErrors = [];
     page.on('pageerror', (error) => pageErrors.push(error.message));
     await page.goto(url);
@@ -249,9 +359,11 @@ async function main() {
       Number(document.querySelector(selector).dataset.version) > 0, handheld, { timeout: kStep });
     for (const [name, step] of [['scan into the notes', scanIntoNotes],
       ['scan with the keyboard', scanWithKeyboard],
+      [`${kTabs} tabs of one browser`, manyTabsAllHear],
       ['change a setting on the General page', changeGeneralSetting],
       ['quick taps during a scan', quickTapsDuringAScan],
-      ['the page shows the machine\'s pixels', showsTheMachinesPixels]]) {
+      ['the page shows the machine\'s pixels', showsTheMachinesPixels],
+      ['other sites cannot drive it', (p) => otherSitesCannotDriveIt(p, browser, url)]]) {
       try {
         await step(page);
         console.log('ok: ' + name);

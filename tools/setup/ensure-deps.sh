@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the kit builds with, and only those that are missing.
-# Sourced by ./run and ./test; safe to run again and again.
+# Installs the Debian packages a command needs, and only those that are missing; configures and
+# builds. Sourced by ./run, ./test and the browser test; safe to run again and again. Everything
+# it says goes to standard error, so a command's own output stays its own.
 set -euo pipefail
 
-talvik_packages=(
-  cmake ninja-build g++ clang lld llvm libclang-rt-14-dev clang-tidy
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev nlohmann-json3-dev libcpp-httplib-dev
+talvik_repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+
+# What each command uses, beyond what the one before it in the list uses.
+talvik_build_packages=(cmake ninja-build g++ llvm libpng-dev nlohmann-json3-dev libcpp-httplib-dev
   # The simulated screens' text: FreeType and the metric-compatible faces the machines draw with
   # (Wine's MS Sans Serif and Tahoma, Liberation Sans for Arial, DejaVu Sans where one is missing).
-  libfreetype-dev fonts-wine fonts-liberation2 fonts-dejavu-core
-)
+  libfreetype-dev fonts-wine fonts-liberation2 fonts-dejavu-core)
+talvik_test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
+talvik_fuzz_packages=(clang lld libclang-rt-14-dev)
+talvik_tidy_packages=(clang-tidy)
+
+talvik_say() {
+  echo "setup: $*" >&2
+}
 
 talvik_missing_packages() {
   local pkg
@@ -21,36 +28,53 @@ talvik_missing_packages() {
   done
 }
 
-# Installs those of the given Debian packages that are missing; through sudo when not root
-# (without a password prompt when there is no terminal to ask on).
+# Installs those of the given Debian packages that are missing, for the purpose named first;
+# through sudo when not root (without a password prompt when there is no terminal to ask on).
 talvik_install_missing() {
+  local purpose=$1
+  shift
   local missing
   mapfile -t missing < <(talvik_missing_packages "$@")
   if ((${#missing[@]} == 0)); then
     return 0
   fi
-  echo "setup: installing missing Debian packages: ${missing[*]}"
+  talvik_say "installing the Debian packages $purpose needs: ${missing[*]}"
   local sudo=()
   if [[ $(id -u) -ne 0 ]]; then
     if ! command -v sudo >/dev/null; then
-      echo "setup: FAILED: packages are missing (${missing[*]}) and sudo is not available" >&2
+      talvik_say "FAILED: packages are missing (${missing[*]}) and sudo is not available"
       return 1
     fi
     sudo=(sudo)
     [[ -t 0 ]] || sudo+=(-n)
   fi
-  if ! "${sudo[@]}" apt-get update -q; then
-    echo "setup: FAILED: apt-get update" >&2
+  if ! "${sudo[@]}" apt-get update -q >&2; then
+    talvik_say "FAILED: apt-get update"
     return 1
   fi
-  if ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; then
-    echo "setup: FAILED: apt-get install ${missing[*]}" >&2
+  if ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" >&2; then
+    talvik_say "FAILED: apt-get install ${missing[*]}"
     return 1
   fi
 }
 
-talvik_ensure_deps() {
-  talvik_install_missing "${talvik_packages[@]}"
+# The packages of one command: run (the simulator), test (every test and the benchmarks), fuzz,
+# tidy (the static checks) or bench.
+talvik_ensure_packages() {
+  local packages=("${talvik_build_packages[@]}")
+  local purpose
+  case $1 in
+    run) purpose="./run" ;;
+    test) purpose="./test" && packages+=("${talvik_test_packages[@]}") ;;
+    bench) purpose="./test --bench" && packages+=("${talvik_test_packages[@]}") ;;
+    fuzz) purpose="./test --fuzz" && packages+=("${talvik_fuzz_packages[@]}") ;;
+    tidy) purpose="./test --tidy" && packages+=("${talvik_test_packages[@]}" "${talvik_tidy_packages[@]}") ;;
+    *)
+      talvik_say "FAILED: no command '$1' to set up"
+      return 1
+      ;;
+  esac
+  talvik_install_missing "$purpose" "${packages[@]}"
 }
 
 # The Windows build (preset windows) and its tests under Wine, for ./test: Debian's mingw-w64
@@ -59,7 +83,7 @@ talvik_ensure_deps() {
 talvik_windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth)
 
 talvik_ensure_windows_deps() {
-  talvik_install_missing "${talvik_windows_packages[@]}"
+  talvik_install_missing "./test (the Windows programs, and their tests under Wine)" "${talvik_windows_packages[@]}"
 }
 
 # Whether the cross compiler of the windows preset is there.
@@ -75,17 +99,16 @@ talvik_ensure_browser() {
   local packages=(chromium)
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)
-  talvik_install_missing "${packages[@]}" || return 1
-  local dir
-  dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tests/browser" && pwd)"
+  talvik_install_missing "the browser test (headless Chromium, driven from Node.js)" "${packages[@]}" || return 1
+  local dir="$talvik_repo/tests/browser"
   (
     flock 9
     if [[ -f $dir/node_modules/.package-lock.json && ! $dir/package-lock.json -nt $dir/node_modules/.package-lock.json ]]; then
       exit 0
     fi
-    echo "setup: installing the browser test's npm packages into $dir/node_modules"
-    if ! (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error); then
-      echo "setup: FAILED: npm ci in $dir" >&2
+    talvik_say "installing playwright-core from npm (the browser test's driver of Chromium, as package-lock.json pins it) into $dir/node_modules"
+    if ! (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error >&2); then
+      talvik_say "FAILED: npm ci in $dir"
       exit 1
     fi
   ) 9>"$dir/.install.lock"
@@ -93,20 +116,30 @@ talvik_ensure_browser() {
 
 # The engine line's test client: Debian's python3 with its python3-serial.
 talvik_ensure_pyserial() {
-  talvik_install_missing python3 python3-serial || return 1
+  talvik_install_missing "the engine line's test client (python3-serial)" python3 python3-serial || return 1
   /usr/bin/python3 -c 'import serial' 2>/dev/null
 }
 
-talvik_configure_and_build() {
+# Configures the build of a preset, with any -D options given; the first time, it says so.
+talvik_configure() {
   local preset=$1
   shift
-  if ! cmake --preset "$preset" >/dev/null; then
-    echo "setup: FAILED: cmake configure (preset $preset); run 'cmake --preset $preset' to see why" >&2
+  local dir="$talvik_repo/build"
+  [[ $preset == default ]] || dir="$talvik_repo/build-$preset"
+  [[ -f $dir/CMakeCache.txt ]] || talvik_say "configuring the build in $dir (preset $preset)"
+  if ! (cd "$talvik_repo" && cmake --preset "$preset" "$@" >/dev/null); then
+    talvik_say "FAILED: cmake configure (preset $preset); run 'cmake --preset $preset' to see why"
     return 1
   fi
+}
+
+# Builds a preset, showing the build's progress; arguments go to cmake --build (--target X).
+talvik_build() {
+  local preset=$1
+  shift
   # One compile job a core unless TALVIK_BUILD_JOBS says otherwise (on a shared machine).
-  if ! cmake --build --preset "$preset" --parallel "${TALVIK_BUILD_JOBS:-$(nproc)}" "$@"; then
-    echo "setup: FAILED: build (preset $preset)" >&2
+  if ! (cd "$talvik_repo" && cmake --build --preset "$preset" --parallel "${TALVIK_BUILD_JOBS:-$(nproc)}" "$@" >&2); then
+    talvik_say "FAILED: build (preset $preset)"
     return 1
   fi
 }

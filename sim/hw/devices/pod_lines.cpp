@@ -119,13 +119,21 @@ std::uint32_t PodLines::QXSetPower(std::uint32_t mode) {
 }
 
 void PodLines::fitPod(std::uint8_t identification) {
+    const bool was = podFitted_;
     podFitted_ = true;
     podIdentification_ = identification;
+    if (observer_ != nullptr && !was) {
+        observer_->podChanged();
+    }
 }
 
 void PodLines::removePod() {
+    const bool was = podFitted_;
     podFitted_ = false;
     podIdentification_ = 0;
+    if (observer_ != nullptr && was) {
+        observer_->podChanged();
+    }
 }
 
 bool PodLines::driveInput(std::uint32_t line, bool high) {

@@ -81,6 +81,8 @@ public:
     std::uint32_t QXSetPower(std::uint32_t mode);
 
     // Control face.
+    // A pod put in or taken out, at any time, as a person does: the observer is told (the
+    // engine in it comes and goes with it).
     void fitPod(std::uint8_t identification);
     void removePod();
     bool podFitted() const { return podFitted_; }

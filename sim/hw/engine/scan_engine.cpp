@@ -46,7 +46,7 @@ ScanEngine::ScanEngine(kernel::Scheduler& scheduler, SerialEnd& line, PodLines& 
                        EngineOptions options)
     : scheduler_(scheduler), line_(line), pod_(pod), options_(options) {
     setRevision(kDefaultRevision);
-    powered_ = (pod_.drivenHigh() & lineBit(kPodPowerDownLine)) == 0;
+    powered_ = hasPower();
     line_.setRate(kEnginePowerOnRate);
     line_.setRts(false);
     line_.setListener(this);
@@ -472,20 +472,31 @@ void ScanEngine::wakeUp() {
     }
 }
 
+bool ScanEngine::hasPower() const {
+    return pod_.podFitted() && (pod_.drivenHigh() & lineBit(kPodPowerDownLine)) == 0;
+}
+
 void ScanEngine::outputsChanged(std::uint32_t before, std::uint32_t after) {
-    const std::uint32_t power = lineBit(kPodPowerDownLine);
     const std::uint32_t wake = lineBit(kEngineWakeLine);
-    if ((after & power) != 0) {
-        if ((before & power) == 0) {
+    if (!hasPower()) {
+        if (powered_) {
             powerDown();
         }
         return;
     }
-    if ((before & power) != 0) {
+    if (!powered_) {
         powerUp();
     }
     if ((before & wake) != 0 && (after & wake) == 0) {
         wakePulse();
+    }
+}
+
+void ScanEngine::podChanged() {
+    if (powered_ && !hasPower()) {
+        powerDown();
+    } else if (!powered_ && hasPower()) {
+        powerUp();
     }
 }
 

@@ -20,7 +20,9 @@
 // unpowered. After `idleTime` without traffic it falls asleep and ignores the line; a falling
 // edge on the wake line (10) wakes it `wakeDelay` later. Line 8 driven high powers the pod
 // down: the engine forgets everything (rate back to 9600, parameters to factory values) and
-// comes back awake when the line is released.
+// comes back awake when the line is released. The engine has power only while the pod is
+// fitted: taken out, it is gone as at a power-down (no CTS, no answer, the ready line high
+// with nothing pulling it low); put back, it starts afresh.
 //
 // Control face, for tests and the simulator: present a barcode, read and change parameters,
 // options, faults and the revision text, watch the aiming state, the rate, sleep and counts.
@@ -109,6 +111,7 @@ public:
     void bytesArrived() override;
     void modemLinesChanged() override;
     void outputsChanged(std::uint32_t before, std::uint32_t after) override;
+    void podChanged() override;
 
 private:
     enum class Answer { Ack, Nak, None };
@@ -156,6 +159,8 @@ private:
     void touch(kernel::Micros at);
     bool busy() const;
     void fallAsleep();
+    // Whether the pod is in and the handheld does not hold it powered down.
+    bool hasPower() const;
     void powerDown();
     void powerUp();
     void silence();

@@ -226,7 +226,7 @@ function showPanelSoon() {
 // --- Events ---
 
 function listen() {
-  const events = new EventSource('/api/events');
+  const events = openEvents();
   events.addEventListener('screen', (event) => {
     const data = JSON.parse(event.data);
     if (views[data.machine]) views[data.machine].changed(data.version);

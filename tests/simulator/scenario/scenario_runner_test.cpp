@@ -124,13 +124,14 @@ TEST_F(ScenarioRunnerTest, AMissingHostFileFailsItsCommand) {
     EXPECT_TRUE(transcriptHas("FAILED: cannot read the host file")) << out.str();
 }
 
-TEST_F(ScenarioRunnerTest, ThePodIsChosenBeforeTheBoot) {
+TEST_F(ScenarioRunnerTest, ThePodGoesInAndOutAtAnyTime) {
     ASSERT_EQ(run("handheld pod none\nreport handheld\n"), kScenarioPassed) << out.str();
     EXPECT_TRUE(transcriptHas("barcode pod: none")) << out.str();
     ASSERT_EQ(run("handheld pod nonshielded\nreport handheld\n"), kScenarioPassed) << out.str();
     EXPECT_TRUE(transcriptHas("barcode pod: fitted, identification 0x21")) << out.str();
-    EXPECT_EQ(run("handheld boot\nhandheld pod none\n"), kScenarioFailed);
-    EXPECT_TRUE(transcriptHas("FAILED: the pod is fitted before the handheld boots")) << out.str();
+    ASSERT_EQ(run("handheld boot\nhandheld pod none\nreport handheld\n"), kScenarioPassed)
+        << out.str();
+    EXPECT_TRUE(transcriptHas("barcode pod: none")) << out.str();
 }
 
 TEST_F(ScenarioRunnerTest, TheHandheldsReportListsTheMemoryCardAndItsFiles) {

@@ -6,91 +6,23 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <future>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 
 #include "codewick/scanning/code_types.h"
-#include "kit/factory_image.h"
-#include "kit/kit_simulation.h"
 #include "sim/hw/engine/engine_symbologies.h"
 #include "sim/ui/driver/base64.h"
 #include "sim/ui/gdi/png_codec.h"
 #include "sim/ui/gdi/surface.h"
-#include "simulator/web/event_hub.h"
-#include "simulator/web/sim_driver.h"
-#include "simulator/web/web_server.h"
+#include "tests/simulator/web/web_fixture.h"
 
 namespace {
 
 using nlohmann::json;
-using simulator::web::EventHub;
-using simulator::web::SimDriver;
 using simulator::web::WebServer;
 
-constexpr double kTestPace = 50.0;
-
-class WebApiTest : public ::testing::Test {
+class WebApiTest : public talvik::testing::WebFixture {
 protected:
-    // The simulation is made, run and ended on the runner thread, its own host thread: its
-    // threads run there only. The test talks to it over HTTP, as the page does.
-    void SetUp() override {
-        std::promise<bool> booted;
-        std::future<bool> bootedResult = booted.get_future();
-        runner_ = std::thread([this, &booted] {
-            simulation_ = std::make_unique<kit::KitSimulation>();
-            const bool started = kit::bootHandheld(simulation_->handheld()) != nullptr;
-            // Codewick brings the engine up before the server opens, unpaced.
-            simulation_->runUntilIdle(sim::kernel::millis(60'000));
-            driver_ = std::make_unique<SimDriver>(*simulation_, events_,
-                                                  simulator::web::DriverOptions{kTestPace});
-            booted.set_value(started);
-            if (started) {
-                driver_->run();
-            }
-            stopped_.set_value();
-            // The server's threads call the driver until the server has stopped.
-            released_.get_future().wait();
-            driver_.reset();
-            simulation_.reset();
-        });
-        ASSERT_TRUE(bootedResult.get());
-        server_ = std::make_unique<WebServer>(*driver_, events_);
-        std::string error;
-        ASSERT_TRUE(server_->start(0, error)) << error;
-        client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
-        client_->set_read_timeout(5, 0);
-    }
-
-    void TearDown() override {
-        if (driver_ != nullptr) {
-            driver_->requestStop();
-            stopped_.get_future().wait();
-        }
-        events_.close();
-        if (server_ != nullptr) {
-            server_->stop();
-        }
-        released_.set_value();
-        if (runner_.joinable()) {
-            runner_.join();
-        }
-    }
-
-    // Reads from the simulation on its own thread.
-    template <class Read>
-    auto onSimulation(Read read) {
-        decltype(read()) value{};
-        driver_->call([&] { value = read(); });
-        return value;
-    }
-
-    httplib::Result post(const std::string& path, const std::string& body) {
-        return client_->Post(path.c_str(), body, "application/json");
-    }
-
     // The handheld's control of that id that is on screen, as its snapshot gives it (null when
     // there is none).
     json onScreen(int id) {
@@ -117,7 +49,7 @@ protected:
     // Reads the event stream from its first kept event until an event of `type` whose data
     // holds `text` arrives, for a few seconds at most; the events seen go to `seen`.
     bool awaitEvent(const std::string& type, const std::string& text, std::string* seen) {
-        httplib::Client listener("127.0.0.1", server_->port());
+        httplib::Client listener("127.0.0.1", server_.port());
         listener.set_read_timeout(3, 0);
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(4);
         bool found = false;
@@ -142,15 +74,6 @@ protected:
         });
         return found;
     }
-
-    EventHub events_;
-    std::unique_ptr<kit::KitSimulation> simulation_;
-    std::unique_ptr<SimDriver> driver_;
-    std::unique_ptr<WebServer> server_;
-    std::promise<void> stopped_;
-    std::promise<void> released_;
-    std::thread runner_;
-    std::unique_ptr<httplib::Client> client_;
 };
 
 TEST_F(WebApiTest, SnapshotsAndScreensOfBothMachines) {
@@ -428,7 +351,8 @@ TEST_F(WebApiTest, DeviceSwitchesChangeTheDevices) {
 }
 
 TEST_F(WebApiTest, PageIsServed) {
-    for (const char* path : {"/", "/style.css", "/screen.js", "/app.js"}) {
+    for (const char* path :
+         {"/", "/style.css", "/screen.js", "/app.js", "/shared_events.js", "/events_worker.js"}) {
         auto reply = client_->Get(path);
         ASSERT_TRUE(reply) << path;
         EXPECT_EQ(reply->status, 200) << path;
@@ -441,11 +365,11 @@ TEST_F(WebApiTest, PageIsServed) {
 namespace {
 
 TEST_F(WebApiTest, TakenPortIsRefusedWithItsName) {
-    WebServer second(*driver_, events_);
-    std::string error;
-    EXPECT_FALSE(second.start(server_->port(), error));
-    EXPECT_NE(error.find("127.0.0.1:" + std::to_string(server_->port())), std::string::npos)
-        << error;
+    WebServer second;
+    const auto bound = second.bind(server_.port());
+    EXPECT_FALSE(bound);
+    EXPECT_NE(bound.error().find("127.0.0.1:" + std::to_string(server_.port())), std::string::npos)
+        << bound.error();
 }
 
 }  // namespace

@@ -112,7 +112,10 @@ constexpr kernel::Micros wire(std::size_t bytes, std::uint32_t baud = 9600) {
 }
 
 struct Bench {
-    explicit Bench(EngineOptions options = {}) : engine(scheduler, line, pod, options) {}
+    // The pod is fitted: the engine has power only then.
+    explicit Bench(EngineOptions options = {}) : engine(scheduler, line, pod, options) {
+        pod.fitPod(kShieldedPod);
+    }
 
     kernel::Micros now() const { return scheduler.now(); }
     void runFor(kernel::Micros duration) { scheduler.runFor(duration); }

@@ -593,6 +593,41 @@ TEST(ScanEngineTest, PowerDownResetsRateAndParameters) {
     EXPECT_EQ(bench.line.sent.size(), sentBefore + 1);
 }
 
+// Taken out while it works, the pod takes its engine along: no CTS, no answer, the ready line
+// high; put back, the engine starts afresh, at 9600 baud with its factory parameters.
+TEST(ScanEngineTest, PodTakenOutTakesTheEngineWithIt) {
+    Bench bench;
+    bench.podInUse();
+    // Baud code 11, session time 7.7 s.
+    bench.exchange({0x09, 0xC6, 0x04, 0x00, 0xFF, 0x9C, 0x0B, 0x88, 0x4D, 0xFC, 0xB2});
+    ASSERT_EQ(bench.engine.rate(), 115200u);
+    const std::size_t sentBefore = bench.line.sent.size();
+
+    bench.pod.removePod();
+    EXPECT_FALSE(bench.engine.powered());
+    EXPECT_TRUE(bench.readyLineHigh());
+    bench.wakePulse();
+    bench.runFor(kernel::seconds(1));
+    EXPECT_TRUE(bench.readyLineHigh());
+    bench.line.setHostRts(true);
+    bench.runFor(kernel::seconds(1));
+    EXPECT_FALSE(bench.line.rts());
+    bench.deliver(kAimerOn);
+    bench.runFor(kernel::seconds(1));
+    bench.line.setHostRts(false);
+    EXPECT_EQ(bench.line.sent.size(), sentBefore);
+    EXPECT_FALSE(bench.engine.aiming());
+
+    bench.pod.fitPod(kShieldedPod);
+    EXPECT_TRUE(bench.engine.powered());
+    EXPECT_FALSE(bench.readyLineHigh());
+    EXPECT_EQ(bench.engine.rate(), 9600u);
+    EXPECT_EQ(bench.engine.parameter(PRM_SESSION_TIME), 30);
+    bench.exchange(kAimerOn);
+    EXPECT_EQ(bench.line.sent.size(), sentBefore + 1);
+    EXPECT_TRUE(bench.engine.aiming());
+}
+
 // --- Faults ---
 
 TEST(ScanEngineTest, AnswersCommandsAsItsFaultsSay) {

@@ -1,0 +1,195 @@
+// talvik-sim as a person runs it: stopped with Ctrl-C, kill -TERM or by closing the terminal it
+// saves the whole simulation, and the next start continues from it; a second signal while it
+// saves does not cut the save short; a taken port is the first thing it says; a state folder
+// that cannot be written stops it before it runs, unless it is told to save nothing.
+#include "simulator/interactive.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/simulator/child_process.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using nlohmann::json;
+using talvik::testing::ChildProcess;
+using talvik::testing::TempFolder;
+using namespace std::chrono_literals;
+
+constexpr auto kStartLimit = 20s;
+constexpr auto kStopLimit = 30s;
+constexpr char kSimulator[] = TALVIK_SIM_PATH;
+
+// A talvik-sim on a free port with its own state folder.
+class Simulator {
+public:
+    explicit Simulator(const std::filesystem::path& state, std::vector<std::string> more = {}) {
+        std::vector<std::string> arguments{kSimulator, "--port", "0", "--state", state.string()};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        child_ = std::make_unique<ChildProcess>(arguments);
+    }
+
+    // The port it serves on, once it says so; 0 when it does not.
+    int awaitPort() {
+        if (!child_->awaitOutput("(Ctrl-C stops it)", kStartLimit)) {
+            return 0;
+        }
+        std::smatch found;
+        const std::string& out = child_->out();
+        return std::regex_search(out, found, std::regex("127\\.0\\.0\\.1:(\\d+)/"))
+                   ? std::stoi(found[1])
+                   : 0;
+    }
+    ChildProcess& process() { return *child_; }
+
+private:
+    std::unique_ptr<ChildProcess> child_;
+};
+
+json devices(int port) {
+    httplib::Client client("127.0.0.1", port);
+    const auto answer = client.Get("/api/devices");
+    return answer ? json::parse(answer->body) : json();
+}
+
+int post(int port, const std::string& path, const std::string& body) {
+    httplib::Client client("127.0.0.1", port);
+    const auto answer = client.Post(path.c_str(), body, "application/json");
+    return answer ? answer->status : 0;
+}
+
+TEST(InteractiveTest, EachWayOfStoppingSavesAndTheNextStartContinues) {
+    const struct {
+        const char* name;
+        int signal;
+    } stops[] = {{"Ctrl-C", SIGINT}, {"kill -TERM", SIGTERM}, {"the terminal closed", SIGHUP}};
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.name);
+        const TempFolder state("interactive");
+        {
+            Simulator first(state.path());
+            const int port = first.awaitPort();
+            ASSERT_NE(port, 0) << first.process().out() << first.process().err();
+            ASSERT_EQ(post(port, "/api/handheld/card",
+                           R"({"readOnly":true,"sizeBytes":1048576,"freeBytes":4096})"),
+                      200);
+            ASSERT_EQ(post(port, "/api/handheld/pod", R"({"fitted":false})"), 200);
+            ASSERT_EQ(post(port, "/api/cradle", R"({"connected":false})"), 200);
+            first.process().signal(stop.signal);
+            EXPECT_EQ(first.process().awaitExit(kStopLimit), 0) << first.process().err();
+            EXPECT_NE(first.process().out().find("saved the simulation"), std::string::npos)
+                << first.process().out() << first.process().err();
+        }
+        ASSERT_TRUE(std::filesystem::exists(state.path() / "current" / "devices.json"));
+        Simulator second(state.path());
+        const int port = second.awaitPort();
+        ASSERT_NE(port, 0) << second.process().err();
+        EXPECT_NE(second.process().out().find("continues from"), std::string::npos)
+            << second.process().out();
+        const json kept = devices(port);
+        EXPECT_EQ(kept["card"]["readOnly"], true) << kept;
+        EXPECT_EQ(kept["card"]["sizeBytes"], 1048576) << kept;
+        EXPECT_EQ(kept["card"]["freeBytes"], 4096) << kept;
+        EXPECT_EQ(kept["pod"]["fitted"], false) << kept;
+        EXPECT_EQ(kept["cradled"], false) << kept;
+        second.process().signal(SIGINT);
+        EXPECT_EQ(second.process().awaitExit(kStopLimit), 0);
+    }
+}
+
+// Ctrl-C pressed again while the simulator stops: it goes on, and the save completes.
+TEST(InteractiveTest, SecondSignalWaitsForTheSave) {
+    const TempFolder state("interactive");
+    Simulator simulator(state.path());
+    const int port = simulator.awaitPort();
+    ASSERT_NE(port, 0) << simulator.process().err();
+    ASSERT_EQ(post(port, "/api/handheld/card", R"({"readOnly":true})"), 200);
+    simulator.process().signal(SIGINT);
+    ASSERT_TRUE(simulator.process().awaitOutput("talvik-sim: stopping", kStopLimit));
+    simulator.process().signal(SIGINT);
+    EXPECT_EQ(simulator.process().awaitExit(kStopLimit), 0) << simulator.process().err();
+    std::ifstream saved(state.path() / "current" / "devices.json");
+    EXPECT_EQ(json::parse(saved)["card"]["readOnly"], true);
+}
+
+TEST(InteractiveTest, TakenPortIsTheFirstThingSaid) {
+    httplib::Server holder;
+    const int taken = holder.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(taken, 0);
+    const TempFolder state("interactive");
+    ChildProcess simulator({kSimulator, "--port", std::to_string(taken), "--state",
+                            (state.path() / "state").string()});
+    EXPECT_EQ(simulator.awaitExit(kStopLimit), 1);
+    EXPECT_EQ(simulator.out(), "");
+    EXPECT_EQ(simulator.err(), "talvik-sim: cannot listen on 127.0.0.1:" + std::to_string(taken) +
+                                   ": the port is taken or not allowed; choose another with "
+                                   "--port N\n");
+    EXPECT_FALSE(std::filesystem::exists(state.path() / "state"));
+}
+
+TEST(InteractiveTest, StateFolderThatCannotBeWrittenIsFoundBeforeTheRun) {
+    const TempFolder state("interactive");
+    std::ofstream(state.path() / "a file") << "x";
+    const std::string unwritable = (state.path() / "a file" / "state").string();
+    ChildProcess refused({kSimulator, "--port", "0", "--state", unwritable});
+    EXPECT_EQ(refused.awaitExit(kStopLimit), 1);
+    EXPECT_EQ(refused.out(), "");
+    EXPECT_NE(refused.err().find("the state folder cannot be used"), std::string::npos)
+        << refused.err();
+    EXPECT_NE(refused.err().find("--no-save"), std::string::npos) << refused.err();
+
+    Simulator unsaved(unwritable, {"--no-save"});
+    ASSERT_NE(unsaved.awaitPort(), 0) << unsaved.process().err();
+    EXPECT_NE(unsaved.process().out().find("nothing will be saved"), std::string::npos);
+    unsaved.process().signal(SIGTERM);
+    EXPECT_EQ(unsaved.process().awaitExit(kStopLimit), 0) << unsaved.process().err();
+}
+
+struct OptionCase {
+    std::vector<std::string> words;
+    const char* error;  // null: accepted
+};
+
+TEST(InteractiveTest, OptionsSayWhatTheyNeed) {
+    const OptionCase cases[] = {
+        {{"--state"}, "--state needs a folder"},
+        {{"--state", ""}, "--state needs a folder"},
+        {{"--state", "--factory"}, "--state needs a folder"},
+        {{"--port", "--state", "/tmp/x"}, "--port needs a port number from 0 to 65535"},
+        {{"--port"}, "--port needs a port number from 0 to 65535"},
+        {{"--port", "70000"}, "--port takes a port number from 0 to 65535, not 70000"},
+        {{"--pace"}, "--pace needs a number from 1 to 1000"},
+        {{"--pace", "0.5"}, "--pace takes a number from 1 to 1000, not 0.5"},
+        {{"--fast"}, "unknown option --fast"},
+        {{"--state", "/tmp/x", "--no-save", "--factory", "--port", "0", "--pace", "2"}, nullptr},
+    };
+    for (const OptionCase& option : cases) {
+        std::vector<char*> words;
+        for (const std::string& word : option.words) {
+            words.push_back(const_cast<char*>(word.c_str()));
+        }
+        const auto parsed = simulator::parseInteractiveOptions(words);
+        if (option.error == nullptr) {
+            ASSERT_TRUE(parsed) << parsed.error();
+            EXPECT_FALSE(parsed->save);
+            EXPECT_TRUE(parsed->factory);
+            EXPECT_EQ(parsed->stateFolder, "/tmp/x");
+            EXPECT_EQ(parsed->pace, 2.0);
+        } else {
+            EXPECT_FALSE(parsed) << option.words[0];
+            EXPECT_EQ(parsed.error(), option.error);
+        }
+    }
+}
+
+}  // namespace
