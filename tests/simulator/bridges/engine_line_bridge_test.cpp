@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "sim/hw/devices/pod_lines.h"
 #include "sim/machines/simulation.h"
 #include "simulator/bridges/com_port_command.h"
 #include "simulator/bridges/telnet_codes.h"
@@ -27,7 +28,11 @@ const Bytes kRevisionRequest = {0x04, 0xA3, 0x04, 0x00, 0xFF, 0x55};
 
 class EngineLineBridgeTest : public ::testing::Test {
 protected:
-    EngineLineBridgeTest() { line.attach(channel); }
+    // The pod carries the engine's power: fitted, as on a handheld the line's client talks to.
+    EngineLineBridgeTest() {
+        sim.handheld().podLines()->fitPod(sim::hw::kShieldedPod);
+        line.attach(channel);
+    }
 
     ComPortCommand command(std::uint8_t code, std::uint32_t value = 0) {
         return {code, value, {}};
