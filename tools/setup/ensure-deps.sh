@@ -4,7 +4,7 @@
 set -euo pipefail
 
 talvik_packages=(
-  cmake ninja-build g++ clang lld llvm libclang-rt-14-dev clang-tidy
+  cmake ninja-build g++ clang lld llvm libclang-rt-14-dev clang-tidy ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev nlohmann-json3-dev libcpp-httplib-dev
   # The simulated screens' text: FreeType and the metric-compatible faces the machines draw with
@@ -91,10 +91,28 @@ talvik_ensure_browser() {
   ) 9>"$dir/.install.lock"
 }
 
+# The compiler launcher every build gets: ccache, with its cache in the folder the set-up
+# chooses (CCACHE_DIR when set, else talvik-ccache in the user's cache folder), shared by every
+# clone and build folder of the tree: paths are taken relative to the clone (base_dir) and the
+# build folder is left out of the hash, so the same compile in another clone is a hit. The
+# sloppiness lets the test programs' precompiled header be cached. A fresh machine starts with
+# an empty cache: ccache speeds repeated builds and CI's later steps, not the first build.
+# TALVIK_CCACHE=0 builds without it (CCACHE_DISABLE=1 still passes through to ccache).
+talvik_compiler_launcher() {
+  if [[ ${TALVIK_CCACHE:-1} == 0 ]] || ! command -v ccache >/dev/null; then
+    return 0
+  fi
+  local root dir
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+  dir=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/talvik-ccache}
+  printf '%s' "env;CCACHE_DIR=$dir;CCACHE_BASEDIR=$root;CCACHE_NOHASHDIR=1;"
+  printf '%s' "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;ccache"
+}
+
 talvik_configure_and_build() {
   local preset=$1
   shift
-  if ! cmake --preset "$preset" >/dev/null; then
+  if ! cmake --preset "$preset" -DCMAKE_CXX_COMPILER_LAUNCHER="$(talvik_compiler_launcher)" >/dev/null; then
     echo "setup: FAILED: cmake configure (preset $preset); run 'cmake --preset $preset' to see why" >&2
     return 1
   fi
