@@ -10,8 +10,8 @@
 # Included, directly or through the tree's headers, by most sources of the simulated world.
 set(TALVIK_PCH_HEADERS
   <algorithm> <array> <atomic> <chrono> <condition_variable> <cstdint> <cstring> <deque>
-  <filesystem> <functional> <map> <memory> <mutex> <optional> <ostream> <set> <span> <sstream>
-  <string> <string_view> <thread> <unordered_map> <utility> <variant> <vector>)
+  <filesystem> <functional> <map> <memory> <mutex> <optional> <ostream> <random> <set> <span>
+  <sstream> <string> <string_view> <thread> <unordered_map> <utility> <variant> <vector>)
 
 function(talvik_add_pch name)
   file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp CONTENT "")
