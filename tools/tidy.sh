@@ -2,22 +2,31 @@
 # Runs clang-tidy with the checks of .clang-tidy over sources of the default build
 # (build/compile_commands.json; ./test --tidy builds it first), one file a core at a time
 # (TALVIK_TIDY_JOBS sets another number). Prints each finding and fails when there is any.
-#   tools/tidy.sh         what changed since the tidy base (tools/tidy-base, the commit at which
-#                         the whole tree was last checked clean): the sources changed, added or
-#                         left uncommitted since, and every source that includes a header that
-#                         did. The whole tree when .clang-tidy changed or the base is not in
-#                         this clone.
+#   tools/tidy.sh         what changed since the nearest tree known clean: the sources that differ
+#                         from it (changed, added or left uncommitted), every source that includes
+#                         a header that differs, every source whose compile command differs, and
+#                         the sources that read a generated header when anything else differs.
+#                         The whole tree when .clang-tidy differs or no clean tree is known.
 #   tools/tidy.sh --all   every source of the tree
+#   tools/tidy.sh --list  names the sources the first form would check, and checks none
+# A tree is known clean when it is a commit recorded by an earlier clean run on this machine (the
+# set-up's folder TALVIK_TIDY_RECORD, else talvik-tidy in the user's cache folder, shared by
+# every clone), or the commit named in tools/tidy-base. The nearest is the one whose tree
+# differs from the working tree in the fewest files; it need not be an ancestor of HEAD, so a
+# rebased or merged branch still compares against it. A clean run of a committed tree (nothing
+# uncommitted) records HEAD with its compile commands.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
 all=0
+list=0
 case ${1:-} in
   --all) all=1 ;;
+  --list) list=1 ;;
   "") ;;
   *)
-    echo "tidy: unknown argument '$1' (tools/tidy.sh [--all])" >&2
+    echo "tidy: unknown argument '$1' (tools/tidy.sh [--all | --list])" >&2
     exit 2
     ;;
 esac
@@ -39,18 +48,51 @@ sed -E 's# -Winvalid-pch##g; s# -include [^ ]*/cmake_pch\.hxx##g' build/compile_
 mapfile -t sources < <(grep -oE '"file": *"[^"]*\.cpp"' build/tidy/compile_commands.json |
   sed -E 's/^"file": *"(.*)"$/\1/' | grep "^$root/" | grep -vE "^$root/build" | sort -u)
 
-base=$(grep -vE '^(#|$)' tools/tidy-base | head -1)
-if ((!all)) && ! git cat-file -e "$base^{commit}" 2>/dev/null; then
-  echo "tidy: the tidy base $base is not in this clone; checking the whole tree"
-  all=1
+record=${TALVIK_TIDY_RECORD:-${XDG_CACHE_HOME:-$HOME/.cache}/talvik-tidy}
+mkdir -p "$record"
+
+# Each source with its compile command, the clone's path written @ROOT@ so that another clone's
+# commands compare equal: "file<TAB>command", sorted.
+commands_of() {
+  awk -v root="$root" '
+    /^ *"command": / { sub(/^ *"command": "/, ""); sub(/",?$/, ""); command = $0 }
+    /^ *"file": / {
+      sub(/^ *"file": "/, ""); sub(/",?$/, ""); file = $0
+      line = file "\t" command
+      while ((i = index(line, root)) > 0) line = substr(line, 1, i - 1) "@ROOT@" substr(line, i + length(root))
+      print line
+    }' "$1" | sort
+}
+commands_of build/tidy/compile_commands.json >build/tidy/commands.txt
+
+# The trees known clean: those recorded here, newest first, then tools/tidy-base; the nearest
+# one in this clone becomes the base.
+base=""
+if ((!all)); then
+  least=-1
+  while IFS= read -r candidate; do
+    [[ -n $candidate ]] && git cat-file -e "$candidate^{commit}" 2>/dev/null || continue
+    count=$(git diff --name-only "$candidate" -- | wc -l)
+    if ((least < 0 || count < least)); then
+      least=$count
+      base=$candidate
+    fi
+  done < <({
+    [[ -f $record/clean ]] && tac "$record/clean" | head -20
+    grep -vE '^(#|$)' tools/tidy-base | head -1
+  })
+  if [[ -z $base ]]; then
+    echo "tidy: no tree known clean is in this clone; checking the whole tree"
+    all=1
+  fi
 fi
 if ((!all)); then
   mapfile -t changed < <({
     git diff --name-only "$base" --
     git ls-files --others --exclude-standard
   } | sort -u)
-  if printf '%s\n' "${changed[@]}" | grep -qx '.clang-tidy'; then
-    echo "tidy: .clang-tidy changed since the tidy base; checking the whole tree"
+  if printf '%s\n' "${changed[@]}" | grep -qE '(^|/)\.clang-tidy$'; then
+    echo "tidy: .clang-tidy differs from the clean tree ${base:0:12}; checking the whole tree"
     all=1
   fi
 fi
@@ -59,46 +101,81 @@ if ((all)); then
   selected=("${sources[@]}")
   scope="the whole tree"
 else
-  declare -A wanted=() headers=()
+  declare -A wanted=()
+  others=0
+  : >build/tidy/headers.txt
   for path in "${changed[@]}"; do
     case $path in
       *.cpp) [[ -f $path ]] && wanted[$root/$path]=1 ;;
-      *.h) headers[$root/$path]=1 ;;
+      *.h | *.hpp | *.inc) echo "$root/$path" >>build/tidy/headers.txt ;;
+      *) others=1 ;;
     esac
   done
-  # A changed header is checked through every source that includes it, as the build's
-  # dependency records (ninja's deps log) list them: an object's first line is its source.
-  if ((${#headers[@]} > 0)); then
-    source=""
-    while IFS= read -r line; do
-      if [[ $line =~ ^[^[:space:]].*:\ \#deps ]]; then
-        source=""
-        continue
-      fi
-      line=${line#"${line%%[![:space:]]*}"}
-      [[ -z $line ]] && continue
-      # Paths are absolute, or relative to build/ (as ccache hands them to the compiler).
-      case $line in
-        /*) ;;
-        ../*) line=$root/${line#../} ;;
-        *) line=$root/build/$line ;;
-      esac
-      if [[ -z $source ]]; then
-        source=$line
-      elif [[ -n ${headers[$line]:-} ]]; then
-        wanted[$source]=1
-      fi
-    done < <(ninja -C build -t deps)
+  # A source whose compile command differs from the one the clean tree was checked with (its
+  # flags, defines or include folders changed); every one, when the command is not known and a
+  # build file differs.
+  if [[ -f $record/commands-$base ]]; then
+    while IFS=$'\t' read -r file _; do
+      wanted[${file//@ROOT@/$root}]=1
+    done < <(comm -23 build/tidy/commands.txt "$record/commands-$base")
+  elif printf '%s\n' "${changed[@]}" | grep -qE '(^|/)(CMakeLists\.txt|[^/]*\.cmake|CMakePresets\.json)$'; then
+    echo "tidy: the build files differ from the clean tree ${base:0:12}, whose compile commands are not recorded here; checking the whole tree"
+    all=1
   fi
-  selected=()
-  for file in "${sources[@]}"; do
-    [[ -n ${wanted[$file]:-} ]] && selected+=("$file")
-  done
-  scope="what changed since the tidy base ${base:0:12}"
+  # A header that differs is checked through every source that includes it, and a generated
+  # header (in build/) through every source that includes it whenever some other file differs
+  # (its generator's input may be among them), as the build's dependency records (ninja's deps
+  # log) list them: an object's first line is its source.
+  while IFS= read -r file; do
+    wanted[$file]=1
+  done < <(ninja -C build -t deps | awk -v root="$root" -v others="$others" '
+    NR == FNR { header[$0] = 1; next }
+    /^[^ \t].*: #deps/ { source = ""; next }
+    {
+      sub(/^[ \t]+/, "")
+      if ($0 == "") next
+      # Paths are absolute, or relative to build/ (as ccache hands them to the compiler).
+      if ($0 ~ /^\.\.\//) $0 = root "/" substr($0, 4)
+      else if ($0 !~ /^\//) $0 = root "/build/" $0
+      if (source == "") { source = $0; next }
+      if (($0 in header) || (others && index($0, root "/build/") == 1 && $0 ~ /\.(h|hpp|inc)$/ && $0 !~ /cmake_pch/))
+        print source
+    }' build/tidy/headers.txt - | sort -u)
+  if ((all)); then
+    selected=("${sources[@]}")
+    scope="the whole tree"
+  else
+    selected=()
+    for file in "${sources[@]}"; do
+      [[ -n ${wanted[$file]:-} ]] && selected+=("$file")
+    done
+    scope="what differs from the clean tree ${base:0:12}"
+  fi
 fi
 
+# A committed tree found clean is recorded as known clean, with its compile commands; the record
+# keeps the last 50.
+record_clean() {
+  [[ -z $(git status --porcelain) ]] || return 0
+  local head
+  head=$(git rev-parse HEAD)
+  cp build/tidy/commands.txt "$record/commands-$head"
+  { grep -vx "$head" "$record/clean" 2>/dev/null || true; echo "$head"; } | tail -50 >"$record/clean.new"
+  mv "$record/clean.new" "$record/clean"
+  for old in "$record"/commands-*; do
+    grep -qx "${old##*/commands-}" "$record/clean" || rm -f "$old"
+  done
+  echo "tidy: recorded $(git rev-parse --short=12 HEAD) as clean in $record"
+}
+
+if ((list)); then
+  echo "tidy: ${#selected[@]} of ${#sources[@]} sources to check ($scope)"
+  printf '%s\n' "${selected[@]#"$root/"}"
+  exit 0
+fi
 if ((${#selected[@]} == 0)); then
-  echo "tidy: clean (no source to check: nothing changed since the tidy base ${base:0:12})"
+  echo "tidy: clean (no source to check: nothing differs from the clean tree ${base:0:12})"
+  record_clean
   exit 0
 fi
 echo "tidy: checking ${#selected[@]} of ${#sources[@]} sources ($scope), $jobs at a time"
@@ -129,6 +206,4 @@ if ((checked < ${#selected[@]})); then
   exit 1
 fi
 echo "tidy: clean ($checked files, $scope)"
-if [[ $scope == "the whole tree" ]] && git diff --quiet HEAD -- && [[ -z $(git ls-files --others --exclude-standard) ]]; then
-  echo "tidy: the whole tree at $(git rev-parse --short=12 HEAD) is clean; it may become the tidy base (tools/tidy-base)"
-fi
+record_clean
