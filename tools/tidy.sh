@@ -41,8 +41,27 @@ log=build/tidy.log
 # The test programs' precompiled header is GCC's: clang-tidy reads every file without it, so a
 # file that leans on it for an include is an error here.
 mkdir -p build/tidy
-sed -E 's# -Winvalid-pch##g; s# -include [^ ]*/cmake_pch\.hxx##g' build/compile_commands.json \
-  >build/tidy/compile_commands.json
+# The tests compile several sources to a unit (TALVIK_UNITY): the build's database names the
+# units, clang-tidy's names each source of a unit with the unit's command.
+sed -E 's# -Winvalid-pch##g; s# -include [^ ]*/cmake_pch\.hxx##g' build/compile_commands.json |
+  awk '
+    /^\{/ { entry = ""; unit = "" }
+    /^ *"file": .*\/Unity\/unity_[0-9]+_cxx\.cxx"/ { unit = $0; sub(/^ *"file": "/, "", unit); sub(/"$/, "", unit) }
+    /^ *"(directory|command|file|output)": / { entry = entry $0 "\n" }
+    /^\},?$/ {
+      if (unit == "") { printf "%s{\n%s}", separator, entry; separator = ",\n"; next }
+      while ((getline line < unit) > 0) {
+        if (line !~ /^#include "/) continue
+        member = line; sub(/^#include "/, "", member); sub(/"$/, "", member)
+        copy = entry
+        gsub(unit, member, copy)
+        printf "%s{\n%s}", separator, copy; separator = ",\n"
+      }
+      close(unit)
+    }
+    END { print "" }
+    BEGIN { print "[" }
+    END { print "]" }' >build/tidy/compile_commands.json
 
 # Sources of the repository only, not the build's generated files.
 mapfile -t sources < <(grep -oE '"file": *"[^"]*\.cpp"' build/tidy/compile_commands.json |
@@ -58,6 +77,8 @@ commands_of() {
     /^ *"command": / { sub(/^ *"command": "/, ""); sub(/",?$/, ""); command = $0 }
     /^ *"file": / {
       sub(/^ *"file": "/, ""); sub(/",?$/, ""); file = $0
+      # The object written is no part of how the source is read.
+      sub(/ -o [^ ]+/, "", command)
       line = file "\t" command
       while ((i = index(line, root)) > 0) line = substr(line, 1, i - 1) "@ROOT@" substr(line, i + length(root))
       print line
@@ -122,25 +143,34 @@ else
     echo "tidy: the build files differ from the clean tree ${base:0:12}, whose compile commands are not recorded here; checking the whole tree"
     all=1
   fi
-  # A header that differs is checked through every source that includes it, and a generated
+  # A header that differs is checked through every source that includes it (through every
+  # source of a unit, where the tests compile several to one), and a generated
   # header (in build/) through every source that includes it whenever some other file differs
   # (its generator's input may be among them), as the build's dependency records (ninja's deps
   # log) list them: an object's first line is its source.
   while IFS= read -r file; do
     wanted[$file]=1
   done < <(ninja -C build -t deps | awk -v root="$root" -v others="$others" '
-    NR == FNR { header[$0] = 1; next }
-    /^[^ \t].*: #deps/ { source = ""; next }
+    function flush() {
+      if (hit) for (file in sources) print file
+      split("", sources); hit = 0; first = 1
+    }
+    BEGIN { first = 1 }
+    FILENAME == ARGV[1] { header[$0] = 1; next }
+    /^[^ \t].*: #deps/ { flush(); next }
     {
       sub(/^[ \t]+/, "")
       if ($0 == "") next
       # Paths are absolute, or relative to build/ (as ccache hands them to the compiler).
       if ($0 ~ /^\.\.\//) $0 = root "/" substr($0, 4)
       else if ($0 !~ /^\//) $0 = root "/build/" $0
-      if (source == "") { source = $0; next }
+      # An object'"'"'s source is its first line; a unit'"'"'s sources are the .cpp files it includes.
+      if (first || $0 ~ /\.cpp$/) sources[$0] = 1
+      first = 0
       if (($0 in header) || (others && index($0, root "/build/") == 1 && $0 ~ /\.(h|hpp|inc)$/ && $0 !~ /cmake_pch/))
-        print source
-    }' build/tidy/headers.txt - | sort -u)
+        hit = 1
+    }
+    END { flush() }' build/tidy/headers.txt - | sort -u)
   if ((all)); then
     selected=("${sources[@]}")
     scope="the whole tree"
