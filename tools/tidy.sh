@@ -43,8 +43,11 @@ log=build/tidy.log
 mkdir -p build/tidy
 # The tests compile several sources to a unit (TALVIK_UNITY): the build's database names the
 # units, clang-tidy's names each source of a unit with the unit's command.
-sed -E 's# -Winvalid-pch##g; s# -include [^ ]*/cmake_pch\.hxx##g' build/compile_commands.json |
-  awk '
+# The warnings GCC is told to leave out beside the precompiled headers (tools/setup/pch.cmake)
+# are GCC's false positives; clang-tidy keeps clang's.
+tidy_database() {
+  sed -E 's# -Winvalid-pch##g; s# -include [^ ]*/cmake_pch\.hxx##g
+    s# -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread##g' "$1" | awk '
     /^\{/ { entry = ""; unit = "" }
     /^ *"file": .*\/Unity\/unity_[0-9]+_cxx\.cxx"/ { unit = $0; sub(/^ *"file": "/, "", unit); sub(/"$/, "", unit) }
     /^ *"(directory|command|file|output)": / { entry = entry $0 "\n" }
@@ -61,7 +64,9 @@ sed -E 's# -Winvalid-pch##g; s# -include [^ ]*/cmake_pch\.hxx##g' build/compile_
     }
     END { print "" }
     BEGIN { print "[" }
-    END { print "]" }' >build/tidy/compile_commands.json
+    END { print "]" }'
+}
+tidy_database build/compile_commands.json >build/tidy/compile_commands.json
 
 # Sources of the repository only, not the build's generated files.
 mapfile -t sources < <(grep -oE '"file": *"[^"]*\.cpp"' build/tidy/compile_commands.json |
@@ -70,21 +75,43 @@ mapfile -t sources < <(grep -oE '"file": *"[^"]*\.cpp"' build/tidy/compile_comma
 record=${TALVIK_TIDY_RECORD:-${XDG_CACHE_HOME:-$HOME/.cache}/talvik-tidy}
 mkdir -p "$record"
 
-# Each source with its compile command, the clone's path written @ROOT@ so that another clone's
-# commands compare equal: "file<TAB>command", sorted.
+# Each source of a database (given with the clone it was made in) with its compile command, the
+# clone's path written @ROOT@ so that another clone's commands compare equal: "file<TAB>command",
+# sorted. The object written, the debug information, the optimisation and -pipe are no part of
+# how a source is read and are left out.
 commands_of() {
-  awk -v root="$root" '
+  awk -v root="$2" '
     /^ *"command": / { sub(/^ *"command": "/, ""); sub(/",?$/, ""); command = $0 }
     /^ *"file": / {
       sub(/^ *"file": "/, ""); sub(/",?$/, ""); file = $0
-      # The object written is no part of how the source is read.
-      sub(/ -o [^ ]+/, "", command)
+      n = split(command, word, " ")
+      command = ""
+      for (k = 1; k <= n; k++) {
+        if (word[k] == "-o") { k++; continue }
+        if (word[k] ~ /^-(g|O)/ || word[k] == "-pipe") continue
+        command = command " " word[k]
+      }
       line = file "\t" command
       while ((i = index(line, root)) > 0) line = substr(line, 1, i - 1) "@ROOT@" substr(line, i + length(root))
       print line
     }' "$1" | sort
 }
-commands_of build/tidy/compile_commands.json >build/tidy/commands.txt
+commands_of build/tidy/compile_commands.json "$root" >build/tidy/commands.txt
+
+# The compile commands of a clean tree not recorded here: its build files configured in a
+# temporary folder (no build), into the record. Fails when they do not configure.
+record_commands_of() {
+  local tree status=0
+  tree=$(mktemp -d)
+  if git archive "$1" | tar -x -C "$tree" && (cd "$tree" && cmake --preset default >/dev/null 2>&1); then
+    tidy_database "$tree/build/compile_commands.json" >"$tree/tidy.json"
+    commands_of "$tree/tidy.json" "$tree" >"$record/commands-$1"
+  else
+    status=1
+  fi
+  rm -rf "$tree"
+  return $status
+}
 
 # The trees known clean: those recorded here, newest first, then tools/tidy-base; the nearest
 # one in this clone becomes the base.
@@ -135,12 +162,17 @@ else
   # A source whose compile command differs from the one the clean tree was checked with (its
   # flags, defines or include folders changed); every one, when the command is not known and a
   # build file differs.
+  if [[ ! -f $record/commands-$base ]] &&
+    printf '%s\n' "${changed[@]}" | grep -qE '(^|/)(CMakeLists\.txt|[^/]*\.cmake|CMakePresets\.json)$'; then
+    echo "tidy: the build files differ from the clean tree ${base:0:12}; configuring it for its compile commands"
+    record_commands_of "$base" || rm -f "$record/commands-$base"
+  fi
   if [[ -f $record/commands-$base ]]; then
     while IFS=$'\t' read -r file _; do
       wanted[${file//@ROOT@/$root}]=1
     done < <(comm -23 build/tidy/commands.txt "$record/commands-$base")
   elif printf '%s\n' "${changed[@]}" | grep -qE '(^|/)(CMakeLists\.txt|[^/]*\.cmake|CMakePresets\.json)$'; then
-    echo "tidy: the build files differ from the clean tree ${base:0:12}, whose compile commands are not recorded here; checking the whole tree"
+    echo "tidy: the build files differ from the clean tree ${base:0:12}, whose compile commands are not known; checking the whole tree"
     all=1
   fi
   # A header that differs is checked through every source that includes it (through every
