@@ -41,21 +41,23 @@ log=build/tidy.log
 # The test programs' precompiled header is GCC's: clang-tidy reads every file without it, so a
 # file that leans on it for an include is an error here.
 mkdir -p build/tidy
-# The tests compile several sources to a unit (TALVIK_UNITY): the build's database names the
-# units, clang-tidy's names each source of a unit with the unit's command.
+# The tests compile several sources to a unit (TALVIK_UNITY, tools/setup/unity.cmake): the
+# build's database names the units, clang-tidy's names each source of a unit with the unit's
+# command.
 # The warnings GCC is told to leave out beside the precompiled headers (tools/setup/pch.cmake)
 # are GCC's false positives; clang-tidy keeps clang's.
 tidy_database() {
+  local root=$2
   sed -E 's# -Winvalid-pch##g; s# -include [^ ]*/cmake_pch\.hxx##g
-    s# -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread##g' "$1" | awk '
+    s# -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread##g' "$1" | awk -v root="$root" '
     /^\{/ { entry = ""; unit = "" }
-    /^ *"file": .*\/Unity\/unity_[0-9]+_cxx\.cxx"/ { unit = $0; sub(/^ *"file": "/, "", unit); sub(/"$/, "", unit) }
+    /^ *"file": .*_units\/unit_[0-9]+\.cpp"/ { unit = $0; sub(/^ *"file": "/, "", unit); sub(/"$/, "", unit) }
     /^ *"(directory|command|file|output)": / { entry = entry $0 "\n" }
     /^\},?$/ {
       if (unit == "") { printf "%s{\n%s}", separator, entry; separator = ",\n"; next }
       while ((getline line < unit) > 0) {
         if (line !~ /^#include "/) continue
-        member = line; sub(/^#include "/, "", member); sub(/"$/, "", member)
+        member = line; sub(/^#include "/, "", member); sub(/"$/, "", member); member = root "/" member
         copy = entry
         gsub(unit, member, copy)
         printf "%s{\n%s}", separator, copy; separator = ",\n"
@@ -66,7 +68,7 @@ tidy_database() {
     BEGIN { print "[" }
     END { print "]" }'
 }
-tidy_database build/compile_commands.json >build/tidy/compile_commands.json
+tidy_database build/compile_commands.json "$root" >build/tidy/compile_commands.json
 
 # Sources of the repository only, not the build's generated files.
 mapfile -t sources < <(grep -oE '"file": *"[^"]*\.cpp"' build/tidy/compile_commands.json |
@@ -104,7 +106,7 @@ record_commands_of() {
   local tree status=0
   tree=$(mktemp -d)
   if git archive "$1" | tar -x -C "$tree" && (cd "$tree" && cmake --preset default >/dev/null 2>&1); then
-    tidy_database "$tree/build/compile_commands.json" >"$tree/tidy.json"
+    tidy_database "$tree/build/compile_commands.json" "$tree" >"$tree/tidy.json"
     commands_of "$tree/tidy.json" "$tree" >"$record/commands-$1"
   else
     status=1
