@@ -7,6 +7,8 @@
 # exists. A target reusing a header must be compiled as it was (GCC refuses it otherwise, and
 # -Winvalid-pch makes that an error).
 
+include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
+
 # Included, directly or through the tree's headers, by most sources of the simulated world.
 set(TALVIK_PCH_HEADERS
   <algorithm> <array> <atomic> <chrono> <condition_variable> <cstdint> <cstring> <deque>
@@ -20,18 +22,8 @@ function(talvik_add_pch name)
 endfunction()
 
 function(talvik_share_pch pch)
-  set(folders ${ARGN})
-  set(directories ${CMAKE_SOURCE_DIR})
-  while(directories)
-    list(POP_FRONT directories directory)
-    get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
-    list(APPEND directories ${subdirectories})
-    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${directory})
-    string(REGEX REPLACE "/.*$" "" top "${folder}")
-    if(NOT top IN_LIST folders)
-      continue()
-    endif()
-    get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(folder IN LISTS ARGN)
+    talvik_targets_below(targets ${CMAKE_SOURCE_DIR}/${folder})
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
       get_target_property(own ${target} PRECOMPILE_HEADERS)
@@ -48,5 +40,5 @@ function(talvik_share_pch pch)
           -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
       endif()
     endforeach()
-  endwhile()
+  endforeach()
 endfunction()
