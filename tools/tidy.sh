@@ -38,14 +38,13 @@ fi
 jobs=${TALVIK_TIDY_JOBS:-$(nproc)}
 log=build/tidy.log
 
-# The test programs' precompiled header is GCC's: clang-tidy reads every file without it, so a
-# file that leans on it for an include is an error here.
+# clang-tidy's compile database from the build's (given with the clone it was made in). The
+# precompiled headers are GCC's: clang-tidy reads every file without them, so a file that leans
+# on one for an include is an error here; the warnings GCC is told to leave out beside them are
+# GCC's false positives (tools/setup/pch.cmake), and clang's stay on. The tests compile several
+# sources to a unit (TALVIK_UNITY, tools/setup/unity.cmake): each source of a unit gets the
+# unit's command.
 mkdir -p build/tidy
-# The tests compile several sources to a unit (TALVIK_UNITY, tools/setup/unity.cmake): the
-# build's database names the units, clang-tidy's names each source of a unit with the unit's
-# command.
-# The warnings GCC is told to leave out beside the precompiled headers (tools/setup/pch.cmake)
-# are GCC's false positives; clang-tidy keeps clang's.
 tidy_database() {
   local root=$2
   sed -E 's# -Winvalid-pch##g; s# -include [^ ]*/cmake_pch\.hxx##g
@@ -64,9 +63,8 @@ tidy_database() {
       }
       close(unit)
     }
-    END { print "" }
     BEGIN { print "[" }
-    END { print "]" }'
+    END { print "\n]" }'
 }
 tidy_database build/compile_commands.json "$root" >build/tidy/compile_commands.json
 
