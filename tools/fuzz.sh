@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target of build-fuzz/ for the given seconds each (default 60), a few at a
-# time, starting from its seed corpus in fuzz/corpus/<name>/ and the regressions in
-# fuzz/regressions/<name>/. New inputs found go to build-fuzz/fuzz-work/<name>/corpus/, a crash
-# to build-fuzz/fuzz-work/<name>/. Prints one line per target; fails when any target crashed.
+# Runs every libFuzzer target of build-fuzz/ for the given seconds each (default 60), one a core
+# and at most four at a time (TALVIK_FUZZ_JOBS sets another number; more targets at once than
+# cores would only share them, each running fewer inputs in its seconds), starting from its seed
+# corpus in fuzz/corpus/<name>/ and the regressions in fuzz/regressions/<name>/. New inputs found
+# go to build-fuzz/fuzz-work/<name>/corpus/, a crash to build-fuzz/fuzz-work/<name>/. Prints one
+# line per target; fails when any target crashed.
 #   tools/fuzz.sh [seconds] [name...]      (./test --fuzz builds the targets first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 shift || true
-parallel=${TALVIK_FUZZ_JOBS:-4}
+cores=$(nproc)
+parallel=${TALVIK_FUZZ_JOBS:-$((cores < 4 ? cores : 4))}
 bin=build-fuzz/fuzz
 work=build-fuzz/fuzz-work
 

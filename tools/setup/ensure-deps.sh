@@ -7,7 +7,7 @@ set -euo pipefail
 talvik_repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # What each command uses, beyond what the one before it in the list uses.
-talvik_build_packages=(cmake ninja-build g++ llvm libpng-dev nlohmann-json3-dev libcpp-httplib-dev
+talvik_build_packages=(cmake ninja-build g++ lld ccache llvm libpng-dev nlohmann-json3-dev libcpp-httplib-dev
   # The simulated screens' text: FreeType and the metric-compatible faces the machines draw with
   # (Wine's MS Sans Serif and Tahoma, Liberation Sans for Arial, DejaVu Sans where one is missing).
   libfreetype-dev fonts-wine fonts-liberation2 fonts-dejavu-core)
@@ -120,6 +120,24 @@ talvik_ensure_pyserial() {
   /usr/bin/python3 -c 'import serial' 2>/dev/null
 }
 
+# The compiler launcher every build gets: ccache, with its cache in the folder the set-up
+# chooses (CCACHE_DIR when set, else talvik-ccache in the user's cache folder), shared by every
+# clone and build folder of the tree: paths are taken relative to the clone (base_dir) and the
+# build folder is left out of the hash, so the same compile in another clone is a hit. The
+# sloppiness lets the test programs' precompiled header be cached. A fresh machine starts with
+# an empty cache: ccache speeds repeated builds and CI's later steps, not the first build.
+# TALVIK_CCACHE=0 builds without it (CCACHE_DISABLE=1 still passes through to ccache).
+talvik_compiler_launcher() {
+  if [[ ${TALVIK_CCACHE:-1} == 0 ]] || ! command -v ccache >/dev/null; then
+    return 0
+  fi
+  local root dir
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+  dir=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/talvik-ccache}
+  printf '%s' "env;CCACHE_DIR=$dir;CCACHE_BASEDIR=$root;CCACHE_NOHASHDIR=1;"
+  printf '%s' "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;ccache"
+}
+
 # Configures the build of a preset, with any -D options given; the first time, it says so.
 talvik_configure() {
   local preset=$1
@@ -127,7 +145,7 @@ talvik_configure() {
   local dir="$talvik_repo/build"
   [[ $preset == default ]] || dir="$talvik_repo/build-$preset"
   [[ -f $dir/CMakeCache.txt ]] || talvik_say "configuring the build in $dir (preset $preset)"
-  if ! (cd "$talvik_repo" && cmake --preset "$preset" "$@" >/dev/null); then
+  if ! (cd "$talvik_repo" && cmake --preset "$preset" -DCMAKE_CXX_COMPILER_LAUNCHER="$(talvik_compiler_launcher)" "$@" >/dev/null); then
     talvik_say "FAILED: cmake configure (preset $preset); run 'cmake --preset $preset' to see why"
     return 1
   fi

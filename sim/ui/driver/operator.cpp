@@ -1,6 +1,7 @@
 #include "sim/ui/driver/operator.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 
 #include "host/text/utf.h"
 #include "sim/hw/keys/us_key_layout.h"

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "host/text/utf.h"
 #include "sim/ui/driver/base64.h"

@@ -1,5 +1,7 @@
 #include "sim/ui/driver/snapshot_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include "host/text/utf.h"
 
 namespace sim::ui {

@@ -2,7 +2,10 @@
 // The pieces of a screen snapshot as JSON: rectangles, fonts, control states, drawn texts and
 // the records of message boxes and beeps. Keys keep the order written, so the same screen
 // always gives the same text.
-#include <nlohmann/json.hpp>
+// Only the declarations: the whole of nlohmann/json.hpp costs every file that includes it some
+// seconds of compiling, and most files reach this header through the operator without reading
+// JSON. Files that build or read the JSON include <nlohmann/json.hpp> themselves.
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/windows.h"
 #include "sim/ui/beep_log.h"

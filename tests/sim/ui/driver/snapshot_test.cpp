@@ -2,6 +2,7 @@
 // screen, with surfaces as PNG that decode to the pixels on screen; the whole screen as PNG.
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 
