@@ -162,7 +162,7 @@ TEST(ComPortCommandTest, DecodesWhatAClientSendsAndRefusesTheRest) {
     };
     for (const Case& c : cases) {
         const auto command = decodeComPortCommand(c.payload);
-        ASSERT_EQ(command.has_value(), c.valid) << testing::PrintToString(c.payload);
+        ASSERT_EQ(command.has_value(), c.valid) << ::testing::PrintToString(c.payload);
         if (command) {
             EXPECT_EQ(command->code, c.code);
             EXPECT_EQ(command->value, c.value);
