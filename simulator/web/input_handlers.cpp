@@ -275,11 +275,10 @@ ApiReply postDesktop(Simulation& simulation, const ApiRequest& request) {
         }
         commandLine += static_cast<char16_t>(c);
     }
-    std::uint32_t startError = 0;
-    if (simulation.pc().startProcess(kit::kDesktop.imagePath, commandLine, &startError) ==
-        nullptr) {
+    const auto start = simulation.pc().startProcess(kit::kDesktop.imagePath, commandLine);
+    if (!start) {
         return ApiReply::error(
-            409, "TalvikDesktop did not start (error " + std::to_string(startError) + ")");
+            409, "TalvikDesktop did not start (error " + std::to_string(start.error()) + ")");
     }
     return ApiReply::ok();
 }
