@@ -50,10 +50,12 @@ bool ShellState::createMenuBar(kernel::SimThread& self, platform::ShMenuBarInfo*
     request.height = height;
     request.parent = info->hwndParent;
     request.instance = info->hInstRes;
-    Window* bar = station_.windows().create(self, request, error);
-    if (bar == nullptr) {
+    const auto made = station_.windows().create(self, request);
+    if (!made) {
+        *error = made.error();
         return false;
     }
+    Window* bar = *made;
     if ((info->dwFlags & platform::kShcmbfHidden) == 0) {
         station_.placement().show(*bar, platform::kSwShowNa);
     }

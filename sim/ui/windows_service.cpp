@@ -81,20 +81,19 @@ platform::Hwnd WindowsService::createWindowEx(std::uint32_t exStyle, const char1
     request.menuOrId = menuOrId;
     request.instance = instance;
     request.createParam = createParam;
-    std::uint32_t error = 0;
-    Window* w = station_.windows().create(self, request, &error);
-    if (w == nullptr) {
-        fail(self, error);
+    const auto created = station_.windows().create(self, request);
+    if (!created) {
+        fail(self, created.error());
         return {};
     }
-    return w->handle;
+    return (*created)->handle;
 }
 
 bool WindowsService::destroyWindow(platform::Hwnd handle) {
     const kernel::CallScope scope = enter("destroyWindow", handle.value);
     kernel::SimThread& self = scope.thread();
-    std::uint32_t error = 0;
-    return station_.windows().destroy(self, handle, &error) || fail(self, error);
+    const auto destroyed = station_.windows().destroy(self, handle);
+    return destroyed || fail(self, destroyed.error());
 }
 
 platform::Hwnd WindowsService::findWindow(const char16_t* className, const char16_t* title) {
@@ -684,12 +683,14 @@ std::intptr_t WindowsService::dialogBoxIndirectParam(platform::Module instance,
     }
     DialogRequest request{&dialog, instance,  owner, procedure,
                           context, initParam, false, resources_};
-    std::uint32_t error = 0;
-    const std::intptr_t result = station_.dialogs().runModal(self, request, &error);
-    if (result == -1 && error != platform::kErrorSuccess) {
-        fail(self, error);
+    const auto result = station_.dialogs().runModal(self, request);
+    if (!result) {
+        if (result.error() != platform::kErrorSuccess) {
+            fail(self, result.error());
+        }
+        return -1;
     }
-    return result;
+    return *result;
 }
 
 platform::Hwnd WindowsService::createDialogParam(platform::Module instance,
@@ -713,13 +714,12 @@ platform::Hwnd WindowsService::createDialogIndirectParam(
     kernel::SimThread& self = scope.thread();
     DialogRequest request{&dialog, instance,  parent, procedure,
                           context, initParam, false,  resources_};
-    std::uint32_t error = 0;
-    Window* w = station_.dialogs().create(self, request, &error);
-    if (w == nullptr) {
-        fail(self, error);
+    const auto created = station_.dialogs().create(self, request);
+    if (!created) {
+        fail(self, created.error());
         return {};
     }
-    return w->handle;
+    return (*created)->handle;
 }
 
 bool WindowsService::endDialog(platform::Hwnd dialog, std::intptr_t result) {
