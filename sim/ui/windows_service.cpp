@@ -34,12 +34,12 @@ Window* WindowsService::window(kernel::SimThread& self, platform::Hwnd handle) {
 std::uint16_t WindowsService::registerClass(const platform::WindowClass& windowClass) {
     const kernel::CallScope scope = enter("registerClass", 0);
     kernel::SimThread& self = scope.thread();
-    std::uint32_t error = 0;
-    const std::uint16_t atom = station_.classes().add(process_.id(), windowClass, &error);
-    if (atom == 0) {
-        fail(self, error);
+    const auto atom = station_.classes().add(process_.id(), windowClass);
+    if (!atom) {
+        fail(self, atom.error());
+        return 0;
     }
-    return atom;
+    return *atom;
 }
 
 bool WindowsService::unregisterClass(const char16_t* className, platform::Module) {
@@ -48,8 +48,8 @@ bool WindowsService::unregisterClass(const char16_t* className, platform::Module
     if (className == nullptr) {
         return fail(self, platform::kErrorInvalidParameter);
     }
-    const std::uint32_t error = station_.classes().remove(process_.id(), className);
-    return error == platform::kErrorSuccess || fail(self, error);
+    const auto removed = station_.classes().remove(process_.id(), className);
+    return removed || fail(self, removed.error());
 }
 
 // --- Windows ---
