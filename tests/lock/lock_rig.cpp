@@ -120,10 +120,10 @@ std::string LockRig::saveScreen(const std::string& name) {
     std::filesystem::create_directories(folder);
     const std::string path = (folder / (name + ".png")).string();
     const auto* surface = lockSurface();
-    std::string error;
     EXPECT_NE(surface, nullptr);
     if (surface != nullptr) {
-        EXPECT_TRUE(sim::ui::gdi::PngCodec::writeFile(*surface, path, error)) << error;
+        const auto written = sim::ui::gdi::PngCodec::writeFile(*surface, path);
+        EXPECT_TRUE(written) << written.error();
     }
     return path;
 }

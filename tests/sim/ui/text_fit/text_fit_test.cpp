@@ -58,7 +58,9 @@ public:
         for (CutText& cut : cutTexts(machine, screen)) {
             found.push_back(std::move(cut));
         }
-        saveScreen(machine, std::string(TALVIK_TEST_OUTPUT_DIR) + "/text_fit", screen);
+        const auto saved =
+            saveScreen(machine, std::string(TALVIK_TEST_OUTPUT_DIR) + "/text_fit", screen);
+        EXPECT_TRUE(saved) << saved.error();
     }
     void act(const OperatorResult& result, const std::string& what) {
         EXPECT_TRUE(result.ok()) << prefix_ << ": " << what << ": " << result.error();
