@@ -42,7 +42,7 @@ void BM_StartUpAnd100Scans(benchmark::State& state) {
         handheld.scanEngine()->presentBarcode(
             0x0B,
             std::span(reinterpret_cast<const std::uint8_t*>(kBarcode.data()), kBarcode.size()));
-        if (kit::bootHandheld(handheld) == nullptr) {
+        if (!kit::bootHandheld(handheld)) {
             state.SkipWithError("Codewick did not start");
             return;
         }

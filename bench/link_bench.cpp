@@ -114,7 +114,11 @@ void BM_SendPacket3(benchmark::State& state) {
         .writeFile(u"\\Windows\\LinkBench.exe", sim::machines::makeProgramImage("link-bench"));
     BenchRun run{.state = &state, .sim = &sim};
     gRun = &run;
-    sim.handheld().startProcess(u"\\Windows\\LinkBench.exe", u"", nullptr);
+    if (!sim.handheld().startProcess(u"\\Windows\\LinkBench.exe", u"")) {
+        state.SkipWithError("the benchmark's program did not start");
+        gRun = nullptr;
+        return;
+    }
     sim.runUntilIdle(sim::kernel::seconds(24 * 3600));
     gRun = nullptr;
 

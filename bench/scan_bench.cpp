@@ -127,7 +127,11 @@ void scanPress(benchmark::State& state, sim::machines::SimulationOptions options
     gRun = &run;
     install(sim, "scan-bench-codewick", &codewickProgram, u"\\Windows\\ScanBench.exe");
     keepEngineAwake(sim);
-    sim.handheld().startProcess(u"\\Windows\\ScanBench.exe", u"", nullptr);
+    if (!sim.handheld().startProcess(u"\\Windows\\ScanBench.exe", u"")) {
+        state.SkipWithError("the benchmark's program did not start");
+        gRun = nullptr;
+        return;
+    }
     sim.runUntilIdle(seconds(60));
     const std::string data = talvik::bench::mixedBarcode(run.length);
     present(sim, data);
@@ -230,7 +234,11 @@ void BM_ScanCycleAllocations(benchmark::State& state) {
     install(sim, "scan-bench-cycles", &cycleProgram, u"\\Windows\\ScanCycles.exe");
     keepEngineAwake(sim);
     present(sim, talvik::bench::mixedBarcode(static_cast<std::size_t>(state.range(0))));
-    sim.handheld().startProcess(u"\\Windows\\ScanCycles.exe", u"", nullptr);
+    if (!sim.handheld().startProcess(u"\\Windows\\ScanCycles.exe", u"")) {
+        state.SkipWithError("the benchmark's program did not start");
+        gRun = nullptr;
+        return;
+    }
     // A scan with its picture takes 1.6 s of virtual time; let the loop have as many as it wants.
     sim.runUntilIdle(seconds(1000LL * 24 * 3600));
     gRun = nullptr;
@@ -251,7 +259,11 @@ void BM_IdleScanThread(benchmark::State& state) {
     BenchRun run{.sim = &sim, .state = &state};
     gRun = &run;
     install(sim, "scan-bench-codewick", &codewickProgram, u"\\Windows\\ScanBench.exe");
-    sim.handheld().startProcess(u"\\Windows\\ScanBench.exe", u"", nullptr);
+    if (!sim.handheld().startProcess(u"\\Windows\\ScanBench.exe", u"")) {
+        state.SkipWithError("the benchmark's program did not start");
+        gRun = nullptr;
+        return;
+    }
     sim.runUntilIdle(seconds(60));
     const std::uint32_t before = run.app != nullptr ? run.app->scanThread().wakeUps() : 0;
     std::uint64_t minutes = 0;
@@ -287,7 +299,11 @@ void BM_TypeData8000(benchmark::State& state) {
     BenchRun run{.sim = &sim, .state = &state};
     gRun = &run;
     install(sim, "scan-bench-typing", &typingProgram, u"\\Windows\\Typing.exe");
-    sim.handheld().startProcess(u"\\Windows\\Typing.exe", u"", nullptr);
+    if (!sim.handheld().startProcess(u"\\Windows\\Typing.exe", u"")) {
+        state.SkipWithError("the benchmark's program did not start");
+        gRun = nullptr;
+        return;
+    }
     sim.runUntilIdle(seconds(3600));
     gRun = nullptr;
     state.counters["key_events/s"] =

@@ -39,7 +39,7 @@ bool bootCodewick(kit::KitSimulation& sim) {
     handheld.scanEngine()->presentBarcode(
         0x0B, std::span(reinterpret_cast<const std::uint8_t*>(kBarcode.data()), kBarcode.size()));
     handheld.scanEngine()->options().idleTime = sim::kernel::kNever;
-    if (kit::bootHandheld(handheld) == nullptr) {
+    if (!kit::bootHandheld(handheld)) {
         return false;
     }
     sim.runUntilIdle(seconds(120));

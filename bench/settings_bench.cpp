@@ -131,7 +131,11 @@ void runBenchmark(benchmark::State& state, void (*measure)(BenchRun&, Codewick&)
     files.createDirectory(u"\\Program Files\\Codewick");
     BenchRun run{.state = &state, .sim = &sim, .measure = measure};
     gRun = &run;
-    sim.handheld().startProcess(u"\\Windows\\SettingsBench.exe", u"", nullptr);
+    if (!sim.handheld().startProcess(u"\\Windows\\SettingsBench.exe", u"")) {
+        state.SkipWithError("the benchmark's program did not start");
+        gRun = nullptr;
+        return;
+    }
     sim.runUntilIdle(sim::kernel::seconds(365 * 24 * 3600));
     gRun = nullptr;
     const double operations = run.operations == 0 ? 1.0 : static_cast<double>(run.operations);

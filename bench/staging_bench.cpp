@@ -82,7 +82,9 @@ CopyRun stage(const std::vector<std::uint8_t>& image, std::uint64_t bytesPerSeco
     sim.handheld().devices()->card.setFreeBytes(2ull * kImageBytes);
     sim.cradleLink().setBytesPerSecond(bytesPerSecond);
     for (int i = 0; i < runs; ++i) {
-        sim.pc().startProcess(u"\\Program Files\\Talvik\\Bench.exe", u"", nullptr);
+        // A program that does not start leaves the run's result NotConnected, which the
+        // benchmark reports as a failed copy.
+        sim.pc().startProcess(u"\\Program Files\\Talvik\\Bench.exe", u"").ignore();
         sim.runUntilIdle(sim::kernel::seconds(24 * 3600));
     }
     gRun = nullptr;

@@ -56,8 +56,8 @@ void installHandheldFactoryImage(Machine& handheld) {
     }
 }
 
-std::shared_ptr<sim::machines::Process> bootHandheld(Machine& handheld) {
-    return handheld.startProcess(codewick::shell::kCodewickImagePath, u"", nullptr);
+sim::kernel::Win32Result<std::shared_ptr<sim::machines::Process>> bootHandheld(Machine& handheld) {
+    return handheld.startProcess(codewick::shell::kCodewickImagePath, u"");
 }
 
 void installPcImage(Machine& pc) { installDesktop(pc); }

@@ -206,7 +206,7 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
     if (options.bridges.outsideHostsEngine()) {
         out << "talvik-sim: the handheld starts without Codewick: the engine line's client is "
                "its host\n";
-    } else if (kit::bootHandheld(simulation->handheld()) == nullptr) {
+    } else if (!kit::bootHandheld(simulation->handheld())) {
         errors << "talvik-sim: Codewick does not start: its image is missing or foreign\n";
     }
     bridges::Bridges outside(*simulation, options.bridges);

@@ -1,5 +1,7 @@
 #include "fuzz/support/handheld_program.h"
 
+#include <cstdlib>
+
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/program_image.h"
 #include "sim/ui/driver/ui_actions.h"
@@ -17,7 +19,10 @@ void startOnHandheld(sim::machines::Simulation& simulation, const char* id,
     simulation.programs().add({id, entry, true});
     static_cast<sim::fs::MemoryFileSystem&>(simulation.handheld().files())
         .writeFile(kPath, sim::machines::makeProgramImage(id));
-    simulation.handheld().startProcess(kPath, u"", nullptr);
+    if (!simulation.handheld().startProcess(kPath, u"")) {
+        // The image was written just now: a start that fails is a fault of this harness.
+        std::abort();
+    }
 }
 
 bool runOnHandheld(sim::machines::Simulation& simulation, const char* id,

@@ -10,7 +10,8 @@ namespace talvik::fuzz {
 // Starts `entry` as startOnHandheld does and runs the simulation until
 // idle (at most `limit` of virtual time), pressing OK on every message box the run shows. False
 // when the run ended otherwise or a thread crashed.
-// Installs `entry` under `id` as "\Windows\Fuzz.exe" and starts it; nothing runs yet.
+// Installs `entry` under `id` as "\Windows\Fuzz.exe" and starts it; nothing runs yet. Aborts
+// when it does not start.
 void startOnHandheld(sim::machines::Simulation& simulation, const char* id,
                      platform::ProgramEntry entry);
 

@@ -13,7 +13,7 @@ platform::Handle HandleTable::insert(std::shared_ptr<KernelObject> object) {
         slot = free_.back();
         free_.pop_back();
     } else {
-        if (slots_.size() >= (1u << kSlotBits) - 1) {
+        if (slots_.size() >= kMaxSlots) {
             return platform::kNullHandle;
         }
         slot = static_cast<std::uint32_t>(slots_.size());

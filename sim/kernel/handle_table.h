@@ -16,7 +16,10 @@ namespace sim::kernel {
 
 class HandleTable {
 public:
+    // A new handle for the object; kNullHandle when the table is full.
     platform::Handle insert(std::shared_ptr<KernelObject> object);
+    // Whether insert would fail now.
+    bool full() const { return free_.empty() && slots_.size() >= kMaxSlots; }
     // The object a handle names, or null for a closed, foreign or invalid handle.
     KernelObject* find(platform::Handle handle) const;
     std::shared_ptr<KernelObject> share(platform::Handle handle) const;
@@ -32,6 +35,7 @@ private:
         std::uint32_t generation = 0;
     };
     static constexpr std::uint32_t kSlotBits = 16;
+    static constexpr std::size_t kMaxSlots = (std::size_t{1} << kSlotBits) - 1;
 
     const Slot* slotOf(platform::Handle handle) const;
 

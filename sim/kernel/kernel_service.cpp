@@ -195,6 +195,11 @@ platform::Handle KernelService::createThread(platform::ThreadStart start, void* 
         fail(self, platform::kErrorInvalidParameter);
         return platform::kNullHandle;
     }
+    // A thread started without a handle would run while its creator was told it failed.
+    if (process_.handles().full()) {
+        fail(self, platform::kErrorNotEnoughMemory);
+        return platform::kNullHandle;
+    }
     auto thread = scheduler_.createThread(
         &process_, process_.name() + " thread " + std::to_string(process_.threads().size() + 1),
         start, argument);

@@ -1,5 +1,7 @@
 #include "sim/machines/handheld_endpoint.h"
 
+#include <utility>
+
 #include "sim/machines/machine.h"
 #include "sim/machines/process.h"
 
@@ -16,11 +18,11 @@ registry::RegistryStore& HandheldEndpoint::registry() {
 std::uint32_t HandheldEndpoint::startProgram(std::u16string_view path,
                                              std::u16string_view commandLine,
                                              link::StartedProgram* started) {
-    std::uint32_t error = platform::kErrorSuccess;
-    std::shared_ptr<Process> process = handheld_.startProcess(path, commandLine, &error);
-    if (process == nullptr) {
-        return error;
+    auto start = handheld_.startProcess(path, commandLine);
+    if (!start) {
+        return start.error();
     }
+    std::shared_ptr<Process> process = *std::move(start);
     started->processId = process->id();
     started->threadId = process->threads().empty() ? 0 : process->threads().front()->id();
     started->process = std::move(process);

@@ -40,9 +40,8 @@ Machine::Machine(kernel::Scheduler& scheduler, const ProgramTable& programs, std
         keyboardInput_.setFocus(notes_.get());
         keys_ = std::make_unique<hw::KeyboardDriver>(
             scheduler_, registry_, [this](std::u16string_view path, std::u16string_view command) {
-                std::uint32_t error = platform::kErrorSuccess;
-                startProcess(path, command, &error);
-                return error;
+                const auto started = startProcess(path, command);
+                return started ? platform::kErrorSuccess : started.error();
             });
     } else {
         addLibrary(rapiLibraryImage());
@@ -86,21 +85,14 @@ kernel::StreamDevice* Machine::findDevice(std::u16string_view name) const {
     return nullptr;
 }
 
-std::shared_ptr<Process> Machine::startProcess(std::u16string_view path,
-                                               std::u16string_view commandLine,
-                                               std::uint32_t* error) {
-    auto failed = [&](std::uint32_t code) {
-        if (error != nullptr) {
-            *error = code;
-        }
-        return std::shared_ptr<Process>();
-    };
+kernel::Win32Result<std::shared_ptr<Process>> Machine::startProcess(
+    std::u16string_view path, std::u16string_view commandLine) {
     std::unique_ptr<fs::OpenFile> file;
     std::uint32_t result =
         mountedFiles_.open(path, platform::kGenericRead, platform::kFileShareRead,
                            platform::kOpenExisting, &file, nullptr);
     if (result != platform::kErrorSuccess) {
-        return failed(result);
+        return host::fail(result);
     }
     std::uint8_t bytes[kMaxProgramImageSize + 1];
     std::uint32_t size = 0;
@@ -117,13 +109,13 @@ std::shared_ptr<Process> Machine::startProcess(std::u16string_view path,
     const auto programId = parseProgramImage(std::span(bytes, size));
     const ProgramInfo* program = programId ? programs_.find(*programId) : nullptr;
     if (program == nullptr || program->entry == nullptr) {
-        return failed(platform::kErrorBadExeFormat);
+        return host::fail(platform::kErrorBadExeFormat);
     }
     if (program->importsQxapi && findLibrary(platform::qxapi::kLibraryName) == nullptr) {
-        return failed(platform::kErrorModNotFound);
+        return host::fail(platform::kErrorModNotFound);
     }
     if (program->importsRapi && findLibrary(platform::rapi::kLibraryName) == nullptr) {
-        return failed(platform::kErrorModNotFound);
+        return host::fail(platform::kErrorModNotFound);
     }
     auto process = std::make_shared<Process>(*this, nextProcessId_++, *program,
                                              std::u16string(commandLine), std::u16string(path));
@@ -131,9 +123,6 @@ std::shared_ptr<Process> Machine::startProcess(std::u16string_view path,
     processes_.push_back(process);
     scheduler_.createThread(process.get(), program->id + " thread 1",
                             platform::onContext<&Process::mainThread>, process.get());
-    if (error != nullptr) {
-        *error = platform::kErrorSuccess;
-    }
     return process;
 }
 

@@ -14,19 +14,20 @@
 #include "sim/fs/file_system.h"
 #include "sim/fs/mounting_file_system.h"
 #include "sim/hw/devices/handheld_devices.h"
+#include "sim/hw/devices/pod_lines.h"
+#include "sim/hw/engine/scan_engine.h"
 #include "sim/hw/keys/keyboard_driver.h"
 #include "sim/hw/keys/keyboard_input.h"
 #include "sim/hw/keys/notes_app.h"
-#include "sim/hw/devices/pod_lines.h"
-#include "sim/hw/engine/scan_engine.h"
 #include "sim/hw/serial/serial_line.h"
 #include "sim/hw/serial/serial_port.h"
 #include "sim/kernel/object_namespace.h"
 #include "sim/kernel/scheduler.h"
+#include "sim/kernel/stream_object.h"
+#include "sim/kernel/win32_result.h"
 #include "sim/machines/debug_log.h"
 #include "sim/machines/library_image.h"
 #include "sim/machines/program_table.h"
-#include "sim/kernel/stream_object.h"
 #include "sim/registry/registry_store.h"
 #include "sim/ui/gdi/gdi_objects.h"
 #include "sim/ui/window_station.h"
@@ -106,11 +107,11 @@ public:
     void addDevice(std::u16string_view name, kernel::StreamDevice& device);
     kernel::StreamDevice* findDevice(std::u16string_view name) const;
 
-    // Starts the program whose image is at `path`. Null with `*error` set when the file is
-    // missing (kErrorFileNotFound, kErrorPathNotFound), is no program image or names no known
-    // program (kErrorBadExeFormat), or needs a library the machine lacks (kErrorModNotFound).
-    std::shared_ptr<Process> startProcess(std::u16string_view path,
-                                          std::u16string_view commandLine, std::uint32_t* error);
+    // Starts the program whose image is at `path`. Fails when the file is missing
+    // (kErrorFileNotFound, kErrorPathNotFound), is no program image or names no known program
+    // (kErrorBadExeFormat), or needs a library the machine lacks (kErrorModNotFound).
+    kernel::Win32Result<std::shared_ptr<Process>> startProcess(std::u16string_view path,
+                                                               std::u16string_view commandLine);
     // The processes started, in start order: every one still running, and the newest
     // kEndedProcessesKept of those that ended (a press of the scan button starts one, so a long
     // session would otherwise hold every one it ever ran).

@@ -5,10 +5,11 @@
 // line. Starting "\TalvikLock.exe" reads that file, so a program is only there when its image
 // was really installed or copied; a missing, cut or foreign file does not start.
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "host/result.h"
 
 namespace sim::machines {
 
@@ -17,7 +18,7 @@ inline constexpr std::string_view kProgramImageMagic = "TALVIK-PROGRAM-IMAGE 1";
 inline constexpr std::size_t kMaxProgramImageSize = 512;
 
 std::string makeProgramImage(std::string_view programId);
-// The program id, or nothing when the bytes are not a program image.
-std::optional<std::string> parseProgramImage(std::span<const std::uint8_t> bytes);
+// The program id, or why the bytes are no program image.
+host::Result<std::string> parseProgramImage(std::span<const std::uint8_t> bytes);
 
 }  // namespace sim::machines

@@ -36,11 +36,11 @@ platform::LResult DefaultProcedure::call(Window& window, std::uint32_t message,
     switch (message) {
         case platform::kWmNcCreate:
             return 1;
-        case platform::kWmClose: {
-            std::uint32_t error = 0;
-            station_.windows().destroy(station_.caller(), handle, &error);
+        case platform::kWmClose:
+            // The procedure runs on the window's own thread; a window already gone has nothing
+            // left to destroy.
+            station_.windows().destroy(station_.caller(), handle).ignore();
             return 0;
-        }
         case platform::kWmSetText: {
             const auto* text = reinterpret_cast<const char16_t*>(lParam);
             window.text = text != nullptr ? text : u"";

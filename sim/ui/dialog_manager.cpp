@@ -31,19 +31,19 @@ void DialogManager::mapRect(const Window& dialog, platform::Rect* rect) const {
     rect->bottom = mulDiv(rect->bottom, s.baseUnitY, 8);
 }
 
-Window* DialogManager::create(kernel::SimThread& self, const DialogRequest& request,
-                              std::uint32_t* error) {
-    return build(self, request, false, error);
+kernel::Win32Result<Window*> DialogManager::create(kernel::SimThread& self,
+                                                   const DialogRequest& request) {
+    return build(self, request, false);
 }
 
-Window* DialogManager::build(kernel::SimThread& self, const DialogRequest& request, bool modal,
-                             std::uint32_t* error) {
+kernel::Win32Result<Window*> DialogManager::build(kernel::SimThread& self,
+                                                  const DialogRequest& request, bool modal) {
     const platform::DialogTemplate& t = *request.dialog;
     WindowManager& windows = station_.windows();
     Display& display = station_.display();
     if (!t.windowClass.none()) {
-        *error = platform::kErrorCannotFindWndClass;  // the kit's dialogs use the dialog class
-        return nullptr;
+        // The kit's dialogs use the dialog class.
+        return host::fail(platform::kErrorCannotFindWndClass);
     }
     auto state = std::make_unique<DialogState>();
     state->procedure = request.procedure;
@@ -114,10 +114,11 @@ Window* DialogManager::build(kernel::SimThread& self, const DialogRequest& reque
     req.parent = request.parent;
     req.instance = request.instance;
     req.dialog = std::move(state);
-    Window* dialog = windows.create(self, req, error);
-    if (dialog == nullptr) {
-        return nullptr;
+    const auto made = windows.create(self, req);
+    if (!made) {
+        return made.failure();
     }
+    Window* dialog = *made;
     const platform::Hwnd handle = dialog->handle;
     auto gone = [&]() { return windows.find(handle) == nullptr; };
     if (font.valid()) {
@@ -125,8 +126,7 @@ Window* DialogManager::build(kernel::SimThread& self, const DialogRequest& reque
     }
     for (const platform::DialogItem& item : t.items) {
         if (gone()) {
-            *error = platform::kErrorInvalidWindowHandle;
-            return nullptr;
+            return host::fail(platform::kErrorInvalidWindowHandle);
         }
         ClassEntry* cls =
             item.windowClass.isOrdinal
@@ -145,17 +145,18 @@ Window* DialogManager::build(kernel::SimThread& self, const DialogRequest& reque
         c.parent = handle;
         c.menuOrId = item.id;
         c.instance = request.instance;
-        Window* control = cls != nullptr ? windows.create(self, c, error) : nullptr;
-        if (control == nullptr) {
-            if (cls == nullptr) {
-                *error = platform::kErrorCannotFindWndClass;
+        const auto madeControl =
+            cls != nullptr
+                ? windows.create(self, c)
+                : kernel::Win32Result<Window*>(host::fail(platform::kErrorCannotFindWndClass));
+        if (!madeControl) {
+            if (windows.find(handle) != nullptr) {
+                // Our own thread's window, found just now: its destruction cannot fail.
+                windows.destroy(self, handle).ignore();
             }
-            if (Window* d = windows.find(handle)) {
-                std::uint32_t ignored = 0;
-                windows.destroy(self, d->handle, &ignored);
-            }
-            return nullptr;
+            return madeControl.failure();
         }
+        Window* control = *madeControl;
         if (item.text.isOrdinal) {
             if (auto* picture = dynamic_cast<StaticControl*>(control->control.get())) {
                 const platform::NameOrId id(static_cast<std::uint16_t>(item.text.ordinal));
@@ -181,8 +182,7 @@ Window* DialogManager::build(kernel::SimThread& self, const DialogRequest& reque
     }
     dialog = windows.find(handle);
     if (dialog == nullptr) {
-        *error = platform::kErrorInvalidWindowHandle;
-        return nullptr;
+        return host::fail(platform::kErrorInvalidWindowHandle);
     }
     Window* focus = firstTabStop(*dialog);
     const platform::LResult init =
@@ -190,8 +190,7 @@ Window* DialogManager::build(kernel::SimThread& self, const DialogRequest& reque
                                focus != nullptr ? focus->handle.value : 0, request.initParam);
     dialog = windows.find(handle);
     if (dialog == nullptr) {
-        *error = platform::kErrorInvalidWindowHandle;
-        return nullptr;
+        return host::fail(platform::kErrorInvalidWindowHandle);
     }
     if (init != 0 && !dialog->isChild()) {
         // The procedure asked for the default focus: the first control that takes it.
@@ -208,6 +207,9 @@ Window* DialogManager::build(kernel::SimThread& self, const DialogRequest& reque
         station_.placement().show(
             *dialog, dialog->isChild() ? platform::kSwShowNa : platform::kSwShowNormal);
         dialog = windows.find(handle);
+    }
+    if (dialog == nullptr) {
+        return host::fail(platform::kErrorSuccess);
     }
     return dialog;
 }
@@ -226,19 +228,20 @@ void DialogManager::sizeToPicture(Window& control, const platform::DialogItem& i
         platform::kSwpNoMove | platform::kSwpNoZOrder | platform::kSwpNoActivate);
 }
 
-std::intptr_t DialogManager::runModal(kernel::SimThread& self, const DialogRequest& request,
-                                      std::uint32_t* error, const kernel::BlockNote* what) {
+kernel::Win32Result<std::intptr_t> DialogManager::runModal(kernel::SimThread& self,
+                                                           const DialogRequest& request,
+                                                           const kernel::BlockNote* what) {
     WindowManager& windows = station_.windows();
     Window* owner = windows.find(request.parent);
     const platform::Hwnd ownerTop =
         owner != nullptr ? windows.topLevelOf(*owner).handle : platform::kNullHwnd;
     DialogRequest topLevel = request;
     topLevel.parent = ownerTop;
-    Window* dialog = build(self, topLevel, true, error);
-    if (dialog == nullptr) {
-        return -1;
+    const auto dialog = build(self, topLevel, true);
+    if (!dialog) {
+        return dialog.failure();
     }
-    const platform::Hwnd handle = dialog->handle;
+    const platform::Hwnd handle = (*dialog)->handle;
     std::intptr_t result = 0;
     if (Window* o = windows.find(ownerTop); o != nullptr && o->enabledFlag()) {
         station_.placement().enable(*o, false);
@@ -283,8 +286,8 @@ std::intptr_t DialogManager::runModal(kernel::SimThread& self, const DialogReque
         station_.placement().enable(*o, true);
     }
     if (windows.find(handle) != nullptr) {
-        std::uint32_t ignored = 0;
-        windows.destroy(self, handle, &ignored);
+        // Our own thread's window, found just now: its destruction cannot fail.
+        windows.destroy(self, handle).ignore();
     }
     return result;
 }

@@ -13,6 +13,7 @@
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "sim/kernel/sim_thread.h"
+#include "sim/kernel/win32_result.h"
 #include "sim/ui/window.h"
 
 namespace sim::ui {
@@ -35,12 +36,14 @@ class DialogManager {
 public:
     explicit DialogManager(WindowStation& station) : station_(station) {}
 
-    // A modeless dialog; null with `*error` set.
-    Window* create(kernel::SimThread& self, const DialogRequest& request, std::uint32_t* error);
-    // A modal dialog: returns its result, -1 when it could not be created. `what` names the
-    // wait in deadlock reports.
-    std::intptr_t runModal(kernel::SimThread& self, const DialogRequest& request,
-                           std::uint32_t* error, const kernel::BlockNote* what = nullptr);
+    // A modeless dialog, or the error of the platform call that makes it (kErrorSuccess for
+    // one gone again by the end of its own creation: the call sets no error).
+    kernel::Win32Result<Window*> create(kernel::SimThread& self, const DialogRequest& request);
+    // A modal dialog: its result, or the error it could not be created with, as create's.
+    // `what` names the wait in deadlock reports.
+    kernel::Win32Result<std::intptr_t> runModal(kernel::SimThread& self,
+                                                const DialogRequest& request,
+                                                const kernel::BlockNote* what = nullptr);
     bool end(Window& dialog, std::intptr_t result);
 
     // The dialog class's window procedure.
@@ -52,8 +55,8 @@ public:
     Window* firstTabStop(Window& dialog);
 
 private:
-    Window* build(kernel::SimThread& self, const DialogRequest& request, bool modal,
-                  std::uint32_t* error);
+    kernel::Win32Result<Window*> build(kernel::SimThread& self, const DialogRequest& request,
+                                       bool modal);
     platform::LResult defaultProcessing(Window& dialog, std::uint32_t message,
                                         platform::WParam wParam, platform::LParam lParam);
     void restoreFocus(Window& dialog);

@@ -164,16 +164,16 @@ int MessageBoxes::run(kernel::SimThread& self, platform::Hwnd owner, const char1
     request.context = &context;
     request.messageBox = true;
     const kernel::BlockNote what("messageBox (waiting for an answer, thread %u)", self.id());
-    std::uint32_t error = 0;
-    const std::intptr_t answer = station_.dialogs().runModal(self, request, &error, &what);
+    const auto answer = station_.dialogs().runModal(self, request, &what);
     if (MessageBoxRecord* record = records_.numbered(number)) {
         record->window = {};
     }
-    if (answer < 0) {
-        self.lastError = error;
+    // The answer is the id of the button pressed, or 0 when the box went otherwise.
+    if (!answer) {
+        self.lastError = answer.error();
         return 0;
     }
-    return static_cast<int>(answer);
+    return static_cast<int>(*answer);
 }
 
 std::intptr_t MessageBoxes::procedure(Box& box, platform::Hwnd dialog, std::uint32_t message,

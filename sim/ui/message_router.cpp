@@ -215,8 +215,8 @@ bool MessageRouter::serveOne(kernel::SimThread& self, MessageQueue& queue) {
         return true;
     }
     if (m.message == kWmSimDestroy) {
-        std::uint32_t error = 0;
-        windows.destroy(self, m.hwnd, &error);
+        // Delivered on the window's own thread, to a window found just now.
+        windows.destroy(self, m.hwnd).ignore();
     } else {
         windows.call(*w, m.message, m.wParam, m.lParam);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "sim/ui/gdi/png_codec.h"
 
@@ -98,8 +99,11 @@ ScreenFrames::Patch ScreenFrames::since(std::uint64_t since) const {
         const auto from = newest.pixels.row(patch.area.top + y);
         std::copy_n(from.begin() + patch.area.left, part.width(), part.row(y).begin());
     }
-    std::string error;
-    gdi::PngCodec::encode(part, patch.png, error);
+    // The part is never empty here; libpng fails only short of memory, and the frame then goes
+    // without its picture.
+    if (auto png = gdi::PngCodec::encode(part)) {
+        patch.png = *std::move(png);
+    }
     return patch;
 }
 

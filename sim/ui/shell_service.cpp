@@ -10,11 +10,11 @@ kernel::SimThread* ShellService::supported(kernel::SimThread& self) {
     return &self;
 }
 
-bool ShellService::result(kernel::SimThread& self, bool ok, std::uint32_t error) {
-    if (!ok) {
-        self.lastError = error;
+bool ShellService::result(kernel::SimThread& self, const kernel::Win32Result<void>& done) {
+    if (!done) {
+        self.lastError = done.error();
     }
-    return ok;
+    return done.ok();
 }
 
 bool ShellService::shInitExtraControls() {
@@ -30,9 +30,7 @@ bool ShellService::shCreateMenuBar(platform::ShMenuBarInfo* info) {
     if (self == nullptr) {
         return false;
     }
-    std::uint32_t error = 0;
-    const bool ok = station_.shell().createMenuBar(*self, info, &error);
-    return result(*self, ok, error);
+    return result(*self, station_.shell().createMenuBar(*self, info));
 }
 
 bool ShellService::shInitDialog(platform::ShInitDlgInfo* info) {
@@ -42,9 +40,7 @@ bool ShellService::shInitDialog(platform::ShInitDlgInfo* info) {
     if (self == nullptr) {
         return false;
     }
-    std::uint32_t error = 0;
-    const bool ok = station_.shell().initDialog(info, &error);
-    return result(*self, ok, error);
+    return result(*self, station_.shell().initDialog(info));
 }
 
 bool ShellService::shDoneButton(platform::Hwnd window, std::uint32_t state) {
@@ -53,9 +49,7 @@ bool ShellService::shDoneButton(platform::Hwnd window, std::uint32_t state) {
     if (self == nullptr) {
         return false;
     }
-    std::uint32_t error = 0;
-    const bool ok = station_.shell().doneButton(window, state, &error);
-    return result(*self, ok, error);
+    return result(*self, station_.shell().doneButton(window, state));
 }
 
 bool ShellService::shHandleWmActivate(platform::Hwnd window, platform::WParam wParam,
@@ -66,9 +60,7 @@ bool ShellService::shHandleWmActivate(platform::Hwnd window, platform::WParam wP
     if (self == nullptr) {
         return false;
     }
-    std::uint32_t error = 0;
-    const bool ok = station_.shell().handleActivate(window, wParam, info, &error);
-    return result(*self, ok, error);
+    return result(*self, station_.shell().handleActivate(window, wParam, info));
 }
 
 bool ShellService::shHandleWmSettingChange(platform::Hwnd window, platform::WParam wParam,
@@ -79,9 +71,7 @@ bool ShellService::shHandleWmSettingChange(platform::Hwnd window, platform::WPar
     if (self == nullptr) {
         return false;
     }
-    std::uint32_t error = 0;
-    const bool ok = station_.shell().handleSettingChange(window, wParam, info, &error);
-    return result(*self, ok, error);
+    return result(*self, station_.shell().handleSettingChange(window, wParam, info));
 }
 
 bool ShellService::shFullScreen(platform::Hwnd window, std::uint32_t state) {
@@ -90,9 +80,7 @@ bool ShellService::shFullScreen(platform::Hwnd window, std::uint32_t state) {
     if (self == nullptr) {
         return false;
     }
-    std::uint32_t error = 0;
-    const bool ok = station_.shell().fullScreen(window, state, &error);
-    return result(*self, ok, error);
+    return result(*self, station_.shell().fullScreen(window, state));
 }
 
 }  // namespace sim::ui

@@ -23,7 +23,7 @@ public:
 private:
     // The calling thread, or null (with the last error set) where there is no such shell.
     kernel::SimThread* supported(kernel::SimThread& self);
-    bool result(kernel::SimThread& self, bool ok, std::uint32_t error);
+    bool result(kernel::SimThread& self, const kernel::Win32Result<void>& done);
 
     WindowStation& station_;
 };

@@ -25,19 +25,16 @@ bool ShellState::initExtraControls() {
     return true;
 }
 
-bool ShellState::createMenuBar(kernel::SimThread& self, platform::ShMenuBarInfo* info,
-                               std::uint32_t* error) {
+kernel::Win32Result<void> ShellState::createMenuBar(kernel::SimThread& self,
+                                                    platform::ShMenuBarInfo* info) {
     if (info == nullptr || info->cbSize != kMenuBarInfoSize) {
-        *error = platform::kErrorInvalidParameter;
-        return false;
+        return host::fail(platform::kErrorInvalidParameter);
     }
     if (station_.windows().find(info->hwndParent) == nullptr) {
-        *error = platform::kErrorInvalidWindowHandle;
-        return false;
+        return host::fail(platform::kErrorInvalidWindowHandle);
     }
     if (takeFault(faults_.menuBars)) {
-        *error = platform::kErrorNotEnoughMemory;
-        return false;
+        return host::fail(platform::kErrorNotEnoughMemory);
     }
     const Display& display = station_.display();
     const std::int32_t height = display.profile().menuBarHeight;
@@ -50,26 +47,25 @@ bool ShellState::createMenuBar(kernel::SimThread& self, platform::ShMenuBarInfo*
     request.height = height;
     request.parent = info->hwndParent;
     request.instance = info->hInstRes;
-    Window* bar = station_.windows().create(self, request, error);
-    if (bar == nullptr) {
-        return false;
+    const auto made = station_.windows().create(self, request);
+    if (!made) {
+        return made.failure();
     }
+    Window* bar = *made;
     if ((info->dwFlags & platform::kShcmbfHidden) == 0) {
         station_.placement().show(*bar, platform::kSwShowNa);
     }
     info->hwndMB = bar->handle;
-    return true;
+    return {};
 }
 
-bool ShellState::initDialog(platform::ShInitDlgInfo* info, std::uint32_t* error) {
+kernel::Win32Result<void> ShellState::initDialog(platform::ShInitDlgInfo* info) {
     if (info == nullptr || (info->dwMask & platform::kShidimFlags) == 0) {
-        *error = platform::kErrorInvalidParameter;
-        return false;
+        return host::fail(platform::kErrorInvalidParameter);
     }
     Window* w = station_.windows().find(info->hDlg);
     if (w == nullptr) {
-        *error = platform::kErrorInvalidWindowHandle;
-        return false;
+        return host::fail(platform::kErrorInvalidWindowHandle);
     }
     w->shellFlags = info->dwFlags;
     station_.painting().changed();
@@ -82,7 +78,7 @@ bool ShellState::initDialog(platform::ShInitDlgInfo* info, std::uint32_t* error)
         w->titleButton = TitleButton::Cancel;
     }
     size(info->hDlg);
-    return true;
+    return {};
 }
 
 void ShellState::size(platform::Hwnd window) {
@@ -105,49 +101,45 @@ void ShellState::size(platform::Hwnd window) {
                                 platform::kSwpNoZOrder | platform::kSwpNoActivate);
 }
 
-bool ShellState::doneButton(platform::Hwnd window, std::uint32_t state, std::uint32_t* error) {
+kernel::Win32Result<void> ShellState::doneButton(platform::Hwnd window, std::uint32_t state) {
     Window* w = station_.windows().find(window);
     if (w == nullptr) {
-        *error = platform::kErrorInvalidWindowHandle;
-        return false;
+        return host::fail(platform::kErrorInvalidWindowHandle);
     }
     switch (state) {
         case platform::kShdbShow:
             w->titleButton = TitleButton::Done;
             station_.painting().changed();
-            return true;
+            return {};
         case platform::kShdbHide:
             w->titleButton = TitleButton::None;
             station_.painting().changed();
-            return true;
+            return {};
         case platform::kShdbShowCancel:
             w->titleButton = TitleButton::Cancel;
             station_.painting().changed();
-            return true;
+            return {};
         default:
-            *error = platform::kErrorInvalidParameter;
-            return false;
+            return host::fail(platform::kErrorInvalidParameter);
     }
 }
 
-bool ShellState::handleActivate(platform::Hwnd window, platform::WParam wParam,
-                                platform::ShActivateInfo* info, std::uint32_t* error) {
+kernel::Win32Result<void> ShellState::handleActivate(platform::Hwnd window, platform::WParam wParam,
+                                                     platform::ShActivateInfo* info) {
     WindowManager& windows = station_.windows();
     Window* w = windows.find(window);
     if (info == nullptr || info->cbSize != kActivateInfoSize) {
-        *error = platform::kErrorInvalidParameter;
-        return false;
+        return host::fail(platform::kErrorInvalidParameter);
     }
     if (w == nullptr) {
-        *error = platform::kErrorInvalidWindowHandle;
-        return false;
+        return host::fail(platform::kErrorInvalidWindowHandle);
     }
     if (platform::loWord(wParam) == platform::kWaInactive) {
         Window* f = windows.find(windows.focus);
         info->hwndLastFocus =
             f != nullptr && windows.isAncestor(*w, *f) ? f->handle : platform::kNullHwnd;
         info->flags &= ~platform::kSaiActive;
-        return true;
+        return {};
     }
     info->flags |= platform::kSaiActive;
     if (Window* last = windows.find(info->hwndLastFocus);
@@ -155,34 +147,31 @@ bool ShellState::handleActivate(platform::Hwnd window, platform::WParam wParam,
         bool ok = false;
         station_.placement().setFocus(last->threadId, last, &ok);
     }
-    return true;
+    return {};
 }
 
-bool ShellState::handleSettingChange(platform::Hwnd window, platform::WParam wParam,
-                                     platform::ShActivateInfo* info, std::uint32_t* error) {
+kernel::Win32Result<void> ShellState::handleSettingChange(platform::Hwnd window,
+                                                          platform::WParam wParam,
+                                                          platform::ShActivateInfo* info) {
     if (info == nullptr || info->cbSize != kActivateInfoSize) {
-        *error = platform::kErrorInvalidParameter;
-        return false;
+        return host::fail(platform::kErrorInvalidParameter);
     }
     if (station_.windows().find(window) == nullptr) {
-        *error = platform::kErrorInvalidWindowHandle;
-        return false;
+        return host::fail(platform::kErrorInvalidWindowHandle);
     }
     if (wParam == platform::kSettingChangeReset || wParam == platform::kSpiSetWorkArea) {
         size(window);
     }
-    return true;
+    return {};
 }
 
-bool ShellState::fullScreen(platform::Hwnd window, std::uint32_t state, std::uint32_t* error) {
+kernel::Win32Result<void> ShellState::fullScreen(platform::Hwnd window, std::uint32_t state) {
     Window* w = station_.windows().find(window);
     if (w == nullptr) {
-        *error = platform::kErrorInvalidWindowHandle;
-        return false;
+        return host::fail(platform::kErrorInvalidWindowHandle);
     }
     if (takeFault(faults_.fullScreen)) {
-        *error = platform::kErrorNotEnoughMemory;
-        return false;
+        return host::fail(platform::kErrorNotEnoughMemory);
     }
     struct Pair {
         std::uint32_t show;
@@ -201,7 +190,7 @@ bool ShellState::fullScreen(platform::Hwnd window, std::uint32_t state, std::uin
         }
     }
     station_.painting().changed();
-    return true;
+    return {};
 }
 
 void ShellState::screenChanged(const platform::Rect& before) {

@@ -9,6 +9,7 @@
 
 #include "platform/shell.h"
 #include "sim/kernel/sim_thread.h"
+#include "sim/kernel/win32_result.h"
 #include "sim/ui/window.h"
 
 namespace sim::ui {
@@ -30,16 +31,15 @@ public:
     std::uint32_t extraControlsInitialised() const { return extraControls_; }
 
     bool initExtraControls();
-    // Each returns false with `*error` set.
-    bool createMenuBar(kernel::SimThread& self, platform::ShMenuBarInfo* info,
-                       std::uint32_t* error);
-    bool initDialog(platform::ShInitDlgInfo* info, std::uint32_t* error);
-    bool doneButton(platform::Hwnd window, std::uint32_t state, std::uint32_t* error);
-    bool handleActivate(platform::Hwnd window, platform::WParam wParam,
-                        platform::ShActivateInfo* info, std::uint32_t* error);
-    bool handleSettingChange(platform::Hwnd window, platform::WParam wParam,
-                             platform::ShActivateInfo* info, std::uint32_t* error);
-    bool fullScreen(platform::Hwnd window, std::uint32_t state, std::uint32_t* error);
+    // Each fails with the error its platform call sets.
+    kernel::Win32Result<void> createMenuBar(kernel::SimThread& self, platform::ShMenuBarInfo* info);
+    kernel::Win32Result<void> initDialog(platform::ShInitDlgInfo* info);
+    kernel::Win32Result<void> doneButton(platform::Hwnd window, std::uint32_t state);
+    kernel::Win32Result<void> handleActivate(platform::Hwnd window, platform::WParam wParam,
+                                             platform::ShActivateInfo* info);
+    kernel::Win32Result<void> handleSettingChange(platform::Hwnd window, platform::WParam wParam,
+                                                  platform::ShActivateInfo* info);
+    kernel::Win32Result<void> fullScreen(platform::Hwnd window, std::uint32_t state);
 
     // The screen turned (the work area was `before`): menu bars move to the new bottom edge, and
     // every window presented full screen is fitted to the new work area: one that filled the

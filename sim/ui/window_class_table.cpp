@@ -44,19 +44,16 @@ ClassEntry& WindowClassTable::addBuiltIn(std::u16string_view name, BuiltIn kind)
     return entry;
 }
 
-std::uint16_t WindowClassTable::add(std::uint32_t processId,
-                                    const platform::WindowClass& windowClass,
-                                    std::uint32_t* error) {
+kernel::Win32Result<std::uint16_t> WindowClassTable::add(std::uint32_t processId,
+                                                         const platform::WindowClass& windowClass) {
     if (windowClass.className == nullptr || windowClass.className[0] == u'\0' ||
         windowClass.procedure == nullptr) {
-        *error = platform::kErrorInvalidParameter;
-        return 0;
+        return host::fail(platform::kErrorInvalidParameter);
     }
     for (const ClassEntry& entry : classes_) {
         if (entry.live && entry.processId == processId && processId != 0 &&
             fs::namesEqual(entry.name, windowClass.className)) {
-            *error = platform::kErrorClassAlreadyExists;
-            return 0;
+            return host::fail(platform::kErrorClassAlreadyExists);
         }
     }
     ClassEntry& entry = classes_.emplace_back();
@@ -69,22 +66,22 @@ std::uint16_t WindowClassTable::add(std::uint32_t processId,
     entry.icon = windowClass.icon;
     entry.background = windowClass.background;
     entry.processId = processId;
-    *error = platform::kErrorSuccess;
     return entry.atom;
 }
 
-std::uint32_t WindowClassTable::remove(std::uint32_t processId, std::u16string_view name) {
+kernel::Win32Result<void> WindowClassTable::remove(std::uint32_t processId,
+                                                   std::u16string_view name) {
     for (ClassEntry& entry : classes_) {
         if (entry.live && entry.processId == processId && processId != 0 &&
             fs::namesEqual(entry.name, name)) {
             if (entry.windowCount != 0) {
-                return platform::kErrorClassHasWindows;
+                return host::fail(platform::kErrorClassHasWindows);
             }
             entry.live = false;
-            return platform::kErrorSuccess;
+            return {};
         }
     }
-    return platform::kErrorClassDoesNotExist;
+    return host::fail(platform::kErrorClassDoesNotExist);
 }
 
 ClassEntry* WindowClassTable::find(std::uint32_t processId, std::u16string_view name) {

@@ -9,6 +9,7 @@
 
 #include "platform/results.h"
 #include "platform/windows.h"
+#include "sim/kernel/win32_result.h"
 
 namespace sim::ui {
 
@@ -46,11 +47,11 @@ public:
     // Registers the built-in classes, the dialog class under the machine's name for it.
     explicit WindowClassTable(std::u16string_view dialogClassName);
 
-    // The new class's atom, or 0 with `*error` set.
-    std::uint16_t add(std::uint32_t processId, const platform::WindowClass& windowClass,
-                      std::uint32_t* error);
-    // kErrorSuccess, kErrorClassDoesNotExist or kErrorClassHasWindows.
-    std::uint32_t remove(std::uint32_t processId, std::u16string_view name);
+    // The new class's atom, or kErrorInvalidParameter or kErrorClassAlreadyExists.
+    kernel::Win32Result<std::uint16_t> add(std::uint32_t processId,
+                                           const platform::WindowClass& windowClass);
+    // Fails with kErrorClassDoesNotExist or kErrorClassHasWindows.
+    kernel::Win32Result<void> remove(std::uint32_t processId, std::u16string_view name);
     // The class a program sees by that name: its own first, then the built-in ones.
     ClassEntry* find(std::uint32_t processId, std::u16string_view name);
     // A built-in class by its atom in a dialog template (0x0080 button ... 0x0085 combo box).

@@ -40,23 +40,19 @@ Window* WindowManager::find(platform::Hwnd handle) {
     return it == windows_.end() ? nullptr : it->second.get();
 }
 
-Window* WindowManager::create(kernel::SimThread& self, CreateRequest& request,
-                              std::uint32_t* error) {
-    *error = platform::kErrorSuccess;
+kernel::Win32Result<Window*> WindowManager::create(kernel::SimThread& self,
+                                                   CreateRequest& request) {
     if (station_.scheduler().isDriver(self) || self.process() == nullptr) {
         station_.scheduler().reportMisuse("windows are made by simulated threads only");
-        *error = platform::kErrorAccessDenied;
-        return nullptr;
+        return host::fail(platform::kErrorAccessDenied);
     }
     const bool child = (request.style & platform::kWsChild) != 0;
     Window* parent = find(request.parent);
     if (request.parent.valid() && parent == nullptr) {
-        *error = platform::kErrorInvalidWindowHandle;
-        return nullptr;
+        return host::fail(platform::kErrorInvalidWindowHandle);
     }
     if (child && parent == nullptr) {
-        *error = platform::kErrorTlwWithWsChild;
-        return nullptr;
+        return host::fail(platform::kErrorTlwWithWsChild);
     }
     MessageQueue& queue = queueFor(self);
     const platform::Hwnd handle{nextHandle_};
@@ -128,37 +124,36 @@ Window* WindowManager::create(kernel::SimThread& self, CreateRequest& request,
         if (Window* again = find(handle)) {
             destroyTree(*again);
         }
-        *error = platform::kErrorInvalidParameter;
-        return nullptr;
+        return host::fail(platform::kErrorInvalidParameter);
     }
     Window* again = find(handle);
     if (again == nullptr || call(*again, platform::kWmCreate, 0, csParam) == -1) {
         if (Window* gone = find(handle)) {
             destroyTree(*gone);
         }
-        *error = platform::kErrorInvalidParameter;
-        return nullptr;
+        return host::fail(platform::kErrorInvalidParameter);
     }
     again = find(handle);
     if (again != nullptr && (request.style & platform::kWsVisible) != 0) {
         station_.placement().show(*again, child ? platform::kSwShowNa : platform::kSwShow);
         again = find(handle);
     }
+    if (again == nullptr) {
+        return host::fail(platform::kErrorSuccess);
+    }
     return again;
 }
 
-bool WindowManager::destroy(kernel::SimThread& self, platform::Hwnd handle, std::uint32_t* error) {
+kernel::Win32Result<void> WindowManager::destroy(kernel::SimThread& self, platform::Hwnd handle) {
     Window* w = find(handle);
     if (w == nullptr) {
-        *error = platform::kErrorInvalidWindowHandle;
-        return false;
+        return host::fail(platform::kErrorInvalidWindowHandle);
     }
     if (w->threadId != self.id()) {
-        *error = platform::kErrorAccessDenied;
-        return false;
+        return host::fail(platform::kErrorAccessDenied);
     }
     destroyTree(*w);
-    return true;
+    return {};
 }
 
 void WindowManager::destroyTree(Window& window) {

@@ -16,6 +16,7 @@
 
 #include "platform/windows.h"
 #include "sim/kernel/scheduler.h"
+#include "sim/kernel/win32_result.h"
 #include "sim/ui/dialog_state.h"
 #include "sim/ui/message_queue.h"
 #include "sim/ui/window.h"
@@ -56,11 +57,13 @@ public:
     // Every window, in creation order. Copy it before calling procedures while walking it.
     const std::vector<platform::Hwnd>& allWindows() const { return creationOrder_; }
 
-    // Creates a window on the calling thread and sends its creation messages; null with
-    // `*error` set on failure. A request with kWsVisible is shown before it returns.
-    Window* create(kernel::SimThread& self, CreateRequest& request, std::uint32_t* error);
+    // Creates a window on the calling thread and sends its creation messages; fails with the
+    // error the platform call sets. A request with kWsVisible is shown before it returns; a
+    // window gone again by then fails with kErrorSuccess, as the call then sets no error. The
+    // window is never null.
+    kernel::Win32Result<Window*> create(kernel::SimThread& self, CreateRequest& request);
     // Destroys the window and what it owns and contains. Only its own thread may.
-    bool destroy(kernel::SimThread& self, platform::Hwnd handle, std::uint32_t* error);
+    kernel::Win32Result<void> destroy(kernel::SimThread& self, platform::Hwnd handle);
     // Drops a program's windows without messages: its threads are gone.
     void removeProcessWindows(std::uint32_t processId);
 

@@ -34,12 +34,12 @@ Window* WindowsService::window(kernel::SimThread& self, platform::Hwnd handle) {
 std::uint16_t WindowsService::registerClass(const platform::WindowClass& windowClass) {
     const kernel::CallScope scope = enter("registerClass", 0);
     kernel::SimThread& self = scope.thread();
-    std::uint32_t error = 0;
-    const std::uint16_t atom = station_.classes().add(process_.id(), windowClass, &error);
-    if (atom == 0) {
-        fail(self, error);
+    const auto atom = station_.classes().add(process_.id(), windowClass);
+    if (!atom) {
+        fail(self, atom.error());
+        return 0;
     }
-    return atom;
+    return *atom;
 }
 
 bool WindowsService::unregisterClass(const char16_t* className, platform::Module) {
@@ -48,8 +48,8 @@ bool WindowsService::unregisterClass(const char16_t* className, platform::Module
     if (className == nullptr) {
         return fail(self, platform::kErrorInvalidParameter);
     }
-    const std::uint32_t error = station_.classes().remove(process_.id(), className);
-    return error == platform::kErrorSuccess || fail(self, error);
+    const auto removed = station_.classes().remove(process_.id(), className);
+    return removed || fail(self, removed.error());
 }
 
 // --- Windows ---
@@ -81,20 +81,19 @@ platform::Hwnd WindowsService::createWindowEx(std::uint32_t exStyle, const char1
     request.menuOrId = menuOrId;
     request.instance = instance;
     request.createParam = createParam;
-    std::uint32_t error = 0;
-    Window* w = station_.windows().create(self, request, &error);
-    if (w == nullptr) {
-        fail(self, error);
+    const auto created = station_.windows().create(self, request);
+    if (!created) {
+        fail(self, created.error());
         return {};
     }
-    return w->handle;
+    return (*created)->handle;
 }
 
 bool WindowsService::destroyWindow(platform::Hwnd handle) {
     const kernel::CallScope scope = enter("destroyWindow", handle.value);
     kernel::SimThread& self = scope.thread();
-    std::uint32_t error = 0;
-    return station_.windows().destroy(self, handle, &error) || fail(self, error);
+    const auto destroyed = station_.windows().destroy(self, handle);
+    return destroyed || fail(self, destroyed.error());
 }
 
 platform::Hwnd WindowsService::findWindow(const char16_t* className, const char16_t* title) {
@@ -684,12 +683,14 @@ std::intptr_t WindowsService::dialogBoxIndirectParam(platform::Module instance,
     }
     DialogRequest request{&dialog, instance,  owner, procedure,
                           context, initParam, false, resources_};
-    std::uint32_t error = 0;
-    const std::intptr_t result = station_.dialogs().runModal(self, request, &error);
-    if (result == -1 && error != platform::kErrorSuccess) {
-        fail(self, error);
+    const auto result = station_.dialogs().runModal(self, request);
+    if (!result) {
+        if (result.error() != platform::kErrorSuccess) {
+            fail(self, result.error());
+        }
+        return -1;
     }
-    return result;
+    return *result;
 }
 
 platform::Hwnd WindowsService::createDialogParam(platform::Module instance,
@@ -713,13 +714,12 @@ platform::Hwnd WindowsService::createDialogIndirectParam(
     kernel::SimThread& self = scope.thread();
     DialogRequest request{&dialog, instance,  parent, procedure,
                           context, initParam, false,  resources_};
-    std::uint32_t error = 0;
-    Window* w = station_.dialogs().create(self, request, &error);
-    if (w == nullptr) {
-        fail(self, error);
+    const auto created = station_.dialogs().create(self, request);
+    if (!created) {
+        fail(self, created.error());
         return {};
     }
-    return w->handle;
+    return (*created)->handle;
 }
 
 bool WindowsService::endDialog(platform::Hwnd dialog, std::intptr_t result) {

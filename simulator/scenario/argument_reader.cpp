@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <utility>
 
 #include "host/text/c_escapes.h"
 #include "host/text/utf.h"
@@ -13,8 +14,10 @@ namespace simulator {
 namespace {
 
 struct Placeholder;
-using Reader = bool (*)(const Placeholder& placeholder, LineCursor& cursor,
-                        ScenarioArgument* argument, ArgumentFailure* failure);
+// Done, with the argument's fields filled in, or why not.
+using Read = host::Result<void, ArgumentFailure>;
+using Reader = Read (*)(const Placeholder& placeholder, LineCursor& cursor,
+                        ScenarioArgument* argument);
 
 struct Placeholder {
     std::string_view name;
@@ -25,18 +28,16 @@ struct Placeholder {
     std::uint64_t max = 0;  // numbers: the largest value taken
 };
 
-bool mismatch(const Placeholder& placeholder, ArgumentFailure* failure) {
-    failure->wanted.push_back(std::string(placeholder.what));
-    return false;
+host::FailureOf<ArgumentFailure> mismatch(const Placeholder& placeholder) {
+    return host::fail(ArgumentFailure{{std::string(placeholder.what)}, {}});
 }
 
-bool broken(const Placeholder& placeholder, std::string_view reason, ArgumentFailure* failure) {
-    failure->broken = "in " + std::string(placeholder.what) + ": " + std::string(reason);
-    return false;
+host::FailureOf<ArgumentFailure> broken(const Placeholder& placeholder, std::string_view reason) {
+    return host::fail(
+        ArgumentFailure{{}, "in " + std::string(placeholder.what) + ": " + std::string(reason)});
 }
 
-bool readNumber(const Placeholder& placeholder, LineCursor& cursor, ScenarioArgument* argument,
-                ArgumentFailure* failure) {
+Read readNumber(const Placeholder& placeholder, LineCursor& cursor, ScenarioArgument* argument) {
     const std::string_view word = cursor.peekWord();
     const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
     const std::string_view digits = hex ? word.substr(2) : word;
@@ -45,77 +46,75 @@ bool readNumber(const Placeholder& placeholder, LineCursor& cursor, ScenarioArgu
         std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
     if (digits.empty() || status != std::errc() || end != digits.data() + digits.size() ||
         value > placeholder.max) {
-        return mismatch(placeholder, failure);
+        return mismatch(placeholder);
     }
     cursor.takeWord();
     argument->number = value;
     argument->text = std::string(word);
-    return true;
+    return {};
 }
 
-bool readDuration(const Placeholder& placeholder, LineCursor& cursor, ScenarioArgument* argument,
-                  ArgumentFailure* failure) {
+Read readDuration(const Placeholder& placeholder, LineCursor& cursor, ScenarioArgument* argument) {
     const auto duration = parseDuration(cursor.peekWord());
     if (!duration) {
-        return mismatch(placeholder, failure);
+        return mismatch(placeholder);
     }
     argument->text = std::string(cursor.takeWord());
     argument->number = *duration;
-    return true;
+    return {};
 }
 
-bool readText(const Placeholder& placeholder, LineCursor& cursor, ScenarioArgument* argument,
-              ArgumentFailure* failure) {
+Read readText(const Placeholder& placeholder, LineCursor& cursor, ScenarioArgument* argument) {
     std::string_view raw;
     bool unclosed = false;
     if (!cursor.takeQuoted(true, &raw, &unclosed)) {
-        return unclosed ? broken(placeholder, "the quoted text has no closing quote", failure)
-                        : mismatch(placeholder, failure);
+        return unclosed ? broken(placeholder, "the quoted text has no closing quote")
+                        : mismatch(placeholder);
     }
     auto bytes = host::text::decodeEscapes(raw);
     if (!bytes) {
-        return broken(placeholder, bytes.error(), failure);
+        return broken(placeholder, bytes.error());
     }
     argument->text = std::move(*bytes);
-    return true;
+    return {};
 }
 
 // Quoted (with blanks, no escapes: backslashes are the path's own) or one bare word.
-bool readRaw(const Placeholder& placeholder, LineCursor& cursor, ScenarioArgument* argument,
-             ArgumentFailure* failure, bool mayBeEmpty) {
+Read readRaw(const Placeholder& placeholder, LineCursor& cursor, ScenarioArgument* argument,
+             bool mayBeEmpty) {
     std::string_view raw;
     bool unclosed = false;
     if (cursor.atQuote()) {
         if (!cursor.takeQuoted(false, &raw, &unclosed)) {
-            return broken(placeholder, "the quoted text has no closing quote", failure);
+            return broken(placeholder, "the quoted text has no closing quote");
         }
         if (raw.empty() && !mayBeEmpty) {
-            return broken(placeholder, "it is empty", failure);
+            return broken(placeholder, "it is empty");
         }
     } else {
         raw = cursor.peekWord();
         if (raw.empty()) {
-            return mismatch(placeholder, failure);
+            return mismatch(placeholder);
         }
         cursor.takeWord();
     }
     auto wide = host::text::exactUtf16(raw);
     if (!wide) {
-        return broken(placeholder, wide.error(), failure);
+        return broken(placeholder, wide.error());
     }
     argument->text = std::string(raw);
     argument->wide = std::move(*wide);
-    return true;
+    return {};
 }
 
-bool readNonEmptyRaw(const Placeholder& placeholder, LineCursor& cursor, ScenarioArgument* argument,
-                     ArgumentFailure* failure) {
-    return readRaw(placeholder, cursor, argument, failure, false);
+Read readNonEmptyRaw(const Placeholder& placeholder, LineCursor& cursor,
+                     ScenarioArgument* argument) {
+    return readRaw(placeholder, cursor, argument, false);
 }
 
-bool readMaybeEmptyRaw(const Placeholder& placeholder, LineCursor& cursor,
-                       ScenarioArgument* argument, ArgumentFailure* failure) {
-    return readRaw(placeholder, cursor, argument, failure, true);
+Read readMaybeEmptyRaw(const Placeholder& placeholder, LineCursor& cursor,
+                       ScenarioArgument* argument) {
+    return readRaw(placeholder, cursor, argument, true);
 }
 
 struct RegistryRootName {
@@ -130,10 +129,10 @@ constexpr RegistryRootName kRegistryRoots[] = {
     {u"HKEY_CURRENT_USER", 1},
 };
 
-bool readRegistryKey(const Placeholder& placeholder, LineCursor& cursor, ScenarioArgument* argument,
-                     ArgumentFailure* failure) {
-    if (!readRaw(placeholder, cursor, argument, failure, false)) {
-        return false;
+Read readRegistryKey(const Placeholder& placeholder, LineCursor& cursor,
+                     ScenarioArgument* argument) {
+    if (auto raw = readRaw(placeholder, cursor, argument, false); !raw) {
+        return raw;
     }
     const std::u16string_view key = argument->wide;
     for (const RegistryRootName& root : kRegistryRoots) {
@@ -142,10 +141,10 @@ bool readRegistryKey(const Placeholder& placeholder, LineCursor& cursor, Scenari
             argument->number = root.root;
             argument->wide =
                 std::u16string(key.substr(std::min(key.size(), root.prefix.size() + 1)));
-            return true;
+            return {};
         }
     }
-    return broken(placeholder, "\"" + argument->text + "\" begins with no root", failure);
+    return broken(placeholder, "\"" + argument->text + "\" begins with no root");
 }
 
 constexpr Placeholder kPlaceholders[] = {
@@ -169,8 +168,8 @@ constexpr Placeholder kPlaceholders[] = {
     {"<host-file>", ArgumentKind::HostFile, "a host file name such as wire.txt", &readNonEmptyRaw},
 };
 
-bool readChoice(std::string_view placeholder, LineCursor& cursor, ScenarioArgument* argument,
-                ArgumentFailure* failure) {
+Read readChoice(std::string_view placeholder, LineCursor& cursor, ScenarioArgument* argument) {
+    ArgumentFailure failure;
     const std::string_view choices = placeholder.substr(1, placeholder.size() - 2);
     const std::string_view word = cursor.peekWord();
     std::size_t start = 0;
@@ -183,12 +182,23 @@ bool readChoice(std::string_view placeholder, LineCursor& cursor, ScenarioArgume
         if (!word.empty() && word == choice) {
             argument->kind = ArgumentKind::Choice;
             argument->text = std::string(cursor.takeWord());
-            return true;
+            return {};
         }
-        failure->wanted.push_back("\"" + std::string(choice) + "\"");
+        failure.wanted.push_back("\"" + std::string(choice) + "\"");
         start = bar + 1;
     }
-    return false;
+    return host::fail(std::move(failure));
+}
+
+Read readKind(std::string_view placeholder, LineCursor& cursor, ScenarioArgument* argument) {
+    for (const Placeholder& entry : kPlaceholders) {
+        if (entry.name == placeholder) {
+            argument->kind = entry.kind;
+            return entry.read(entry, cursor, argument);
+        }
+    }
+    return host::fail(ArgumentFailure{
+        {}, "the command table names an unknown placeholder " + std::string(placeholder)});
 }
 
 }  // namespace
@@ -198,19 +208,15 @@ bool isPlaceholder(std::string_view patternWord) {
                                       (patternWord.front() == '{' && patternWord.back() == '}'));
 }
 
-bool readArgument(std::string_view placeholder, LineCursor& cursor, ScenarioArgument* argument,
-                  ArgumentFailure* failure) {
-    if (placeholder.front() == '{') {
-        return readChoice(placeholder, cursor, argument, failure);
+host::Result<ScenarioArgument, ArgumentFailure> readArgument(std::string_view placeholder,
+                                                             LineCursor& cursor) {
+    ScenarioArgument argument;
+    const Read read = placeholder.front() == '{' ? readChoice(placeholder, cursor, &argument)
+                                                 : readKind(placeholder, cursor, &argument);
+    if (!read) {
+        return read.failure();
     }
-    for (const Placeholder& entry : kPlaceholders) {
-        if (entry.name == placeholder) {
-            argument->kind = entry.kind;
-            return entry.read(entry, cursor, argument, failure);
-        }
-    }
-    failure->broken = "the command table names an unknown placeholder " + std::string(placeholder);
-    return false;
+    return argument;
 }
 
 }  // namespace simulator

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/result.h"
 #include "simulator/scenario/line_cursor.h"
 #include "simulator/scenario/scenario_step.h"
 
@@ -23,8 +24,8 @@ struct ArgumentFailure {
     std::string broken;
 };
 
-// Reads the argument at the cursor; false with the reason in `*failure`.
-bool readArgument(std::string_view placeholder, LineCursor& cursor, ScenarioArgument* argument,
-                  ArgumentFailure* failure);
+// Reads the argument at the cursor, or fails with why not.
+host::Result<ScenarioArgument, ArgumentFailure> readArgument(std::string_view placeholder,
+                                                             LineCursor& cursor);
 
 }  // namespace simulator

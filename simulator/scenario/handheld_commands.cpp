@@ -155,23 +155,22 @@ StepOutcome handheldBoot(ScenarioContext& context, const ScenarioStep& /*step*/)
     }
     context.setBooted();
     const auto process = kit::bootHandheld(context.handheld());
-    if (process == nullptr) {
+    if (!process) {
         return StepOutcome::failed("Codewick does not start: its image is missing or foreign");
     }
-    return StepOutcome::ok(started(*process));
+    return StepOutcome::ok(started(**process));
 }
 
 StepOutcome handheldStart(ScenarioContext& context, const ScenarioStep& step) {
     const KitProgram& program = kitProgram(step.arguments[0].text);
     // A program running means the handheld is on: the pod can no longer be changed.
     context.setBooted();
-    std::uint32_t error = platform::kErrorSuccess;
-    const auto process = context.handheld().startProcess(program.imagePath, u"", &error);
-    if (process == nullptr) {
+    const auto process = context.handheld().startProcess(program.imagePath, u"");
+    if (!process) {
         return StepOutcome::failed("cannot start " + host::text::utf8(program.imagePath) +
-                                   " (error " + std::to_string(error) + ")");
+                                   " (error " + std::to_string(process.error()) + ")");
     }
-    return StepOutcome::ok(started(*process));
+    return StepOutcome::ok(started(**process));
 }
 
 StepOutcome handheldExit(ScenarioContext& context, const ScenarioStep& /*step*/) {
@@ -183,7 +182,8 @@ StepOutcome handheldExit(ScenarioContext& context, const ScenarioStep& /*step*/)
     if (!person.visible(kPowerDownAndExit)) {
         // A person brings a minimised Codewick back by starting it again: the running one comes
         // to the front with its main window.
-        handheld.startProcess(kit::kCodewick.imagePath, u"", nullptr);
+        // One that does not come shows below: the button is not there to press.
+        handheld.startProcess(kit::kCodewick.imagePath, u"").ignore();
         context.simulation().runUntil([&] { return person.visible(kPowerDownAndExit); },
                                       kBringUpLimit);
     }

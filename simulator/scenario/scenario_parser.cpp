@@ -35,17 +35,17 @@ Attempt attempt(std::string_view pattern, std::string_view line) {
         const std::string_view word = pattern.substr(start, blank - start);
         start = blank + 1;
         if (isPlaceholder(word)) {
-            ScenarioArgument argument;
-            ArgumentFailure failure;
-            if (!readArgument(word, cursor, &argument, &failure)) {
+            auto argument = readArgument(word, cursor);
+            if (!argument) {
+                const ArgumentFailure& failure = argument.error();
                 result.stop =
                     failure.broken.empty() ? Attempt::Stop::Mismatch : Attempt::Stop::Broken;
-                result.wanted = std::move(failure.wanted);
-                result.broken = std::move(failure.broken);
+                result.wanted = failure.wanted;
+                result.broken = failure.broken;
                 result.foundText = std::string(cursor.nextTokenText());
                 return result;
             }
-            result.arguments.push_back(std::move(argument));
+            result.arguments.push_back(*std::move(argument));
         } else if (cursor.peekWord() == word) {
             cursor.takeWord();
         } else {

@@ -43,11 +43,10 @@ std::uint32_t id(const ScenarioStep& step) {
 }
 
 StepOutcome startDesktop(ScenarioContext& context, std::u16string_view commandLine) {
-    std::uint32_t error = 0;
-    auto process = context.pc().startProcess(kit::kDesktop.imagePath, commandLine, &error);
-    if (process == nullptr) {
-        return StepOutcome::failed("TalvikDesktop did not start (error " + std::to_string(error) +
-                                   ")");
+    const auto start = context.pc().startProcess(kit::kDesktop.imagePath, commandLine);
+    if (!start) {
+        return StepOutcome::failed("TalvikDesktop did not start (error " +
+                                   std::to_string(start.error()) + ")");
     }
     context.setScreen(ScenarioContext::Screen::Pc);
     return StepOutcome::ok("TalvikDesktop started; screen commands now act on the PC");

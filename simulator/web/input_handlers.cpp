@@ -80,7 +80,7 @@ ApiReply postBarcode(Simulation& simulation, const ApiRequest& request) {
     const auto read = request.body.readUnsigned("codeType", 0, 0xFF, present);
     const auto data = request.body.readString("data", sim::hw::kMaxBarcodeData, present);
     if (const auto failed = firstFailure(read, data)) {
-        return bad(failed->text);
+        return bad(failed->error);
     }
     const std::optional<std::uint64_t>& codeType = *read;
     // The engine decides what it can decode; the handheld's application need not know the code
@@ -128,7 +128,7 @@ ApiReply postOperator(Simulation& simulation, const ApiRequest& request) {
     const auto direction = request.body.readString("direction", 8, action == "arrow");
     const auto button = request.body.readString("button", 8, action == "answer");
     if (const auto failed = firstFailure(text, x, y, virtualKey, id, index, direction, button)) {
-        return bad(failed->text);
+        return bad(failed->error);
     }
     if (action == "arrow" && **direction != "up" && **direction != "down") {
         return bad("\"direction\" must be \"up\" or \"down\"");
@@ -198,7 +198,7 @@ ApiReply postCard(Simulation& simulation, const ApiRequest& request) {
     const auto sizeRead = request.body.readUnsigned("sizeBytes", 1, kLargestCard, false);
     const auto freeRead = request.body.readUnsigned("freeBytes", 0, kLargestCard, false);
     if (const auto failed = firstFailure(presentRead, readOnlyRead, sizeRead, freeRead)) {
-        return bad(failed->text);
+        return bad(failed->error);
     }
     const std::optional<bool>& present = *presentRead;
     const std::optional<bool>& readOnly = *readOnlyRead;
@@ -275,11 +275,10 @@ ApiReply postDesktop(Simulation& simulation, const ApiRequest& request) {
         }
         commandLine += static_cast<char16_t>(c);
     }
-    std::uint32_t startError = 0;
-    if (simulation.pc().startProcess(kit::kDesktop.imagePath, commandLine, &startError) ==
-        nullptr) {
+    const auto start = simulation.pc().startProcess(kit::kDesktop.imagePath, commandLine);
+    if (!start) {
         return ApiReply::error(
-            409, "TalvikDesktop did not start (error " + std::to_string(startError) + ")");
+            409, "TalvikDesktop did not start (error " + std::to_string(start.error()) + ")");
     }
     return ApiReply::ok();
 }

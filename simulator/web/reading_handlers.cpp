@@ -56,12 +56,11 @@ ApiReply getScreenPng(Simulation& simulation, const ApiRequest& request) {
     if (machine == nullptr) {
         return noSuchMachine(request.path[0]);
     }
-    std::vector<std::uint8_t> png;
-    std::string error;
-    if (!sim::ui::gdi::PngCodec::encode(machine->windows().composer().screen(), png, error)) {
-        return ApiReply::error(500, "the screen cannot be encoded: " + error);
+    const auto png = sim::ui::gdi::PngCodec::encode(machine->windows().composer().screen());
+    if (!png) {
+        return ApiReply::error(500, "the screen cannot be encoded: " + png.error());
     }
-    return {200, std::string(png.begin(), png.end()), "image/png"};
+    return {200, std::string(png->begin(), png->end()), "image/png"};
 }
 
 ApiReply getFrame(Simulation& simulation, const ApiRequest& request) {

@@ -147,7 +147,7 @@ std::uint32_t ChaosWorld::runCodewick(platform::System& system) {
 }
 
 bool ChaosWorld::boot() {
-    if (kit::bootHandheld(handheld()) == nullptr) {
+    if (!kit::bootHandheld(handheld())) {
         problems.push_back("the handheld's Codewick image does not start");
         return false;
     }

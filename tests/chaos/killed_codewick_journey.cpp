@@ -26,7 +26,10 @@ void killedCodewickJourney(ChaosWorld& world) {
     switch (dice.between(0, 3)) {
         case 0:
             // During the start-up: before, while or after the scan button is taken over.
-            kit::bootHandheld(world.handheld());
+            if (!kit::bootHandheld(world.handheld())) {
+                world.problems.push_back("the handheld's Codewick image does not start");
+                return;
+            }
             world.sim().runFor(millis(dice.between(0, 9000)));
             world.faults().add("Codewick killed during its start-up");
             world.killCodewick();

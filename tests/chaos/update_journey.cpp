@@ -56,10 +56,10 @@ void drawLinkFaults(ChaosWorld& world) {
 void updateJourney(ChaosWorld& world) {
     world.boot();
     drawLinkFaults(world);
-    std::uint32_t error = 0;
-    if (world.pc().startProcess(desktop::kDesktopImagePath, u"", &error) == nullptr) {
-        world.problems.push_back("TalvikDesktop does not start (error " + std::to_string(error) +
-                                 ")");
+    const auto start = world.pc().startProcess(desktop::kDesktopImagePath, u"");
+    if (!start) {
+        world.problems.push_back("TalvikDesktop does not start (error " +
+                                 std::to_string(start.error()) + ")");
         return;
     }
     // Not run until idle: an unplug may be due later.

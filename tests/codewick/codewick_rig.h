@@ -22,6 +22,7 @@
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
+#include "tests/support/started_process.h"
 
 namespace codewick::testing {
 
@@ -148,7 +149,7 @@ public:
 
     // Starts Codewick and runs until its power-on box has closed.
     void start() {
-        process = handheld().startProcess(kImagePath, u"", nullptr);
+        process = talvik::testing::started(handheld().startProcess(kImagePath, u""));
         sim.runUntil([&] { return box.closed; }, sim::kernel::seconds(30));
     }
     // Starts it and runs on until every thread waits (the start-up done, the scan thread idle).

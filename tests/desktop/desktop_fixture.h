@@ -19,6 +19,7 @@
 #include "sim/machines/program_image.h"
 #include "tests/desktop/altered_files.h"
 #include "tests/desktop/recording_rapi.h"
+#include "tests/support/started_process.h"
 
 namespace desktop::testing {
 
@@ -60,8 +61,7 @@ protected:
                  sim::kernel::Micros limit = sim::kernel::seconds(3600)) {
         body_ = std::move(body);
         current() = &body_;
-        std::uint32_t error = 0;
-        ASSERT_NE(sim.pc().startProcess(kProbePath, u"", &error), nullptr) << error;
+        ASSERT_NE(talvik::testing::started(sim.pc().startProcess(kProbePath, u"")), nullptr);
         sim.runUntilIdle(limit);
     }
 

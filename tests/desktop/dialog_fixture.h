@@ -18,6 +18,7 @@
 #include "sim/ui/driver/ui_actions.h"
 #include "sim/ui/driver/window_inspector.h"
 #include "sim/ui/window_station.h"
+#include "tests/support/started_process.h"
 
 namespace desktop::testing {
 
@@ -50,9 +51,8 @@ protected:
     // Starts TalvikDesktop with `commandLine` and runs until its dialog is up (or the program
     // has ended).
     void start(std::u16string_view commandLine = u"") {
-        std::uint32_t error = 0;
-        process = sim.pc().startProcess(kDesktopImagePath, commandLine, &error);
-        ASSERT_NE(process, nullptr) << error;
+        process = talvik::testing::started(sim.pc().startProcess(kDesktopImagePath, commandLine));
+        ASSERT_NE(process, nullptr);
         sim.runUntil([&] { return dialog().valid() || process->ended(); }, seconds(5));
     }
 

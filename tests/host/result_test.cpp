@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,43 @@ TEST(ResultTest, AStringValueIsNoFailureAndAMoveOnlyValueMovesOut) {
     ASSERT_TRUE(owned);
     const std::unique_ptr<int> taken = std::move(owned).value();
     EXPECT_EQ(*taken, 5);
+}
+
+// A result that carries a code, as the simulated system's managers return to a platform call.
+constexpr std::uint32_t kNotFound = 2;
+
+Result<const char*, std::uint32_t> lookUp(int key) {
+    if (key != 1) {
+        return fail(kNotFound);
+    }
+    return "one";
+}
+
+Result<void, std::uint32_t> check(int key) {
+    auto found = lookUp(key);
+    if (!found) {
+        return found.failure();
+    }
+    return {};
+}
+
+TEST(ResultTest, ACodeFailurePassesOnWithItsCode) {
+    const auto one = lookUp(1);
+    ASSERT_TRUE(one);
+    EXPECT_STREQ(*one, "one");
+    const auto missing = check(3);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), kNotFound);
+    EXPECT_TRUE(check(1));
+}
+
+TEST(ResultTest, ACodeOfZeroIsStillAFailureAndAValueOfZeroASuccess) {
+    const Result<std::uint32_t, std::uint32_t> zero = 0u;
+    ASSERT_TRUE(zero);
+    EXPECT_EQ(*zero, 0u);
+    const Result<std::uint32_t, std::uint32_t> failed = fail(std::uint32_t{0});
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), 0u);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
 #include "tests/infoquery/recording_registry.h"
+#include "tests/support/started_process.h"
 
 namespace infoquery {
 
@@ -73,7 +74,8 @@ QueryRun runInfoQuery(const std::function<void(Simulation&)>& setup) {
     sim.handheld().devices()->card.setTotalBytes(kCardBytes);
     sim.handheld().devices()->card.setFreeBytes(kCardFree);
     setup(sim);
-    auto process = sim.handheld().startProcess(u"\\TalvikInfoQuery.exe", u"", nullptr);
+    auto process =
+        talvik::testing::started(sim.handheld().startProcess(u"\\TalvikInfoQuery.exe", u""));
     EXPECT_NE(process, nullptr);
     sim.runUntilIdle(sim::kernel::seconds(60));
     QueryRun run;

@@ -31,7 +31,11 @@ sim::fs::MemoryFileSystem& files(Machine& machine) {
 // The id the image at the path names, or "" when there is none.
 std::string imageAt(Machine& machine, std::u16string_view path) {
     const auto bytes = files(machine).readFile(path);
-    return bytes ? sim::machines::parseProgramImage(*bytes).value_or("") : "";
+    if (!bytes) {
+        return "";
+    }
+    auto id = sim::machines::parseProgramImage(*bytes);
+    return id ? *std::move(id) : "";
 }
 
 // An image that names a program the simulation's table can run.

@@ -15,6 +15,7 @@
 #include "sim/machines/program_image.h"
 #include "sim/ui/driver/window_inspector.h"
 #include "sim/ui/gdi/png_codec.h"
+#include "tests/support/started_process.h"
 
 namespace lock::testing {
 
@@ -37,10 +38,9 @@ LockRig::LockRig() {
 }
 
 void LockRig::start() {
-    std::uint32_t error = 0;
     startMicros_ = sim_.scheduler().now();
-    process_ = handheld().startProcess(kLockPath, u"", &error);
-    ASSERT_NE(process_, nullptr) << "error " << error;
+    process_ = talvik::testing::started(handheld().startProcess(kLockPath, u""));
+    ASSERT_NE(process_, nullptr);
 }
 
 void LockRig::runToEnd(std::uint64_t limitMs) {
@@ -120,10 +120,10 @@ std::string LockRig::saveScreen(const std::string& name) {
     std::filesystem::create_directories(folder);
     const std::string path = (folder / (name + ".png")).string();
     const auto* surface = lockSurface();
-    std::string error;
     EXPECT_NE(surface, nullptr);
     if (surface != nullptr) {
-        EXPECT_TRUE(sim::ui::gdi::PngCodec::writeFile(*surface, path, error)) << error;
+        const auto written = sim::ui::gdi::PngCodec::writeFile(*surface, path);
+        EXPECT_TRUE(written) << written.error();
     }
     return path;
 }

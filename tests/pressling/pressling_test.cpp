@@ -9,6 +9,7 @@
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
 #include "tests/codewick/codewick_rig.h"
+#include "tests/support/started_process.h"
 
 namespace pressling {
 namespace {
@@ -25,7 +26,7 @@ public:
         sim.programs().add({"event-holder", &hold, false});
         static_cast<sim::fs::MemoryFileSystem&>(sim.handheld().files())
             .writeFile(u"\\Windows\\Holder.exe", sim::machines::makeProgramImage("event-holder"));
-        sim.handheld().startProcess(u"\\Windows\\Holder.exe", u"", nullptr);
+        talvik::testing::started(sim.handheld().startProcess(u"\\Windows\\Holder.exe", u""));
         sim.runUntilIdle(seconds(1));
     }
     ~EventHolder() { current() = nullptr; }
@@ -57,7 +58,7 @@ private:
 };
 
 std::shared_ptr<sim::machines::Process> startPressling(sim::machines::Simulation& sim) {
-    return sim.handheld().startProcess(kPresslingImagePath, u"", nullptr);
+    return talvik::testing::started(sim.handheld().startProcess(kPresslingImagePath, u""));
 }
 
 TEST(PresslingTest, WithoutCodewickThePressLeavesNothingBehind) {
@@ -100,7 +101,8 @@ TEST(PresslingTest, WithCodewickAPressWakesTheScanThreadExactlyOnce) {
     rig.startAndSettle();
     const std::uint32_t before = rig.app->scanThread().wakeUps();
     // Started as the keyboard driver would, but with no key held: one wake, no scan, no poll.
-    const auto pressling = rig.handheld().startProcess(kPresslingImagePath, u"", nullptr);
+    const auto pressling =
+        talvik::testing::started(rig.handheld().startProcess(kPresslingImagePath, u""));
     rig.sim.runFor(seconds(10));
     EXPECT_EQ(pressling->exitCode(), 0u);
     EXPECT_EQ(rig.app->scanThread().wakeUps() - before, 1u);

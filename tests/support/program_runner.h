@@ -10,6 +10,7 @@
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
 #include "sim/machines/simulation.h"
+#include "tests/support/started_process.h"
 
 namespace talvik::testing {
 
@@ -30,7 +31,8 @@ public:
         sim::kernel::Micros limit = sim::kernel::seconds(3600)) {
         body_ = std::move(body);
         current() = &body_;
-        auto process = sim.handheld().startProcess(u"\\Windows\\TestProgram.exe", u"", nullptr);
+        auto process = talvik::testing::started(
+            sim.handheld().startProcess(u"\\Windows\\TestProgram.exe", u""));
         lastRun = sim.runUntilIdle(limit);
         return process;
     }

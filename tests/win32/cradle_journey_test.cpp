@@ -60,7 +60,7 @@ protected:
         // The handheld as a person finds it: booted, Codewick up.
         bool booted = false;
         ASSERT_TRUE(harness.start([&booted](kit::KitSimulation& simulation) {
-            booted = kit::bootHandheld(simulation.handheld()) != nullptr;
+            booted = kit::bootHandheld(simulation.handheld()).ok();
             simulation.runFor(sim::kernel::seconds(12));
         }));
         ASSERT_TRUE(booted);

@@ -31,6 +31,7 @@
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
 #include "sim/ui/driver/operator.h"
+#include "tests/support/started_process.h"
 #include "tests/win32/support/dialog_layout.h"
 #include "tests/win32/support/message_box_layout.h"
 #include "tests/win32/support/registry_json.h"
@@ -129,7 +130,8 @@ void expectTheSimulatedBox(const Json& desktop, const Json& simulated) {
 CodewickWithoutPod simulatedCodewickWithoutPod() {
     kit::KitSimulation sim;
     sim.handheld().podLines()->removePod();
-    auto codewick = sim.handheld().startProcess(codewick::shell::kCodewickImagePath, u"", nullptr);
+    auto codewick = talvik::testing::started(
+        sim.handheld().startProcess(codewick::shell::kCodewickImagePath, u""));
     sim::ui::Operator op{sim.handheld()};
     sim.runUntil([&] { return op.openMessageBox() != nullptr; }, sim::kernel::seconds(30));
     EXPECT_NE(op.openMessageBox(), nullptr);
@@ -231,8 +233,8 @@ TEST_F(HandheldTest, CodewickWithAPodButNoSerialPortSaysSo) {
     sim.handheld().serialPort()->faults().failAlways(sim::hw::SerialCall::Open,
                                                      platform::kErrorFileNotFound);
     sim.handheld().podLines()->clearLog();
-    const auto simulated =
-        sim.handheld().startProcess(codewick::shell::kCodewickImagePath, u"", nullptr);
+    const auto simulated = talvik::testing::started(
+        sim.handheld().startProcess(codewick::shell::kCodewickImagePath, u""));
     sim::ui::Operator op{sim.handheld()};
     sim.runUntil([&] { return op.openMessageBox() != nullptr; }, sim::kernel::seconds(30));
     ASSERT_NE(op.openMessageBox(), nullptr);
@@ -296,7 +298,7 @@ QueryRun simulatedInfoQuery(const QueryInputs& inputs, std::uint64_t total, std:
     if (!inputs.library) {
         handheld.removeLibrary(u"QXAPI.dll");
     }
-    auto process = handheld.startProcess(u"\\TalvikInfoQuery.exe", u"", nullptr);
+    auto process = talvik::testing::started(handheld.startProcess(u"\\TalvikInfoQuery.exe", u""));
     sim.runUntilIdle(sim::kernel::seconds(60));
     EXPECT_TRUE(process != nullptr && process->ended() && process->exitCode() == 0);
     return {simulatedValues(handheld.registry(), RegistryRoot::kLocalMachine, kFactsKey16),
@@ -492,7 +494,7 @@ std::vector<std::string> simulatedLockAt(std::uint32_t status) {
         .writeFile(u"\\TalvikLock.exe", sim::machines::makeProgramImage(lock::kLockProgramId));
     handheld.registry().setDword(RegistryRoot::kLocalMachine, kFactsKey16, u"DesktopUpdate",
                                  status);
-    auto process = handheld.startProcess(u"\\TalvikLock.exe", u"", nullptr);
+    auto process = talvik::testing::started(handheld.startProcess(u"\\TalvikLock.exe", u""));
     sim.runUntilIdle(sim::kernel::seconds(600));
     EXPECT_TRUE(process != nullptr && process->ended());
     return utf8Lines(handheld.debugLog().texts());
@@ -511,7 +513,7 @@ SimulatedLock simulatedLockThrough(const std::vector<std::uint32_t>& statuses) {
     sim::machines::Machine& handheld = sim.handheld();
     static_cast<sim::fs::MemoryFileSystem&>(handheld.files())
         .writeFile(u"\\TalvikLock.exe", sim::machines::makeProgramImage(lock::kLockProgramId));
-    auto process = handheld.startProcess(u"\\TalvikLock.exe", u"", nullptr);
+    auto process = talvik::testing::started(handheld.startProcess(u"\\TalvikLock.exe", u""));
     auto hasRead = [&](std::uint32_t status) {
         const std::u16string line = host::text::utf16(statusLine(status));
         return [&handheld, line] {

@@ -19,6 +19,7 @@
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/process.h"
 #include "sim/ui/driver/operator.h"
+#include "tests/support/started_process.h"
 #include "tests/win32/support/dialog_layout.h"
 #include "tests/win32/support/module_text.h"
 #include "tests/win32/support/window_search.h"
@@ -96,8 +97,8 @@ SimulatedInstaller simulatedInstaller(const std::string& language,
                                       const platform::ResourceTable& module) {
     kit::KitSimulation sim;
     sim.cradleLink().uncradle();
-    const auto process =
-        sim.pc().startProcess(desktop::kDesktopImagePath, host::text::utf16(language), nullptr);
+    const auto process = talvik::testing::started(
+        sim.pc().startProcess(desktop::kDesktopImagePath, host::text::utf16(language)));
     SimulatedInstaller out;
     if (process == nullptr) {
         return out;

@@ -2,27 +2,20 @@
 // script. The pictures come from codewick/resources/codewick_art.h and, for the User page's
 // hardware keys, codewick/resources/user_key_art.h.
 #include <cstdio>
-#include <fstream>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "codewick/resources/codewick_art.h"
 #include "codewick/resources/user_key_art.h"
+#include "tools/rc/art_file.h"
 #include "tools/rc/bmp_writer.h"
 
 namespace {
 
+using tools::rc::ArtFile;
 using tools::rc::BmpWriter;
 using tools::rc::Picture;
-
-bool save(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
-}
 
 Picture feedback(std::string_view words) {
     using namespace codewick::art;
@@ -68,14 +61,11 @@ Picture keyIcon(int key) {
     return picture;
 }
 
-bool saveKeyIcons(const std::string& folder) {
+void addKeyIcons(std::vector<ArtFile>& files) {
     for (int key = 0; key < codewick::art::kKeyCount; ++key) {
         const Picture image[] = {keyIcon(key)};
-        if (!save(folder + "/user_key" + std::to_string(key) + ".ico", BmpWriter::icon24(image))) {
-            return false;
-        }
+        files.emplace_back("user_key" + std::to_string(key) + ".ico", BmpWriter::icon24(image));
     }
-    return true;
 }
 
 }  // namespace
@@ -85,16 +75,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_codewick_art FOLDER\n");
         return 2;
     }
-    const std::string folder = argv[1];
     const Picture icons[] = {icon(32), icon(64)};
-    const bool ok =
-        save(folder + "/good_read.bmp",
-             BmpWriter::bitmap24(feedback(codewick::art::kGoodReadWords))) &&
-        save(folder + "/no_read.bmp", BmpWriter::bitmap24(feedback(codewick::art::kNoReadWords))) &&
-        save(folder + "/logo.bmp", BmpWriter::bitmap24(logo())) &&
-        save(folder + "/codewick.ico", BmpWriter::icon24(icons)) && saveKeyIcons(folder);
-    if (!ok) {
-        std::fprintf(stderr, "make_codewick_art: cannot write into %s\n", folder.c_str());
+    std::vector<ArtFile> files = {
+        {"good_read.bmp", BmpWriter::bitmap24(feedback(codewick::art::kGoodReadWords))},
+        {"no_read.bmp", BmpWriter::bitmap24(feedback(codewick::art::kNoReadWords))},
+        {"logo.bmp", BmpWriter::bitmap24(logo())},
+        {"codewick.ico", BmpWriter::icon24(icons)},
+    };
+    addKeyIcons(files);
+    const auto written = tools::rc::writeArtFiles(argv[1], files);
+    if (!written) {
+        std::fprintf(stderr, "make_codewick_art: %s\n", written.error().c_str());
         return 1;
     }
     return 0;

@@ -1,10 +1,9 @@
 // make_desktop_art FOLDER: draws TalvikDesktop's icon (desktop.ico) and its language modules'
 // background picture (background.bmp) into FOLDER.
 #include <cstdio>
-#include <fstream>
-#include <string>
 #include <vector>
 
+#include "tools/rc/art_file.h"
 #include "tools/rc/bmp_writer.h"
 
 namespace {
@@ -14,13 +13,6 @@ using tools::rc::Picture;
 
 constexpr int kBackgroundWidth = 320;
 constexpr int kBackgroundHeight = 220;
-
-bool save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
-}
 
 std::uint32_t colour(int red, int green, int blue) {
     return static_cast<std::uint32_t>(red) << 16 | static_cast<std::uint32_t>(green) << 8 |
@@ -65,11 +57,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_desktop_art FOLDER\n");
         return 2;
     }
-    const std::string folder = argv[1];
     const Picture icons[] = {icon(16), icon(32)};
-    if (!save(folder + "/background.bmp", BmpWriter::bitmap24(background())) ||
-        !save(folder + "/desktop.ico", BmpWriter::icon24(icons))) {
-        std::fprintf(stderr, "make_desktop_art: cannot write into %s\n", folder.c_str());
+    const tools::rc::ArtFile files[] = {
+        {"background.bmp", BmpWriter::bitmap24(background())},
+        {"desktop.ico", BmpWriter::icon24(icons)},
+    };
+    const auto written = tools::rc::writeArtFiles(argv[1], files);
+    if (!written) {
+        std::fprintf(stderr, "make_desktop_art: %s\n", written.error().c_str());
         return 1;
     }
     return 0;

@@ -2,13 +2,12 @@
 // FOLDER, for its resource script. The pictures come from lock/resources/lock_art.h; the record
 // is the layout TalvikDesktop carries too, byte for byte.
 #include <cstdio>
-#include <fstream>
-#include <span>
-#include <string>
+#include <iterator>
 #include <vector>
 
 #include "contracts/update_screen_layout.h"
 #include "lock/resources/lock_art.h"
+#include "tools/rc/art_file.h"
 #include "tools/rc/bmp_writer.h"
 
 namespace {
@@ -16,13 +15,6 @@ namespace {
 using tools::rc::BmpWriter;
 
 using IndexFormula = std::uint8_t (*)(int x, int y);
-
-bool save(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
-}
 
 std::vector<std::uint8_t> picture(int width, int height, IndexFormula index) {
     std::vector<std::uint32_t> palette;
@@ -60,14 +52,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_lock_art FOLDER\n");
         return 2;
     }
-    const std::string folder = argv[1];
-    bool ok = save(folder + "/layout.bin", contracts::kUpdateScreenLayoutBytes);
+    std::vector<tools::rc::ArtFile> files = {
+        {"layout.bin",
+         {std::begin(contracts::kUpdateScreenLayoutBytes),
+          std::end(contracts::kUpdateScreenLayoutBytes)}},
+    };
     for (const Output& output : kPictures) {
-        ok = ok &&
-             save(folder + "/" + output.name, picture(output.width, output.height, output.index));
+        files.emplace_back(output.name, picture(output.width, output.height, output.index));
     }
-    if (!ok) {
-        std::fprintf(stderr, "make_lock_art: cannot write into %s\n", folder.c_str());
+    const auto written = tools::rc::writeArtFiles(argv[1], files);
+    if (!written) {
+        std::fprintf(stderr, "make_lock_art: %s\n", written.error().c_str());
         return 1;
     }
     return 0;

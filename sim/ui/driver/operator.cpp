@@ -267,15 +267,9 @@ OperatorResult Operator::expectChecked(std::uint32_t id, bool checked) const {
 }
 
 OperatorResult Operator::saveScreen(const std::string& path) const {
-    std::string error;
     const bool picture = path.size() >= 4 && lower(path.substr(path.size() - 4)) == ".png";
-    const bool written =
-        picture ? ScreenImage(machine_.windows()).writePng(path, error)
-                : ScreenSnapshot(machine_.windows()).write(path, SnapshotImages::Embedded, error);
-    if (!written) {
-        return host::fail(error);
-    }
-    return {};
+    return picture ? ScreenImage(machine_.windows()).writePng(path)
+                   : ScreenSnapshot(machine_.windows()).write(path, SnapshotImages::Embedded);
 }
 
 SnapshotJson Operator::snapshot(SnapshotImages images) const {

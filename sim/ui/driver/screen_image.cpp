@@ -11,8 +11,8 @@ gdi::Surface ScreenImage::compose() const {
     return station_.composer().screen();
 }
 
-bool ScreenImage::writePng(const std::string& path, std::string& error) const {
-    return gdi::PngCodec::writeFile(station_.composer().screen(), path, error);
+host::Result<void> ScreenImage::writePng(const std::string& path) const {
+    return gdi::PngCodec::writeFile(station_.composer().screen(), path);
 }
 
 }  // namespace sim::ui

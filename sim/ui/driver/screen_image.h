@@ -4,6 +4,7 @@
 // between runs.
 #include <string>
 
+#include "host/result.h"
 #include "sim/ui/gdi/surface.h"
 
 namespace sim::ui {
@@ -15,7 +16,7 @@ public:
     explicit ScreenImage(WindowStation& station) : station_(station) {}
 
     gdi::Surface compose() const;
-    bool writePng(const std::string& path, std::string& error) const;
+    host::Result<void> writePng(const std::string& path) const;
 
 private:
     WindowStation& station_;

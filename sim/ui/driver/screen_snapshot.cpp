@@ -112,12 +112,11 @@ SnapshotJson ScreenSnapshot::imageJson(const gdi::Surface& surface, const std::s
     switch (sink.mode) {
         case SnapshotImages::Embedded:
         case SnapshotImages::SurfacesEmbedded: {
-            std::vector<std::uint8_t> png;
-            std::string error;
-            if (gdi::PngCodec::encode(surface, png, error)) {
-                out["png"] = Base64::encode(png);
+            const auto png = gdi::PngCodec::encode(surface);
+            if (png) {
+                out["png"] = Base64::encode(*png);
             } else {
-                out["error"] = error;
+                out["error"] = png.error();
             }
             break;
         }
@@ -137,26 +136,24 @@ std::string ScreenSnapshot::text(const SnapshotJson& snapshot) {
     return snapshot.dump(2, ' ', false, SnapshotJson::error_handler_t::replace) + "\n";
 }
 
-bool ScreenSnapshot::write(const std::string& path, SnapshotImages images,
-                           std::string& error) const {
+host::Result<void> ScreenSnapshot::write(const std::string& path, SnapshotImages images) const {
     const std::filesystem::path target(path);
     ImageSink sink{images, target.stem().string(), {}};
     const SnapshotJson snapshot = take(sink);
     for (const auto& [name, surface] : sink.files) {
         const std::string file = (target.parent_path() / name).string();
-        if (!gdi::PngCodec::writeFile(surface, file, error)) {
-            error = file + ": " + error;
-            return false;
+        const auto written = gdi::PngCodec::writeFile(surface, file);
+        if (!written) {
+            return host::fail(file + ": " + written.error());
         }
     }
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     out << text(snapshot);
     out.close();
     if (!out) {
-        error = path + ": cannot write the snapshot";
-        return false;
+        return host::fail(path + ": cannot write the snapshot");
     }
-    return true;
+    return {};
 }
 
 }  // namespace sim::ui

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/result.h"
 #include "sim/ui/driver/snapshot_json.h"
 #include "sim/ui/gdi/surface.h"
 
@@ -29,9 +30,9 @@ public:
     // Images as Files are named as `write` names them beside "snapshot.json".
     SnapshotJson take(SnapshotImages images = SnapshotImages::Embedded) const;
     // Writes the JSON to `path`; with Files, each surface goes to "<stem>-<handle>.png" and the
-    // whole screen to "<stem>-screen.png" in the same folder. False with `error` set when a
-    // file cannot be written.
-    bool write(const std::string& path, SnapshotImages images, std::string& error) const;
+    // whole screen to "<stem>-screen.png" in the same folder. Fails when a file cannot be
+    // written.
+    host::Result<void> write(const std::string& path, SnapshotImages images) const;
     // The JSON as text, indented; texts that are not valid UTF-8 cannot occur (see
     // host/text/utf.h).
     static std::string text(const SnapshotJson& snapshot);

@@ -35,10 +35,9 @@ png_image imageOf(const Surface& surface) {
 
 }  // namespace
 
-bool PngCodec::encode(const Surface& surface, std::vector<std::uint8_t>& png, std::string& error) {
+host::Result<std::vector<std::uint8_t>> PngCodec::encode(const Surface& surface) {
     if (surface.width() == 0 || surface.height() == 0) {
-        error = "an empty surface has no image";
-        return false;
+        return host::fail("an empty surface has no image");
     }
     const std::vector<std::uint8_t> rgb = rgbBytes(surface);
     png_image image = imageOf(surface);
@@ -46,51 +45,44 @@ bool PngCodec::encode(const Surface& surface, std::vector<std::uint8_t>& png, st
     // the raw pixels and then some (which a screen's picture never outgrows); a second pass
     // only if it did.
     image.flags = PNG_IMAGE_FLAG_FAST;
-    png.resize(rgb.size() + rgb.size() / 64 + 1024);
+    std::vector<std::uint8_t> png(rgb.size() + rgb.size() / 64 + 1024);
     png_alloc_size_t size = png.size();
     if (png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr)) {
         png.resize(size);
-        return true;
+        return png;
     }
     if (size <= png.size()) {
-        error = image.message;
-        png.clear();
-        return false;
+        return host::fail(image.message);
     }
     image = imageOf(surface);
     image.flags = PNG_IMAGE_FLAG_FAST;
     png.resize(size);
     if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr)) {
-        error = image.message;
-        png.clear();
-        return false;
+        return host::fail(image.message);
     }
     png.resize(size);
-    return true;
+    return png;
 }
 
-bool PngCodec::decode(std::span<const std::uint8_t> png, Surface& surface, std::string& error) {
+host::Result<Surface> PngCodec::decode(std::span<const std::uint8_t> png) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
-        error = image.message;
-        return false;
+        return host::fail(image.message);
     }
     if (image.width == 0 || image.height == 0 || image.width > kLargestSide ||
         image.height > kLargestSide) {
         png_image_free(&image);
-        error = "image size out of range";
-        return false;
+        return host::fail("image size out of range");
     }
     image.format = PNG_FORMAT_RGB;
     std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
     png_color black{0, 0, 0};
     if (!png_image_finish_read(&image, &black, rgb.data(), 0, nullptr)) {
-        error = image.message;
-        return false;
+        return host::fail(image.message);
     }
-    surface.resize(0, 0);
+    Surface surface;
     surface.resize(static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height));
     std::size_t at = 0;
     for (std::int32_t y = 0; y < surface.height(); ++y) {
@@ -99,32 +91,31 @@ bool PngCodec::decode(std::span<const std::uint8_t> png, Surface& surface, std::
                 x, y, std::uint32_t{rgb[at]} << 16 | std::uint32_t{rgb[at + 1]} << 8 | rgb[at + 2]);
         }
     }
-    return true;
+    return surface;
 }
 
-bool PngCodec::writeFile(const Surface& surface, const std::string& path, std::string& error) {
-    std::vector<std::uint8_t> png;
-    if (!encode(surface, png, error)) {
-        return false;
+host::Result<void> PngCodec::writeFile(const Surface& surface, const std::string& path) {
+    const auto png = encode(surface);
+    if (!png) {
+        return png.failure();
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.write(reinterpret_cast<const char*>(png->data()),
+              static_cast<std::streamsize>(png->size()));
     if (!out.flush()) {
-        error = path + ": cannot be written";
-        return false;
+        return host::fail(path + ": cannot be written");
     }
-    return true;
+    return {};
 }
 
-bool PngCodec::readFile(const std::string& path, Surface& surface, std::string& error) {
+host::Result<Surface> PngCodec::readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = path + ": cannot be opened";
-        return false;
+        return host::fail(path + ": cannot be opened");
     }
     const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)),
                                         std::istreambuf_iterator<char>());
-    return decode(png, surface, error);
+    return decode(png);
 }
 
 }  // namespace sim::ui::gdi

@@ -6,16 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "host/result.h"
 #include "sim/ui/gdi/surface.h"
 
 namespace sim::ui::gdi {
 
 class PngCodec {
 public:
-    static bool encode(const Surface& surface, std::vector<std::uint8_t>& png, std::string& error);
-    static bool decode(std::span<const std::uint8_t> png, Surface& surface, std::string& error);
-    static bool writeFile(const Surface& surface, const std::string& path, std::string& error);
-    static bool readFile(const std::string& path, Surface& surface, std::string& error);
+    static host::Result<std::vector<std::uint8_t>> encode(const Surface& surface);
+    static host::Result<Surface> decode(std::span<const std::uint8_t> png);
+    static host::Result<void> writeFile(const Surface& surface, const std::string& path);
+    static host::Result<Surface> readFile(const std::string& path);
 };
 
 }  // namespace sim::ui::gdi

@@ -12,6 +12,7 @@
 #include "platform/windows.h"
 #include "sim/hw/engine/engine_faults.h"
 #include "tests/codewick/codewick_rig.h"
+#include "tests/support/started_process.h"
 
 namespace codewick::scanning {
 namespace {
@@ -40,7 +41,7 @@ public:
         rig.sim.programs().add({"scan-event-watcher", &watch, false});
         rig.files().writeFile(u"\\Windows\\Watcher.exe",
                               sim::machines::makeProgramImage("scan-event-watcher"));
-        rig.handheld().startProcess(u"\\Windows\\Watcher.exe", u"", nullptr);
+        talvik::testing::started(rig.handheld().startProcess(u"\\Windows\\Watcher.exe", u""));
     }
     ~ScanEventWatcher() { current() = nullptr; }
 

@@ -175,10 +175,12 @@ TEST_F(SettingsFilesTest, RewriteCutByAPowerFailureLeavesAWholeRecord) {
     for (std::uint64_t cut = 0; cut <= kSettingsRecordSize; ++cut) {
         runner.handheldFiles().faults().restorePower();
         runner.handheldFiles().writeFile(u"\\Program Files\\Codewick\\LastUser.cfg", oldBytes);
-        runner.handheldFiles().faults().cutPowerAfter(cut);
         SettingsRecord record;
         std::copy(newBytes.begin(), newBytes.end(), record.bytes.begin());
         withFiles([&](SettingsFiles& files) {
+            // Cut inside the program, so even a cut at once meets the rewrite and not the
+            // program's own start.
+            runner.handheldFiles().faults().cutPowerAfter(cut);
             files.writeSettingsFile(files.path(SettingsFile::LastUser), record);
         });
         runner.handheldFiles().faults().restorePower();

@@ -23,6 +23,7 @@
 #include "sim/ui/driver/operator.h"
 #include "tests/codewick/setup/page_host.h"
 #include "tests/codewick/setup/parameter_sends.h"
+#include "tests/support/started_process.h"
 
 namespace codewick::setup::testing {
 extern const platform::ResourceTable kBoundControlsResources;
@@ -140,7 +141,7 @@ public:
                             .importsQxapi = true,
                             .resources = &testing::kBoundControlsResources});
         files().writeFile(kPath, sim::machines::makeProgramImage("setup-bound-controls"));
-        ASSERT_NE(handheld().startProcess(kPath, u"", nullptr), nullptr);
+        ASSERT_NE(talvik::testing::started(handheld().startProcess(kPath, u"")), nullptr);
         sim.runUntil([&] { return op.control(kBox).has_value(); }, seconds(30));
         settle();
         ASSERT_TRUE(op.control(kBox).has_value());

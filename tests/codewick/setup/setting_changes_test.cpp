@@ -16,6 +16,7 @@
 #include "sim/machines/program_image.h"
 #include "tests/codewick/setup/page_host.h"
 #include "tests/codewick/setup/setup_rig.h"
+#include "tests/support/started_process.h"
 
 namespace codewick::setup::testing {
 extern const platform::ResourceTable kPatternsResources;
@@ -147,7 +148,7 @@ public:
                             .importsQxapi = true,
                             .resources = &testing::kPatternsResources});
         files().writeFile(kPath, sim::machines::makeProgramImage("setup-patterns"));
-        ASSERT_NE(handheld().startProcess(kPath, u"", nullptr), nullptr);
+        ASSERT_NE(talvik::testing::started(handheld().startProcess(kPath, u"")), nullptr);
         sim.runUntil([&] { return op.control(kBox).has_value(); }, seconds(30));
         settle();
         ASSERT_TRUE(op.control(kBox).has_value());

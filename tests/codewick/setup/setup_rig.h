@@ -19,6 +19,7 @@
 #include "sim/machines/process.h"
 #include "sim/ui/driver/operator.h"
 #include "sim/ui/window_station.h"
+#include "tests/support/started_process.h"
 
 namespace codewick::setup::testing {
 
@@ -59,7 +60,8 @@ public:
 
     // Starts Codewick and runs until its main window is on screen and every thread waits.
     void start() {
-        codewick = handheld().startProcess(shell::kCodewickImagePath, u"", nullptr);
+        codewick =
+            talvik::testing::started(handheld().startProcess(shell::kCodewickImagePath, u""));
         ASSERT_NE(codewick, nullptr);
         sim.runUntil([&] { return op.control(IDC_MAIN_SETUP).has_value(); }, seconds(30));
         settle();

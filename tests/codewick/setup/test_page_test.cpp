@@ -10,6 +10,7 @@
 #include "platform/windows.h"
 #include "sim/machines/program_image.h"
 #include "tests/codewick/setup/setup_rig.h"
+#include "tests/support/started_process.h"
 
 namespace codewick::setup {
 namespace {
@@ -140,7 +141,7 @@ TEST_F(TestPageTest, LeavingTheSheetGivesTheScanButtonBackToTheFocusedApplicatio
     constexpr char16_t kOtherPath[] = u"\\Windows\\Other.exe";
     sim.programs().add({"other-window", &otherWindowProgram});
     files().writeFile(kOtherPath, sim::machines::makeProgramImage("other-window"));
-    ASSERT_NE(handheld().startProcess(kOtherPath, u"", nullptr), nullptr);
+    ASSERT_NE(talvik::testing::started(handheld().startProcess(kOtherPath, u"")), nullptr);
     settle();
     ASSERT_NE(op.foreground(), op.control(IDC_SETUP_TABS)->parent);
 

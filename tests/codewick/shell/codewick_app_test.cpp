@@ -14,6 +14,7 @@
 #include "kit/kit_simulation.h"
 #include "sim/registry/registry_store.h"
 #include "tests/codewick/codewick_rig.h"
+#include "tests/support/started_process.h"
 
 namespace codewick::shell {
 namespace {
@@ -168,7 +169,7 @@ TEST(CodewickAppTest, AnExitDuringAScanPowersDownOnlyAfterTheScan) {
 class FactoryCodewickTest : public ::testing::Test {
 protected:
     void boot() {
-        codewick = kit::bootHandheld(sim.handheld());
+        codewick = talvik::testing::started(kit::bootHandheld(sim.handheld()));
         ASSERT_NE(codewick, nullptr);
         sim.runUntilIdle(seconds(30));
     }

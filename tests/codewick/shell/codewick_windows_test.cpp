@@ -21,6 +21,7 @@
 #include "sim/machines/process.h"
 #include "sim/registry/registry_store.h"
 #include "sim/ui/driver/operator.h"
+#include "tests/support/started_process.h"
 
 namespace codewick::shell {
 namespace {
@@ -48,7 +49,7 @@ public:
         files().writeFile(kLastUserPath, record);
     }
     std::shared_ptr<sim::machines::Process> start() {
-        return handheld().startProcess(kCodewickImagePath, u"", nullptr);
+        return talvik::testing::started(handheld().startProcess(kCodewickImagePath, u""));
     }
     // Starts Codewick and runs until its main window is on screen.
     void startAndShow() {

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "codewick/shell/codewick_program.h"
-#include "sim/machines/process.h"
 #include "kit/kit_simulation.h"
+#include "sim/machines/process.h"
 #include "sim/ui/driver/operator.h"
 #include "sim/ui/window_station.h"
+#include "tests/support/started_process.h"
 
 namespace codewick::shell {
 namespace {
@@ -22,7 +23,7 @@ public:
     ~FullScreenDialogsTest() override { sim.scheduler().killAll(); }
 
     void SetUp() override {
-        codewick = sim.handheld().startProcess(kCodewickImagePath, u"", nullptr);
+        codewick = talvik::testing::started(sim.handheld().startProcess(kCodewickImagePath, u""));
         ASSERT_NE(codewick, nullptr);
         sim.runUntil([&] { return op.control(1051).has_value(); }, seconds(30));
         sim.runUntilIdle(seconds(30));

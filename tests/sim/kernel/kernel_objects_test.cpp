@@ -356,6 +356,35 @@ TEST(Threads, ThreadHandleIsSignalledAtTheEndWithItsExitCode) {
     EXPECT_EQ(after, 7u + platform::kStillActive);
 }
 
+TEST(Threads, AThreadWithoutRoomForItsHandleIsNotStarted) {
+    KernelFixture f;
+    static bool ran;
+    ran = false;
+    Handle child{};
+    std::uint32_t error = 0;
+    std::size_t threadsBefore = 0;
+    f.spawn([&] {
+        // Fill the process's handle table.
+        while (f.kernel.createEvent(false, false, nullptr).valid()) {
+        }
+        threadsBefore = f.process->threads().size();
+        f.kernel.setLastError(platform::kErrorSuccess);
+        child = f.kernel.createThread(
+            [](void*) -> std::uint32_t {
+                ran = true;
+                return 0;
+            },
+            nullptr, nullptr);
+        error = f.kernel.getLastError();
+        return 0u;
+    });
+    f.scheduler.runUntilIdle(seconds(1));
+    EXPECT_FALSE(child.valid());
+    EXPECT_EQ(error, platform::kErrorNotEnoughMemory);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(f.process->threads().size(), threadsBefore);
+}
+
 TEST(Processes, ReturnFromTheMainThreadEndsTheProcessAndItsOtherThreads) {
     KernelFixture f;
     auto process = std::make_shared<KernelProcess>(2, "app", f.names, 0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/sim/link/link_fixture.h"
+#include "tests/support/started_process.h"
 
 namespace sim::link {
 namespace {
@@ -142,15 +143,15 @@ TEST_F(ConnectionTest, ProgramsWithoutTheLinkFailEveryCall) {
         rapi::RapiInit record{rapi::kRapiInitSize, {}, 0};
         init = system.rapi().CeRapiInitEx(&record);
     };
-    sim.handheld().startProcess(kDeviceProgram, u"", nullptr);
+    talvik::testing::started(sim.handheld().startProcess(kDeviceProgram, u""));
     sim.runUntilIdle(kernel::seconds(1));
     EXPECT_LT(init, 0);
 
     // And a PC without the library does not start a program bound to it.
     sim.pc().removeLibrary(rapi::kLibraryName);
-    std::uint32_t error = 0;
-    EXPECT_EQ(sim.pc().startProcess(kPcProgram, u"", &error), nullptr);
-    EXPECT_EQ(error, platform::kErrorModNotFound);
+    const auto start = sim.pc().startProcess(kPcProgram, u"");
+    ASSERT_FALSE(start);
+    EXPECT_EQ(start.error(), platform::kErrorModNotFound);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "sim/link/rapi_service.h"
 #include "sim/machines/program_image.h"
 #include "sim/machines/simulation.h"
+#include "tests/support/started_process.h"
 
 namespace sim::link {
 
@@ -54,15 +55,14 @@ protected:
     // Runs `body` in a PC program until everything is idle.
     void runOnPc(std::function<void(platform::System&)> body) {
         gPcBody = std::move(body);
-        std::uint32_t error = 0;
-        ASSERT_NE(sim.pc().startProcess(kPcProgram, u"", &error), nullptr) << error;
+        ASSERT_NE(talvik::testing::started(sim.pc().startProcess(kPcProgram, u"")), nullptr);
         sim.runUntilIdle(kernel::seconds(600));
     }
 
     // Starts `body` in a PC program and leaves the running to the test.
     void runOnPcAsync(std::function<void(platform::System&)> body) {
         gPcBody = std::move(body);
-        ASSERT_NE(sim.pc().startProcess(kPcProgram, u"", nullptr), nullptr);
+        ASSERT_NE(talvik::testing::started(sim.pc().startProcess(kPcProgram, u"")), nullptr);
     }
 
     // Initialises the link and waits for the connection, as a desktop program does.

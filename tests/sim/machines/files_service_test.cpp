@@ -8,6 +8,7 @@
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
 #include "sim/machines/simulation.h"
+#include "tests/support/started_process.h"
 
 namespace sim::machines {
 namespace {
@@ -31,7 +32,9 @@ protected:
     }
     void run(std::function<void(platform::System&)> program) {
         gProgram = std::move(program);
-        ASSERT_NE(sim.handheld().startProcess(u"\\Windows\\Files.exe", u"", nullptr), nullptr);
+        ASSERT_NE(
+            talvik::testing::started(sim.handheld().startProcess(u"\\Windows\\Files.exe", u"")),
+            nullptr);
         sim.runUntilIdle(kernel::seconds(1));
     }
 

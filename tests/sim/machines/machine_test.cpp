@@ -11,6 +11,7 @@
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
 #include "sim/machines/simulation.h"
+#include "tests/support/started_process.h"
 
 namespace sim::machines {
 namespace {
@@ -50,10 +51,9 @@ TEST_F(MachineTest, ProgramStartsFromItsImageAndEndsWithItsExitCode) {
         endedAt = system.kernel().tickCount();
         return 42u;
     };
-    std::uint32_t error = 1;
-    auto process = sim.handheld().startProcess(u"\\windows\\PROBE.EXE", u"-x 1", &error);
+    auto process =
+        talvik::testing::started(sim.handheld().startProcess(u"\\windows\\PROBE.EXE", u"-x 1"));
     ASSERT_NE(process, nullptr);
-    EXPECT_EQ(error, platform::kErrorSuccess);
     sim.runUntilIdle(seconds(5));
     EXPECT_TRUE(process->ended());
     EXPECT_EQ(process->exitCode(), 42u);
@@ -68,15 +68,19 @@ TEST_F(MachineTest, KeepsEveryRunningProcessAndTheNewestEndedOnes) {
         }
         return 0u;
     };
-    const auto staying = sim.handheld().startProcess(u"\\Windows\\Probe.exe", u"stay", nullptr);
+    const auto staying =
+        talvik::testing::started(sim.handheld().startProcess(u"\\Windows\\Probe.exe", u"stay"));
     sim.runFor(seconds(1));
     std::vector<std::uint32_t> ended;
     for (int i = 0; i < 150; ++i) {
-        ended.push_back(sim.handheld().startProcess(u"\\Windows\\Probe.exe", u"", nullptr)->id());
+        const auto process =
+            talvik::testing::started(sim.handheld().startProcess(u"\\Windows\\Probe.exe", u""));
+        ASSERT_NE(process, nullptr);
+        ended.push_back(process->id());
         sim.runFor(seconds(1));
     }
     // The next start forgets the oldest of the 150 that ended beyond the number kept.
-    sim.handheld().startProcess(u"\\Windows\\Probe.exe", u"stay", nullptr);
+    talvik::testing::started(sim.handheld().startProcess(u"\\Windows\\Probe.exe", u"stay"));
     const auto& kept = sim.handheld().processes();
     ASSERT_EQ(kept.size(), Machine::kEndedProcessesKept + 2);
     EXPECT_EQ(kept.front(), staying) << "a running process is never forgotten";
@@ -107,9 +111,9 @@ TEST_F(MachineTest, StartFailsWithoutARealImage) {
         {sim.pc(), u"\\Program Files\\PodUser.exe", platform::kErrorModNotFound},
     };
     for (const Case& c : cases) {
-        std::uint32_t error = 0;
-        EXPECT_EQ(c.machine.startProcess(c.path, u"", &error), nullptr);
-        EXPECT_EQ(error, c.error);
+        const auto start = c.machine.startProcess(c.path, u"");
+        ASSERT_FALSE(start);
+        EXPECT_EQ(start.error(), c.error);
     }
     EXPECT_TRUE(sim.handheld().processes().empty());
 }
@@ -120,7 +124,8 @@ TEST_F(MachineTest, DebugLinesAreKeptPerMachineWithTimeAndProcess) {
         platform::debugPrintf(system.debug(), u"ERROR: Scan error code %u\r\n", 21u);
         return 0u;
     };
-    auto process = sim.handheld().startProcess(u"\\Windows\\Probe.exe", u"", nullptr);
+    auto process =
+        talvik::testing::started(sim.handheld().startProcess(u"\\Windows\\Probe.exe", u""));
     sim.runUntilIdle(seconds(1));
     ASSERT_EQ(sim.handheld().debugLog().lines().size(), 1u);
     const DebugLine& line = sim.handheld().debugLog().lines()[0];
@@ -152,9 +157,9 @@ TEST_F(MachineTest, NamedEventsAreSharedByTheProcessesOfOneMachineOnly) {
         k.closeHandle(event);
         return 0u;
     };
-    sim.handheld().startProcess(u"\\Windows\\Probe.exe", u"waiter", nullptr);
-    sim.handheld().startProcess(u"\\Windows\\Probe.exe", u"signaller", nullptr);
-    sim.pc().startProcess(u"\\Program Files\\Probe.exe", u"pc", nullptr);
+    talvik::testing::started(sim.handheld().startProcess(u"\\Windows\\Probe.exe", u"waiter"));
+    talvik::testing::started(sim.handheld().startProcess(u"\\Windows\\Probe.exe", u"signaller"));
+    talvik::testing::started(sim.pc().startProcess(u"\\Program Files\\Probe.exe", u"pc"));
     sim.runUntilIdle(seconds(5));
     EXPECT_EQ(waited, platform::kWaitObject0);
     EXPECT_EQ(data, 7u);
@@ -183,7 +188,7 @@ TEST_F(MachineTest, DevicePlatformLibraryLoadsByNameAndReachesThePod) {
         return 0u;
     };
     sim.handheld().podLines()->fitPod(0x21);
-    sim.handheld().startProcess(u"\\Windows\\Probe.exe", u"", nullptr);
+    talvik::testing::started(sim.handheld().startProcess(u"\\Windows\\Probe.exe", u""));
     sim.runUntilIdle(seconds(1));
     EXPECT_EQ(loadedResult, 0u);
     EXPECT_EQ(identification, 0x21);
@@ -202,7 +207,8 @@ TEST_F(MachineTest, ProgramBoundToThePlatformLibraryCallsItDirectly) {
         return 0u;
     };
     install(sim.handheld(), u"\\Windows\\PodUser.exe", "pod-user");
-    ASSERT_NE(sim.handheld().startProcess(u"\\Windows\\PodUser.exe", u"", nullptr), nullptr);
+    ASSERT_NE(talvik::testing::started(sim.handheld().startProcess(u"\\Windows\\PodUser.exe", u"")),
+              nullptr);
     sim.runUntilIdle(seconds(1));
     EXPECT_EQ(levels & 0x10, 0x10u);
     EXPECT_EQ(sim.handheld().podLines()->log().size(), 3u);
@@ -220,7 +226,8 @@ TEST_F(MachineTest, RegistryIsTheMachinesAndSurvivesTheProcess) {
         system.registry().closeKey(key);
         return disposition;
     };
-    auto process = sim.handheld().startProcess(u"\\Windows\\Probe.exe", u"", nullptr);
+    auto process =
+        talvik::testing::started(sim.handheld().startProcess(u"\\Windows\\Probe.exe", u""));
     sim.runUntilIdle(seconds(1));
     EXPECT_EQ(process->exitCode(), platform::kRegCreatedNewKey);
     EXPECT_EQ(sim.handheld().registry().getDword(registry::RegistryRoot::kLocalMachine,

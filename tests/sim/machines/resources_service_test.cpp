@@ -12,6 +12,7 @@
 #include "sim/machines/simulation.h"
 #include "tests/sim/ui/sample/resource.h"
 #include "tests/sim/ui/sample/sample_resources.h"
+#include "tests/support/started_process.h"
 
 namespace sim::machines {
 namespace {
@@ -45,7 +46,7 @@ protected:
 
     void run(Machine& machine, std::u16string_view path, Body body) {
         gBody = &body;
-        ASSERT_NE(machine.startProcess(path, u"", nullptr), nullptr);
+        ASSERT_NE(talvik::testing::started(machine.startProcess(path, u"")), nullptr);
         sim.runUntilIdle(kernel::seconds(5));
         gBody = nullptr;
     }

@@ -5,6 +5,7 @@
 #include "tests/sim/ui/sample/resource.h"
 #include "tests/sim/ui/sample/sample_art.h"
 #include "tests/sim/ui/sample/sample_resources.h"
+#include "tests/support/started_process.h"
 
 namespace sim::ui::testing {
 namespace {
@@ -42,7 +43,7 @@ TEST_F(SampleDialogTest, TheScriptsDialogComesUpWithEveryControlAndIsDrivenToIts
         }
         return std::nullopt;
     };
-    ASSERT_NE(sim.handheld().startProcess(u"\\Sample.exe", u"", nullptr), nullptr);
+    ASSERT_NE(talvik::testing::started(sim.handheld().startProcess(u"\\Sample.exe", u"")), nullptr);
     settle();
     const platform::Hwnd dialog = inspect().foreground();
     const auto shown = inspect().state(dialog);
@@ -115,7 +116,7 @@ TEST_F(SampleDialogTest, PictureStaticsTakeTheirPicturesSize) {
         }
         return std::nullopt;
     };
-    ASSERT_NE(sim.handheld().startProcess(u"\\Sample.exe", u"", nullptr), nullptr);
+    ASSERT_NE(talvik::testing::started(sim.handheld().startProcess(u"\\Sample.exe", u"")), nullptr);
     settle();
     const platform::Hwnd dialog = inspect().foreground();
     const auto picture = inspect().state(inspect().findControl(dialog, IDC_PICTURE));

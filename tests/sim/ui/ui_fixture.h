@@ -21,6 +21,7 @@
 #include "sim/machines/simulation.h"
 #include "sim/ui/driver/ui_actions.h"
 #include "sim/ui/driver/window_inspector.h"
+#include "tests/support/started_process.h"
 
 namespace sim::ui::testing {
 
@@ -176,7 +177,7 @@ protected:
         bodies_.push_back(std::move(body));
         const std::u16string index =
             std::u16string(1, static_cast<char16_t>(u'A' + bodies_.size() - 1));
-        auto process = machine.startProcess(u"\\Probe.exe", index, nullptr);
+        auto process = talvik::testing::started(machine.startProcess(u"\\Probe.exe", index));
         EXPECT_NE(process, nullptr);
         return process;
     }

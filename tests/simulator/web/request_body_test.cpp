@@ -73,7 +73,7 @@ TEST(RequestBodyTest, FirstFailureIsTheFirstFieldThatIsWrong) {
     const auto failed = firstFailure(body.readUnsigned("a", 0, 9, true), body.readBool("b", true),
                                      body.readBool("missing", true));
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->text, "\"b\" must be true or false");
+    EXPECT_EQ(failed->error, "\"b\" must be true or false");
 }
 
 }  // namespace

@@ -218,11 +218,10 @@ TEST_F(WebApiTest, TapsActAndFramesCarryOnlyWhatChanged) {
     EXPECT_LT(patch["width"].get<int>() * patch["height"].get<int>(), 480 * 640 / 2);
     std::vector<std::uint8_t> png;
     ASSERT_TRUE(sim::ui::Base64::decode(patch["png"].get<std::string>(), png));
-    sim::ui::gdi::Surface area;
-    std::string error;
-    ASSERT_TRUE(sim::ui::gdi::PngCodec::decode(png, area, error)) << error;
-    EXPECT_EQ(area.width(), patch["width"].get<int>());
-    EXPECT_EQ(area.height(), patch["height"].get<int>());
+    const auto area = sim::ui::gdi::PngCodec::decode(png);
+    ASSERT_TRUE(area) << area.error();
+    EXPECT_EQ(area->width(), patch["width"].get<int>());
+    EXPECT_EQ(area->height(), patch["height"].get<int>());
 }
 
 struct BadRequest {
@@ -305,9 +304,9 @@ TEST_F(WebApiTest, FramesShowThePicturesOfStatics) {
     const json frame = json::parse(client_->Get("/api/machines/handheld/frame/0")->body);
     std::vector<std::uint8_t> png;
     ASSERT_TRUE(sim::ui::Base64::decode(frame["png"].get<std::string>(), png));
-    sim::ui::gdi::Surface screen;
-    std::string error;
-    ASSERT_TRUE(sim::ui::gdi::PngCodec::decode(png, screen, error)) << error;
+    const auto decoded = sim::ui::gdi::PngCodec::decode(png);
+    ASSERT_TRUE(decoded) << decoded.error();
+    const sim::ui::gdi::Surface& screen = *decoded;
     int pictures = 0;
     for (const int id : {1057, 1058}) {  // the logo and the icon
         const json picture = onScreen(id);

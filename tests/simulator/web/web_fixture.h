@@ -31,7 +31,7 @@ protected:
         std::future<bool> bootedResult = booted.get_future();
         runner_ = std::thread([this, &booted] {
             simulation_ = std::make_unique<kit::KitSimulation>();
-            const bool started = kit::bootHandheld(simulation_->handheld()) != nullptr;
+            const bool started = kit::bootHandheld(simulation_->handheld()).ok();
             // Codewick brings the engine up before the server opens, unpaced.
             simulation_->runUntilIdle(sim::kernel::millis(60'000));
             driver_ = std::make_unique<simulator::web::SimDriver>(

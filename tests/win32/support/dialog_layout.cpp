@@ -10,6 +10,7 @@
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
 #include "sim/ui/driver/operator.h"
+#include "tests/support/started_process.h"
 
 namespace talvik::wine {
 
@@ -331,7 +332,7 @@ Json simulatedDialog(const platform::ResourceTable& resources, std::uint16_t id,
     sim::machines::Machine& machine = pc ? sim.pc() : sim.handheld();
     static_cast<sim::fs::MemoryFileSystem&>(machine.files())
         .writeFile(u"\\LayoutProbe.exe", sim::machines::makeProgramImage("layout-probe"));
-    const auto process = machine.startProcess(u"\\LayoutProbe.exe", u"", nullptr);
+    const auto process = talvik::testing::started(machine.startProcess(u"\\LayoutProbe.exe", u""));
     sim.runUntilIdle(sim::kernel::seconds(10));
     Json found = nullptr;
     if (process != nullptr && !process->ended()) {

@@ -12,6 +12,7 @@
 #include "sim/machines/program_image.h"
 #include "sim/ui/display_profile.h"
 #include "sim/ui/driver/operator.h"
+#include "tests/support/started_process.h"
 
 namespace talvik::wine {
 
@@ -126,7 +127,8 @@ Json simulatedMessageBox(const std::string& text, const std::string& caption, st
     sim::machines::Machine& machine = sim.handheld();
     static_cast<sim::fs::MemoryFileSystem&>(machine.files())
         .writeFile(u"\\MessageBoxProbe.exe", sim::machines::makeProgramImage("message-box-probe"));
-    const auto process = machine.startProcess(u"\\MessageBoxProbe.exe", u"", nullptr);
+    const auto process =
+        talvik::testing::started(machine.startProcess(u"\\MessageBoxProbe.exe", u""));
     sim::ui::Operator op(machine);
     sim.runUntil([&] { return op.openMessageBox() != nullptr; }, sim::kernel::seconds(10));
     Json found = nullptr;

@@ -8,6 +8,7 @@
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/program_image.h"
 #include "sim/machines/simulation.h"
+#include "tests/support/started_process.h"
 
 namespace sim::hw {
 
@@ -29,7 +30,8 @@ protected:
 
     void runOnHandheld(std::function<void(platform::System&)> body) {
         gBody = std::move(body);
-        ASSERT_NE(sim.handheld().startProcess(u"\\Probe.exe", u"", nullptr), nullptr);
+        ASSERT_NE(talvik::testing::started(sim.handheld().startProcess(u"\\Probe.exe", u"")),
+                  nullptr);
         sim.runUntilIdle(kernel::seconds(60));
     }
 

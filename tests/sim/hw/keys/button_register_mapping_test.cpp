@@ -7,6 +7,7 @@
 #include "platform/physical_memory.h"
 #include "sim/hw/keys/button_register.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/started_process.h"
 
 namespace sim::hw {
 namespace {
@@ -109,7 +110,8 @@ TEST(ButtonRegisterMappingTest, ThePcHasNoRegisterToMap) {
     sim.programs().add({"mapper", &mapOnThePc});
     static_cast<fs::MemoryFileSystem&>(sim.pc().files())
         .writeFile(u"\\Program Files\\Mapper.exe", machines::makeProgramImage("mapper"));
-    ASSERT_NE(sim.pc().startProcess(u"\\Program Files\\Mapper.exe", u"", nullptr), nullptr);
+    ASSERT_NE(talvik::testing::started(sim.pc().startProcess(u"\\Program Files\\Mapper.exe", u"")),
+              nullptr);
     sim.runUntilIdle(kernel::seconds(1));
     EXPECT_FALSE(gPcMapped);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/keyboard.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/started_process.h"
 
 namespace sim::hw {
 namespace {
@@ -87,7 +88,8 @@ TEST(InjectedKeysTest, ThePcHasNoNotesAndOnlyLogsItsEvents) {
     machines::Machine& pc = sim.pc();
     static_cast<fs::MemoryFileSystem&>(pc.files())
         .writeFile(u"\\Program Files\\Typist.exe", machines::makeProgramImage("typist"));
-    ASSERT_NE(pc.startProcess(u"\\Program Files\\Typist.exe", u"", nullptr), nullptr);
+    ASSERT_NE(talvik::testing::started(pc.startProcess(u"\\Program Files\\Typist.exe", u"")),
+              nullptr);
     sim.runUntilIdle(kernel::seconds(1));
     EXPECT_EQ(pc.notes(), nullptr);
     EXPECT_EQ(pc.keys(), nullptr);

@@ -15,6 +15,7 @@
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
 #include "sim/machines/simulation.h"
+#include "tests/support/started_process.h"
 
 namespace sim::hw::testing {
 
@@ -75,7 +76,7 @@ public:
     // Starts the body as a program on the handheld.
     void start(std::function<void(platform::System&)> program) {
         body() = std::move(program);
-        sim.handheld().startProcess(u"\\Windows\\SerialTest.exe", u"", nullptr);
+        talvik::testing::started(sim.handheld().startProcess(u"\\Windows\\SerialTest.exe", u""));
     }
     // Starts the body and runs the simulation until it is idle.
     kernel::RunResult run(std::function<void(platform::System&)> program,

@@ -9,6 +9,7 @@
 #include "tests/sim/ui/sample/resource.h"
 #include "tests/sim/ui/sample/sample_resources.h"
 #include "tests/sim/ui/ui_fixture.h"
+#include "tests/support/started_process.h"
 
 namespace sim::ui::testing {
 
@@ -49,7 +50,8 @@ protected:
 
     // Starts the program and lets its dialog come up; returns the dialog.
     platform::Hwnd openSample() {
-        EXPECT_NE(sim.handheld().startProcess(u"\\Sample.exe", u"", nullptr), nullptr);
+        EXPECT_NE(talvik::testing::started(sim.handheld().startProcess(u"\\Sample.exe", u"")),
+                  nullptr);
         settle();
         return inspect().foreground();
     }

@@ -42,10 +42,9 @@ protected:
     static gdi::Surface decodeEmbedded(const SnapshotJson& image) {
         std::vector<std::uint8_t> png;
         EXPECT_TRUE(Base64::decode(image["png"].get<std::string>(), png));
-        gdi::Surface surface;
-        std::string error;
-        EXPECT_TRUE(gdi::PngCodec::decode(png, surface, error)) << error;
-        return surface;
+        auto surface = gdi::PngCodec::decode(png);
+        EXPECT_TRUE(surface) << surface.error();
+        return surface ? *std::move(surface) : gdi::Surface();
     }
     static bool samePixels(const gdi::Surface& a, const gdi::Surface& b) {
         return a.width() == b.width() && a.height() == b.height() &&
@@ -153,9 +152,9 @@ TEST_F(SnapshotTest, SurfacesAndTheWholeScreenRoundTripTheirPixels) {
     EXPECT_TRUE(samePixels(decodeEmbedded(snap["screen"]["image"]), screen));
     const std::string path = file("screen.png");
     ASSERT_TRUE(op.saveScreen(path).ok());
-    gdi::Surface back;
-    std::string error;
-    ASSERT_TRUE(gdi::PngCodec::readFile(path, back, error)) << error;
+    const auto read = gdi::PngCodec::readFile(path);
+    ASSERT_TRUE(read) << read.error();
+    const gdi::Surface& back = *read;
     EXPECT_TRUE(samePixels(back, screen));
 
     // The dialog's surface at its client area's place; the desktop where no window is.
@@ -178,19 +177,18 @@ TEST_F(SnapshotTest, SurfacesOnlyLeavesTheWholeScreenOut) {
 TEST_F(SnapshotTest, WritesTheJsonWithImagesBesideIt) {
     openSample();
     const std::string path = file("sample.json");
-    std::string error;
-    ASSERT_TRUE(ScreenSnapshot(station(sim.handheld())).write(path, SnapshotImages::Files, error))
-        << error;
+    const auto written = ScreenSnapshot(station(sim.handheld())).write(path, SnapshotImages::Files);
+    ASSERT_TRUE(written) << written.error();
     const SnapshotJson snap = SnapshotJson::parse(read(path));
     const std::string screenFile = snap["screen"]["image"]["file"];
     EXPECT_EQ(screenFile, "sample-screen.png");
-    gdi::Surface screen;
-    ASSERT_TRUE(gdi::PngCodec::readFile(file(screenFile), screen, error)) << error;
-    EXPECT_EQ(screen.width(), 480);
+    const auto screen = gdi::PngCodec::readFile(file(screenFile));
+    ASSERT_TRUE(screen) << screen.error();
+    EXPECT_EQ(screen->width(), 480);
     const SnapshotJson& surface = snap["windows"][0]["surface"];
-    gdi::Surface dialogSurface;
-    ASSERT_TRUE(gdi::PngCodec::readFile(file(surface["file"]), dialogSurface, error)) << error;
-    EXPECT_EQ(dialogSurface.width(), surface["width"]);
+    const auto dialogSurface = gdi::PngCodec::readFile(file(surface["file"]));
+    ASSERT_TRUE(dialogSurface) << dialogSurface.error();
+    EXPECT_EQ(dialogSurface->width(), surface["width"]);
     EXPECT_FALSE(surface.contains("png"));
 
     // A file that cannot be written is an error, not a crash.

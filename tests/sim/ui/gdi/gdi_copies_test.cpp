@@ -184,14 +184,13 @@ TEST_F(GdiCopiesTest, WindowSurfaceAfterDrawingRoundTripsAsPng) {
         return gdi.stretchBlt(dc, 0, 0, testing::kWindowWidth, testing::kWindowHeight, memory, 0, 0,
                               art::kColourWidth, art::kColourHeight, platform::kSrcCopy);
     });
-    std::vector<std::uint8_t> png;
-    std::string error;
-    ASSERT_TRUE(PngCodec::encode(window(), png, error)) << error;
-    Surface back;
-    ASSERT_TRUE(PngCodec::decode(png, back, error)) << error;
-    EXPECT_TRUE(std::equal(back.pixels().begin(), back.pixels().end(), window().pixels().begin(),
+    const auto png = PngCodec::encode(window());
+    ASSERT_TRUE(png) << png.error();
+    const auto back = PngCodec::decode(*png);
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_TRUE(std::equal(back->pixels().begin(), back->pixels().end(), window().pixels().begin(),
                            window().pixels().end()));
-    EXPECT_EQ(back.pixel(testing::kWindowWidth - 1, 0), art::colourPixel(6, 0));
+    EXPECT_EQ(back->pixel(testing::kWindowWidth - 1, 0), art::colourPixel(6, 0));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "sim/ui/gdi/font_mapper.h"
 #include "sim/ui/gdi/paint_host.h"
 #include "tests/sim/ui/sample/sample_resources.h"
+#include "tests/support/started_process.h"
 
 namespace sim::ui::gdi::testing {
 
@@ -67,7 +68,8 @@ protected:
     std::shared_ptr<machines::Process> run(Body code) {
         Body held = std::move(code);
         body() = &held;
-        auto process = sim.handheld().startProcess(u"\\Windows\\Painter.exe", u"", nullptr);
+        auto process =
+            talvik::testing::started(sim.handheld().startProcess(u"\\Windows\\Painter.exe", u""));
         sim.runUntilIdle(kernel::seconds(5));
         body() = nullptr;
         return process;

@@ -29,14 +29,13 @@ Surface pattern() {
 
 TEST(SurfacePng, RoundTripInMemoryKeepsEveryPixel) {
     const Surface original = pattern();
-    std::vector<std::uint8_t> png;
-    std::string error;
-    ASSERT_TRUE(PngCodec::encode(original, png, error)) << error;
-    Surface back(1, 1);
-    ASSERT_TRUE(PngCodec::decode(png, back, error)) << error;
-    EXPECT_EQ(back.width(), original.width());
-    EXPECT_EQ(back.height(), original.height());
-    EXPECT_TRUE(std::equal(back.pixels().begin(), back.pixels().end(), original.pixels().begin(),
+    const auto png = PngCodec::encode(original);
+    ASSERT_TRUE(png) << png.error();
+    const auto back = PngCodec::decode(*png);
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(back->width(), original.width());
+    EXPECT_EQ(back->height(), original.height());
+    EXPECT_TRUE(std::equal(back->pixels().begin(), back->pixels().end(), original.pixels().begin(),
                            original.pixels().end()));
 }
 
@@ -44,20 +43,19 @@ TEST(SurfacePng, RoundTripThroughAFile) {
     const Surface original = pattern();
     const talvik::testing::TempFolder folder("png");
     const std::string path = (folder / "surface.png").string();
-    std::string error;
-    ASSERT_TRUE(PngCodec::writeFile(original, path, error)) << error;
-    Surface back;
-    const bool read = PngCodec::readFile(path, back, error);
+    const auto written = PngCodec::writeFile(original, path);
+    ASSERT_TRUE(written) << written.error();
+    const auto back = PngCodec::readFile(path);
     std::filesystem::remove(path);
-    ASSERT_TRUE(read) << error;
-    EXPECT_TRUE(std::equal(back.pixels().begin(), back.pixels().end(), original.pixels().begin(),
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_TRUE(std::equal(back->pixels().begin(), back->pixels().end(), original.pixels().begin(),
                            original.pixels().end()));
 }
 
 TEST(SurfacePng, DamagedBytesAreRefused) {
-    std::vector<std::uint8_t> png;
-    std::string error;
-    ASSERT_TRUE(PngCodec::encode(pattern(), png, error));
+    const auto encoded = PngCodec::encode(pattern());
+    ASSERT_TRUE(encoded);
+    const std::vector<std::uint8_t>& png = *encoded;
     const std::vector<std::vector<std::uint8_t>> damaged = {
         {},
         {png.begin(), png.begin() + 8},               // the signature only
@@ -66,18 +64,16 @@ TEST(SurfacePng, DamagedBytesAreRefused) {
     };
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         SCOPED_TRACE(i);
-        Surface back(2, 2);
-        error.clear();
-        EXPECT_FALSE(PngCodec::decode(damaged[i], back, error));
-        EXPECT_FALSE(error.empty());
+        const auto back = PngCodec::decode(damaged[i]);
+        ASSERT_FALSE(back);
+        EXPECT_FALSE(back.error().empty());
     }
 }
 
 TEST(SurfacePng, EmptySurfaceHasNoImage) {
-    std::vector<std::uint8_t> png;
-    std::string error;
-    EXPECT_FALSE(PngCodec::encode(Surface(), png, error));
-    EXPECT_EQ(error, "an empty surface has no image");
+    const auto png = PngCodec::encode(Surface());
+    ASSERT_FALSE(png);
+    EXPECT_EQ(png.error(), "an empty surface has no image");
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 // make_sample_art FOLDER: writes the sample's bitmaps and icon into FOLDER.
 #include <cstdio>
-#include <fstream>
-#include <string>
 #include <vector>
 
 #include "tests/sim/ui/sample/sample_art.h"
+#include "tools/rc/art_file.h"
 #include "tools/rc/bmp_writer.h"
 
 namespace {
@@ -12,13 +11,6 @@ namespace {
 using namespace sim::ui::sample;
 using tools::rc::BmpWriter;
 using tools::rc::Picture;
-
-bool save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
-}
 
 Picture colour() {
     Picture picture{kColourWidth, kColourHeight, {}};
@@ -75,14 +67,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_sample_art FOLDER\n");
         return 2;
     }
-    const std::string folder = argv[1];
     const Picture keys[] = {key(16), key(32)};
-    const bool ok = save(folder + "/colour24.bmp", BmpWriter::bitmap24(colour())) &&
-                    save(folder + "/palette8.bmp", palette8()) &&
-                    save(folder + "/topdown8.bmp", topDown8()) &&
-                    save(folder + "/key.ico", BmpWriter::icon24(keys));
-    if (!ok) {
-        std::fprintf(stderr, "make_sample_art: cannot write into %s\n", folder.c_str());
+    const tools::rc::ArtFile files[] = {
+        {"colour24.bmp", BmpWriter::bitmap24(colour())},
+        {"palette8.bmp", palette8()},
+        {"topdown8.bmp", topDown8()},
+        {"key.ico", BmpWriter::icon24(keys)},
+    };
+    const auto written = tools::rc::writeArtFiles(argv[1], files);
+    if (!written) {
+        std::fprintf(stderr, "make_sample_art: %s\n", written.error().c_str());
         return 1;
     }
     return 0;

@@ -101,8 +101,8 @@ std::vector<CutText> cutTexts(machines::Machine& machine, const std::string& scr
     return cut;
 }
 
-void saveScreen(machines::Machine& machine, const std::string& folder,
-                const std::string& screen) {
+host::Result<void> saveScreen(machines::Machine& machine, const std::string& folder,
+                              const std::string& screen) {
     std::string name;
     for (char c : screen) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -113,8 +113,7 @@ void saveScreen(machines::Machine& machine, const std::string& folder,
         }
     }
     std::filesystem::create_directories(folder);
-    std::string error;
-    ScreenImage(machine.windows()).writePng(folder + "/" + name + ".png", error);
+    return ScreenImage(machine.windows()).writePng(folder + "/" + name + ".png");
 }
 
 std::string describe(const CutText& cut) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/result.h"
 #include "sim/machines/machine.h"
 
 namespace sim::ui::testing {
@@ -36,7 +37,8 @@ std::vector<CutText> cutTexts(machines::Machine& machine, const std::string& scr
 
 // Writes the machine's screen to `folder`/`name`.png (a name of letters, digits and dashes made
 // from `screen`).
-void saveScreen(machines::Machine& machine, const std::string& folder, const std::string& screen);
+host::Result<void> saveScreen(machines::Machine& machine, const std::string& folder,
+                              const std::string& screen);
 
 std::string describe(const CutText& cut);
 

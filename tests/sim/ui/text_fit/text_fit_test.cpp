@@ -16,15 +16,16 @@
 #include "desktop/desktop_program.h"
 #include "desktop/desktop_resources.h"
 #include "desktop/desktop_texts.h"
+#include "host/text/utf.h"
+#include "kit/kit_simulation.h"
 #include "platform/gdi.h"
 #include "sim/fs/memory_file_system.h"
 #include "sim/machines/process.h"
-#include "kit/kit_simulation.h"
 #include "sim/ui/driver/operator.h"
-#include "host/text/utf.h"
 #include "sim/ui/gdi/text_layout.h"
 #include "sim/ui/window_station.h"
 #include "tests/sim/ui/text_fit/text_fit_check.h"
+#include "tests/support/started_process.h"
 
 namespace sim::ui::testing {
 namespace {
@@ -57,7 +58,9 @@ public:
         for (CutText& cut : cutTexts(machine, screen)) {
             found.push_back(std::move(cut));
         }
-        saveScreen(machine, std::string(TALVIK_TEST_OUTPUT_DIR) + "/text_fit", screen);
+        const auto saved =
+            saveScreen(machine, std::string(TALVIK_TEST_OUTPUT_DIR) + "/text_fit", screen);
+        EXPECT_TRUE(saved) << saved.error();
     }
     void act(const OperatorResult& result, const std::string& what) {
         EXPECT_TRUE(result.ok()) << prefix_ << ": " << what << ": " << result.error();
@@ -75,7 +78,8 @@ void startCodewick(Tour& tour, bool landscape) {
     if (landscape) {
         EXPECT_TRUE(Operator(tour.handheld()).rotate(platform::kDmdo90).ok());
     }
-    ASSERT_NE(tour.handheld().startProcess(codewick::shell::kCodewickImagePath, u"", nullptr),
+    ASSERT_NE(talvik::testing::started(
+                  tour.handheld().startProcess(codewick::shell::kCodewickImagePath, u"")),
               nullptr);
 }
 
@@ -176,7 +180,9 @@ void codewickBoxes(bool landscape, std::vector<CutText>& found) {
 void desktopScreens(const std::u16string& language, std::vector<CutText>& found) {
     Tour tour("pc " + host::text::utf8(language));
     Operator op(tour.pc());
-    ASSERT_NE(tour.pc().startProcess(desktop::kDesktopImagePath, language, nullptr), nullptr);
+    ASSERT_NE(
+        talvik::testing::started(tour.pc().startProcess(desktop::kDesktopImagePath, language)),
+        nullptr);
     tour.settle();
     tour.look(tour.pc(), "welcome");
     EXPECT_TRUE(op.click(desktop::kInstallButtonId).ok());
@@ -208,7 +214,8 @@ void desktopScreens(const std::u16string& language, std::vector<CutText>& found)
     for (const Failure& failure : failures) {
         Tour failing("pc " + host::text::utf8(language));
         failure.prepare(failing);
-        ASSERT_NE(failing.pc().startProcess(desktop::kDesktopImagePath, language, nullptr),
+        ASSERT_NE(talvik::testing::started(
+                      failing.pc().startProcess(desktop::kDesktopImagePath, language)),
                   nullptr);
         failing.settle();
         EXPECT_TRUE(Operator(failing.pc()).click(desktop::kInstallButtonId).ok());
@@ -224,7 +231,8 @@ void desktopScreens(const std::u16string& language, std::vector<CutText>& found)
 std::vector<CutText> desktopStatusTexts() {
     std::vector<CutText> cut;
     Tour tour("pc");
-    EXPECT_NE(tour.pc().startProcess(desktop::kDesktopImagePath, u"", nullptr), nullptr);
+    EXPECT_NE(talvik::testing::started(tour.pc().startProcess(desktop::kDesktopImagePath, u"")),
+              nullptr);
     tour.settle();
     Operator op(tour.pc());
     const auto status = op.control(desktop::kStatusTextId);
