@@ -22,7 +22,12 @@ function(talvik_add_pch name)
 endfunction()
 
 function(talvik_share_pch pch)
+  get_property(added DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
   foreach(folder IN LISTS ARGN)
+    # A folder this build leaves out (bench/ without TALVIK_BENCH) has no targets to share with.
+    if(NOT "${CMAKE_SOURCE_DIR}/${folder}" IN_LIST added)
+      continue()
+    endif()
     talvik_targets_below(targets ${CMAKE_SOURCE_DIR}/${folder})
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
