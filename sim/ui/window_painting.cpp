@@ -75,9 +75,13 @@ void WindowPainting::invalidate(Window& window, const platform::Rect* rect, bool
         window.eraseNeeded = window.eraseNeeded || erase;
     }
     window.queue->wake();
-    if (!children) {
-        return;
+    if (children) {
+        invalidateChildren(window, r, erase);
     }
+}
+
+void WindowPainting::invalidateChildren(Window& window, const platform::Rect& r, bool erase) {
+    WindowManager& windows = station_.windows();
     for (platform::Hwnd h : window.children) {
         Window* c = windows.find(h);
         if (c == nullptr || !c->visibleFlag()) {
@@ -118,6 +122,11 @@ WindowPainting::Begun WindowPainting::begin(Window& window, std::uint32_t proces
     }
     window.update = {};
     window.eraseNeeded = false;
+    // The paint covers whatever children now lie in the region, also one moved there without a
+    // redraw after the region became invalid, so they paint themselves again after it.
+    if ((window.style & platform::kWsClipChildren) == 0 && !gdi::isEmpty(begun.region)) {
+        invalidateChildren(window, begun.region, begun.erase);
+    }
     if (gdi::GdiObjects* objects = station_.gdi()) {
         begun.dc = objects->openWindowDc(window.handle, processId);
         if (gdi::DcState* state = objects->dc(begun.dc)) {

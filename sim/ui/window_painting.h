@@ -7,7 +7,9 @@
 // needs painting (one rectangle, the union of what was invalidated) and whether it must be
 // erased first. Invalidating a window that does not clip its children invalidates the children
 // under the rectangle too, as the platform does, so a parent's erase is always followed by its
-// children painting themselves again; a loop paints parents before their children.
+// children painting themselves again; a loop paints parents before their children. A paint
+// of such a window also has the children then under its region paint again, since it draws
+// over them: one moved there without a redraw after the region became invalid is not missed.
 //
 // Every change to what a screen shows counts up `changes`, so the composed picture is made
 // again only after something changed.
@@ -60,6 +62,9 @@ public:
     void changed() { ++changes_; }
 
 private:
+    // The visible children under `rect` (the window's client coordinates) need painting there.
+    void invalidateChildren(Window& window, const platform::Rect& rect, bool erase);
+
     WindowStation& station_;
     std::uint64_t changes_ = 1;
     bool held_ = false;

@@ -21,6 +21,7 @@
 #include "sim/machines/process.h"
 #include "sim/registry/registry_store.h"
 #include "sim/ui/driver/operator.h"
+#include "sim/ui/driver/screen_image.h"
 #include "tests/support/started_process.h"
 
 namespace codewick::shell {
@@ -67,6 +68,17 @@ public:
             }
         }
         return {};
+    }
+    // The pixels of the screen within `area` (screen coordinates) not of the window's white.
+    int inkIn(const platform::Rect& area) {
+        const sim::ui::gdi::Surface screen = sim::ui::ScreenImage(handheld().windows()).compose();
+        int ink = 0;
+        for (int y = std::max(0, area.top); y < std::min(screen.height(), area.bottom); ++y) {
+            for (int x = std::max(0, area.left); x < std::min(screen.width(), area.right); ++x) {
+                ink += screen.pixel(x, y) != 0xFFFFFF ? 1 : 0;
+            }
+        }
+        return ink;
     }
     std::vector<std::u16string> debugTexts() { return handheld().debugLog().texts(); }
     // Presses the scan button (key 0) with a barcode in front of the engine.
@@ -314,6 +326,12 @@ TEST_F(CodewickWindowsTest, LandscapeSetsTheButtonsSideBySideAndPortraitRestores
     EXPECT_EQ(op.rect(1051).width(), portrait[4].width());
     // The window fills the landscape screen as it filled the portrait one.
     EXPECT_EQ(op.window(mainWindow())->rect, (platform::Rect{window.left, window.top, 640, 480}));
+    // The firmware line, which the turn left below the window until the layout moved it up, is
+    // drawn where it now stands.
+    for (const std::uint32_t id : {1056u, 1055u}) {
+        SCOPED_TRACE(id);
+        EXPECT_GT(inkIn(op.rect(id)), 50);
+    }
 
     // Back in portrait: the window fills the portrait screen again and every control stands
     // where the template put it, inside the window.

@@ -2,8 +2,9 @@
 // box's mark, a group box's title where its style puts it, a static's text in the colours its
 // parent gives (white on a hollow brush over the parent's own picture), a drop-down list closed
 // at one item's height and opened over what lies beneath, a tab strip's scroll arrows; a change
-// repaints only what it touched, and nothing is painted while nothing changes; the frames a
-// page is sent learn of every new picture of the screen, whoever asked for it first.
+// repaints only what it touched, and nothing is painted while nothing changes; a static moved
+// without a redraw paints where its dialog paints over it; the frames a page is sent learn of
+// every new picture of the screen, whoever asked for it first.
 #include <algorithm>
 
 #include "sim/ui/controls/combo_box_control.h"
@@ -293,6 +294,56 @@ TEST_F(ControlsPaintTest, AChangeRepaintsOnlyWhatItTouched) {
     EXPECT_GT(inside, 50);
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(recorder.of(platform::kWmPaint).size(), dialogPaints);
+}
+
+// A static that lies below its dialog's client area, brought into it by moveWindow without a
+// redraw, paints its text where the dialog paints over it: whether the dialog was invalidated
+// before the move (a rotation's repaint, then a layout for the new shape) or is resized after it.
+TEST_F(ControlsPaintTest, AStaticMovedWithoutARedrawPaintsWhereItsDialogPaints) {
+    struct Case {
+        const char* name;
+        bool invalidateFirst;
+    };
+    for (const Case& c : {Case{"invalidated, then moved", true},
+                          Case{"moved, then the dialog resized", false}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<platform::DialogItem> items = {
+            item(kClassAtomStatic, u"TVK-SE 07.12 R3", 1055, platform::kSsLeft, 10, 120, 120, 10),
+        };
+        Recorder recorder;
+        const platform::Hwnd dialog = open(items, recorder, 160, 80);
+        const platform::Hwnd firmware = control(dialog, 1055);
+        const auto d = inspect().state(dialog);
+        const std::int32_t height = d->client.bottom - d->client.top;
+        const platform::Rect was = inPixels(dialog, 1055);
+        ASSERT_GE(was.top, height);  // out of sight
+        recorder.handler = [&](platform::Hwnd, std::uint32_t m, platform::WParam,
+                               platform::LParam) -> std::optional<platform::LResult> {
+            if (m != platform::kWmApp) {
+                return std::nullopt;
+            }
+            platform::Windows& w = recorder.system->windows();
+            if (c.invalidateFirst) {
+                w.invalidateRect(dialog, nullptr, true);
+                w.moveWindow(firmware, was.left, height / 2, was.width(), was.height(), false);
+            } else {
+                w.moveWindow(firmware, was.left, height + 10, was.width(), was.height(), false);
+                w.setWindowPos(dialog, {}, 0, 0, d->rect.right - d->rect.left,
+                               d->rect.bottom - d->rect.top + 2 * was.height() + 10,
+                               platform::kSwpNoMove | platform::kSwpNoZOrder |
+                                   platform::kSwpNoActivate);
+            }
+            return 1;
+        };
+        start([&](platform::System& system) {
+            system.windows().postMessage(dialog, platform::kWmApp, 0, 0);
+            return 0u;
+        });
+        sim.runUntilIdle(kernel::seconds(5));
+        const platform::Rect now = inPixels(dialog, 1055);
+        ASSERT_NE(now, was);
+        EXPECT_GT(inkIn(pixels(dialog), now, 0xFFFFFF).pixels, 50);
+    }
 }
 
 // A picture of the screen made for someone else (a saved screen, the screen's PNG) before the
