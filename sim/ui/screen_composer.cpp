@@ -60,6 +60,9 @@ void ScreenComposer::compose() {
             list->paintList(station_, *combo, painter);
         }
     }
+    if (station_.shell().taskBarVisible()) {
+        station_.shell().startMenu().paint(painter);
+    }
     drawTaskBar();
 }
 

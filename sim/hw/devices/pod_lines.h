@@ -86,6 +86,9 @@ public:
     void fitPod(std::uint8_t identification);
     void removePod();
     bool podFitted() const { return podFitted_; }
+    // The handheld lost its power: every line is back as at power-on (a plain input, latch 0, no
+    // pull or suspend mode, no power mode). The pod stays fitted and the log is kept.
+    void reset();
     std::uint8_t podIdentification() const { return podIdentification_; }
     // Line numbers 0 ... 31; false for any other.
     bool driveInput(std::uint32_t line, bool high);

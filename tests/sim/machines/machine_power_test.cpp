@@ -1,0 +1,148 @@
+// The handheld's power: switched off, every program ends at once and what lived only in memory
+// goes with it, while the registry, the files and the memory card stay; off, nothing starts;
+// on again, the tick count starts afresh.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/results.h"
+#include "sim/fs/memory_file_system.h"
+#include "sim/hw/keys/button_register.h"
+#include "sim/machines/process.h"
+#include "sim/machines/program_image.h"
+#include "sim/machines/simulation.h"
+
+namespace sim::machines {
+namespace {
+
+using kernel::seconds;
+
+std::function<std::uint32_t(platform::System&)> gBody;
+std::uint32_t runBody(platform::System& system) { return gBody(system); }
+
+constexpr char16_t kProbe[] = u"\\Windows\\Probe.exe";
+
+class MachinePowerTest : public ::testing::Test {
+protected:
+    MachinePowerTest() {
+        sim.programs().add({"probe", &runBody, true});
+        files().writeFile(kProbe, makeProgramImage("probe"));
+    }
+    ~MachinePowerTest() override { gBody = nullptr; }
+
+    Machine& handheld() { return sim.handheld(); }
+    fs::MemoryFileSystem& files() { return static_cast<fs::MemoryFileSystem&>(handheld().files()); }
+
+    Simulation sim;
+};
+
+TEST_F(MachinePowerTest, PowerOffEndsEveryProgramAndForgetsWhatLivedInMemory) {
+    // A program that holds a named event, drives a pod line and never ends of its own accord.
+    gBody = [](platform::System& system) {
+        system.kernel().createEvent(false, false, u"PresslingEvent");
+        system.qxapi().QXSetGPIODirection(0x100, 0x100);
+        system.qxapi().QXSetGPIO(0x100, 0x100);
+        system.kernel().sleep(1'000'000);
+        return 0u;
+    };
+    const auto first = handheld().startProcess(kProbe, u"", nullptr);
+    const auto second = handheld().startProcess(kProbe, u"", nullptr);
+    sim.runFor(seconds(1));
+    handheld().keyboardInput().inject({.virtualKey = 'A'});
+    ASSERT_EQ(handheld().notes()->typedText(), "a");
+    handheld().keys()->hold(2, seconds(60));
+    ASSERT_TRUE(handheld().names().findEvent(u"PresslingEvent"));
+    ASSERT_EQ(handheld().podLines()->drivenHigh(), 0x100u);
+
+    handheld().powerOff();
+
+    EXPECT_FALSE(handheld().poweredOn());
+    for (const auto& process : {first, second}) {
+        EXPECT_TRUE(process->ended());
+        EXPECT_TRUE(process->terminated());
+        EXPECT_EQ(process->exitCode(), Machine::kPowerCutExitCode);
+    }
+    EXPECT_TRUE(handheld().running("probe").empty());
+    EXPECT_FALSE(handheld().names().findEvent(u"PresslingEvent"));
+    EXPECT_EQ(handheld().notes()->typedText(), "");
+    EXPECT_FALSE(handheld().keys()->heldKey().has_value());
+    EXPECT_EQ(handheld().keys()->buttonRegister().value(), hw::kNoKeyHeld);
+    // The handheld drives nothing any more.
+    EXPECT_EQ(handheld().podLines()->drivenHigh(), 0u);
+    EXPECT_EQ(handheld().podLines()->directions(), 0u);
+}
+
+TEST_F(MachinePowerTest, RegistryFilesAndCardStayAcrossThePowerCut) {
+    hw::MemoryCard& card = handheld().devices()->card;
+    card.setReadOnly(true);
+    gBody = [](platform::System& system) {
+        platform::RegKey key;
+        std::uint32_t disposition = 0;
+        system.registry().createKey(platform::kHKeyLocalMachine, u"Software\\Probe", &key,
+                                    &disposition);
+        const std::uint32_t one = 1;
+        system.registry().setValue(key, u"Kept", platform::kRegDword,
+                                   reinterpret_cast<const std::uint8_t*>(&one), sizeof one);
+        system.registry().closeKey(key);
+        system.kernel().sleep(1'000'000);
+        return 0u;
+    };
+    handheld().startProcess(kProbe, u"", nullptr);
+    sim.runFor(seconds(1));
+    files().writeFile(u"\\My Documents\\note.txt", "kept");
+    card.files().writeFile(u"\\update.txt", "staged");
+    handheld().powerOff();
+    handheld().powerOn();
+    std::uint32_t attributes = 0;
+    EXPECT_EQ(handheld().registry().getDword(registry::RegistryRoot::kLocalMachine,
+                                             u"Software\\Probe", u"Kept"),
+              1u);
+    EXPECT_TRUE(files().exists(u"\\My Documents\\note.txt"));
+    EXPECT_TRUE(card.present());
+    EXPECT_TRUE(card.readOnly());
+    EXPECT_EQ(handheld().mountedFiles().attributes(u"\\Storage Card\\update.txt", &attributes),
+              platform::kErrorSuccess);
+}
+
+TEST_F(MachinePowerTest, NothingStartsWhileOffAndTheTickCountStartsAfreshAtPowerOn) {
+    std::uint32_t ticks = 99;
+    gBody = [&](platform::System& system) {
+        ticks = system.kernel().tickCount();
+        return 0u;
+    };
+    sim.runFor(seconds(10));
+    handheld().powerOff();
+    std::uint32_t error = 0;
+    EXPECT_EQ(handheld().startProcess(kProbe, u"", &error), nullptr);
+    EXPECT_EQ(error, platform::kErrorNotReady);
+    // A key's shell binding starts nothing either.
+    handheld().keys()->press(0);
+    handheld().keys()->release(0);
+    EXPECT_EQ(handheld().keys()->presses().back().error, platform::kErrorNotReady);
+    sim.runFor(seconds(5));
+
+    handheld().powerOn();
+    sim.runFor(seconds(3));
+    ASSERT_NE(handheld().startProcess(kProbe, u"", nullptr), nullptr);
+    sim.runUntilIdle(seconds(1));
+    EXPECT_EQ(ticks, 3000u);
+}
+
+TEST_F(MachinePowerTest, PowerOffTwiceAndOnTwiceChangeNothingMore) {
+    sim.runFor(seconds(2));
+    handheld().powerOn();  // on from the start: the boot time stays
+    EXPECT_EQ(handheld().bootTime(), 0);
+    handheld().powerOff();
+    handheld().powerOff();
+    EXPECT_FALSE(handheld().poweredOn());
+    handheld().powerOn();
+    const kernel::Micros booted = handheld().bootTime();
+    sim.runFor(seconds(1));
+    handheld().powerOn();
+    EXPECT_EQ(handheld().bootTime(), booted);
+    EXPECT_EQ(booted, seconds(2));
+}
+
+}  // namespace
+}  // namespace sim::machines
