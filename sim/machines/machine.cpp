@@ -157,6 +157,7 @@ void Machine::powerOff() {
         notes_->clear();
     }
     windows_->shell().startMenu().close();
+    windows_->setScreenOn(false);
 }
 
 void Machine::powerOn() {
@@ -165,6 +166,7 @@ void Machine::powerOn() {
     }
     poweredOn_ = true;
     bootTime_ = scheduler_.now();
+    windows_->setScreenOn(true);
 }
 
 void Machine::forgetOldEndedProcesses() {

@@ -10,6 +10,13 @@
 
 namespace sim::ui {
 
+namespace {
+
+// What a display shows with its power off.
+constexpr std::uint32_t kDarkScreen = 0x000000;
+
+}  // namespace
+
 bool ScreenComposer::stale() const {
     const Display& display = station_.display();
     return composedAt_ != station_.painting().changes() || screen_.width() != display.width() ||
@@ -41,6 +48,10 @@ void ScreenComposer::compose() {
         screen_ = gdi::Surface(display.width(), display.height(), theme.desktop);
     } else {
         screen_.fill(0, 0, screen_.width(), screen_.height(), theme.desktop);
+    }
+    if (!station_.screenOn()) {
+        screen_.fill(0, 0, screen_.width(), screen_.height(), kDarkScreen);
+        return;
     }
     gdi::Painter painter(gdi::DrawTarget::whole(screen_));
     WindowManager& windows = station_.windows();

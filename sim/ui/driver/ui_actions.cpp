@@ -97,6 +97,9 @@ std::int32_t UiActions::startAreaRight() {
 }
 
 ActionResult UiActions::tapAt(std::int32_t x, std::int32_t y) {
+    if (!station_.screenOn()) {
+        return ActionResult::NotOnScreen;
+    }
     WindowManager& windows = station_.windows();
     if (Window* combo = windows.find(station_.openList())) {
         // The open list takes the tap; one off it only closes the list.

@@ -3,6 +3,7 @@
 // on again, the tick count starts afresh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
 #include "sim/machines/simulation.h"
+#include "sim/ui/driver/operator.h"
 
 namespace sim::machines {
 namespace {
@@ -127,6 +129,22 @@ TEST_F(MachinePowerTest, NothingStartsWhileOffAndTheTickCountStartsAfreshAtPower
     ASSERT_NE(handheld().startProcess(kProbe, u"", nullptr), nullptr);
     sim.runUntilIdle(seconds(1));
     EXPECT_EQ(ticks, 3000u);
+}
+
+TEST_F(MachinePowerTest, TheScreenIsDarkAndTakesNoTapWhileOff) {
+    ui::ScreenComposer& composer = handheld().windows().composer();
+    const platform::Rect bar = handheld().windows().shell().taskBarRect();
+    const std::uint32_t taskBar = composer.screen().pixel(bar.left + 1, bar.top + 1);
+    ASSERT_NE(taskBar, 0u);
+    handheld().powerOff();
+    const ui::gdi::Surface& dark = composer.screen();
+    EXPECT_TRUE(std::all_of(dark.pixels().begin(), dark.pixels().end(),
+                            [](std::uint32_t p) { return p == 0; }));
+    // The start flag's tap opens no menu.
+    EXPECT_TRUE(ui::Operator(handheld()).tapAt(bar.left + 10, bar.top + 10));
+    EXPECT_FALSE(handheld().windows().shell().startMenu().isOpen());
+    handheld().powerOn();
+    EXPECT_EQ(composer.screen().pixel(bar.left + 1, bar.top + 1), taskBar);
 }
 
 TEST_F(MachinePowerTest, PowerOffTwiceAndOnTwiceChangeNothingMore) {
