@@ -151,6 +151,8 @@ void Machine::powerOff() {
         keys_->releaseAll();
     }
     if (podLines_ != nullptr) {
+        // The engine loses its power first, so it never sees the lines let go while fed.
+        podLines_->setSupplied(false);
         podLines_->reset();
     }
     if (notes_ != nullptr) {
@@ -167,6 +169,9 @@ void Machine::powerOn() {
     poweredOn_ = true;
     bootTime_ = scheduler_.now();
     windows_->setScreenOn(true);
+    if (podLines_ != nullptr) {
+        podLines_->setSupplied(true);
+    }
 }
 
 void Machine::forgetOldEndedProcesses() {

@@ -145,6 +145,16 @@ bool PodLines::driveInput(std::uint32_t line, bool high) {
     return true;
 }
 
+void PodLines::setSupplied(bool on) {
+    if (supplied_ == on) {
+        return;
+    }
+    supplied_ = on;
+    if (observer_ != nullptr) {
+        observer_->podChanged();
+    }
+}
+
 void PodLines::reset() {
     const std::uint32_t before = drivenHigh();
     // What the outside drives (the engine's ready line) is its own.
