@@ -16,7 +16,7 @@ using sim::kernel::Micros;
 using sim::kernel::seconds;
 
 // Boots the handheld and runs until Codewick is up and quiet: how long that took.
-Micros bootToIdle(KitSimulation& kit) {
+Micros bootHandheldToIdle(KitSimulation& kit) {
     const Micros from = kit.scheduler().now();
     EXPECT_NE(bootHandheld(kit.handheld()), nullptr);
     kit.runUntilIdle(seconds(60));
@@ -27,7 +27,7 @@ TEST(HandheldPowerTest, TheEngineLosesItsPowerWithTheHandheldAndTheNextBootIsLik
     KitSimulation kit;
     sim::machines::Machine& handheld = kit.handheld();
     sim::hw::ScanEngine& engine = *handheld.scanEngine();
-    const Micros firstBoot = bootToIdle(kit);
+    const Micros firstBoot = bootHandheldToIdle(kit);
     ASSERT_EQ(handheld.running(kCodewick.programId).size(), 1u);
     ASSERT_EQ(engine.rate(), 115200u);
     const auto codewick = handheld.running(kCodewick.programId)[0];
@@ -41,7 +41,7 @@ TEST(HandheldPowerTest, TheEngineLosesItsPowerWithTheHandheldAndTheNextBootIsLik
     // Fed again, the engine is as at its first power-on.
     EXPECT_TRUE(engine.powered());
     EXPECT_EQ(engine.rate(), 9600u);
-    EXPECT_EQ(bootToIdle(kit), firstBoot);
+    EXPECT_EQ(bootHandheldToIdle(kit), firstBoot);
     EXPECT_EQ(engine.rate(), 115200u);
 
     // And it scans.
@@ -55,7 +55,7 @@ TEST(HandheldPowerTest, TheEngineLosesItsPowerWithTheHandheldAndTheNextBootIsLik
 TEST(HandheldPowerTest, RebootEndsCodewickWithoutItsShutDownAndStartsItAgain) {
     KitSimulation kit;
     sim::machines::Machine& handheld = kit.handheld();
-    bootToIdle(kit);
+    bootHandheldToIdle(kit);
     const auto first = handheld.running(kCodewick.programId)[0];
     const auto second = rebootHandheld(handheld);
     ASSERT_NE(second, nullptr);

@@ -20,18 +20,18 @@ namespace {
 
 using kernel::seconds;
 
-std::function<std::uint32_t(platform::System&)> gBody;
-std::uint32_t runBody(platform::System& system) { return gBody(system); }
+std::function<std::uint32_t(platform::System&)> gPowerBody;
+std::uint32_t runPowerBody(platform::System& system) { return gPowerBody(system); }
 
-constexpr char16_t kProbe[] = u"\\Windows\\Probe.exe";
+constexpr char16_t kPowerProbe[] = u"\\Windows\\Probe.exe";
 
 class MachinePowerTest : public ::testing::Test {
 protected:
     MachinePowerTest() {
-        sim.programs().add({"probe", &runBody, true});
-        files().writeFile(kProbe, makeProgramImage("probe"));
+        sim.programs().add({"probe", &runPowerBody, true});
+        files().writeFile(kPowerProbe, makeProgramImage("probe"));
     }
-    ~MachinePowerTest() override { gBody = nullptr; }
+    ~MachinePowerTest() override { gPowerBody = nullptr; }
 
     Machine& handheld() { return sim.handheld(); }
     fs::MemoryFileSystem& files() { return static_cast<fs::MemoryFileSystem&>(handheld().files()); }
@@ -41,15 +41,15 @@ protected:
 
 TEST_F(MachinePowerTest, PowerOffEndsEveryProgramAndForgetsWhatLivedInMemory) {
     // A program that holds a named event, drives a pod line and never ends of its own accord.
-    gBody = [](platform::System& system) {
+    gPowerBody = [](platform::System& system) {
         system.kernel().createEvent(false, false, u"PresslingEvent");
         system.qxapi().QXSetGPIODirection(0x100, 0x100);
         system.qxapi().QXSetGPIO(0x100, 0x100);
         system.kernel().sleep(1'000'000);
         return 0u;
     };
-    const auto first = handheld().startProcess(kProbe, u"", nullptr);
-    const auto second = handheld().startProcess(kProbe, u"", nullptr);
+    const auto first = handheld().startProcess(kPowerProbe, u"", nullptr);
+    const auto second = handheld().startProcess(kPowerProbe, u"", nullptr);
     sim.runFor(seconds(1));
     handheld().keyboardInput().inject({.virtualKey = 'A'});
     ASSERT_EQ(handheld().notes()->typedText(), "a");
@@ -78,7 +78,7 @@ TEST_F(MachinePowerTest, PowerOffEndsEveryProgramAndForgetsWhatLivedInMemory) {
 TEST_F(MachinePowerTest, RegistryFilesAndCardStayAcrossThePowerCut) {
     hw::MemoryCard& card = handheld().devices()->card;
     card.setReadOnly(true);
-    gBody = [](platform::System& system) {
+    gPowerBody = [](platform::System& system) {
         platform::RegKey key;
         std::uint32_t disposition = 0;
         system.registry().createKey(platform::kHKeyLocalMachine, u"Software\\Probe", &key,
@@ -90,7 +90,7 @@ TEST_F(MachinePowerTest, RegistryFilesAndCardStayAcrossThePowerCut) {
         system.kernel().sleep(1'000'000);
         return 0u;
     };
-    handheld().startProcess(kProbe, u"", nullptr);
+    handheld().startProcess(kPowerProbe, u"", nullptr);
     sim.runFor(seconds(1));
     files().writeFile(u"\\My Documents\\note.txt", "kept");
     card.files().writeFile(u"\\update.txt", "staged");
@@ -109,14 +109,14 @@ TEST_F(MachinePowerTest, RegistryFilesAndCardStayAcrossThePowerCut) {
 
 TEST_F(MachinePowerTest, NothingStartsWhileOffAndTheTickCountStartsAfreshAtPowerOn) {
     std::uint32_t ticks = 99;
-    gBody = [&](platform::System& system) {
+    gPowerBody = [&](platform::System& system) {
         ticks = system.kernel().tickCount();
         return 0u;
     };
     sim.runFor(seconds(10));
     handheld().powerOff();
     std::uint32_t error = 0;
-    EXPECT_EQ(handheld().startProcess(kProbe, u"", &error), nullptr);
+    EXPECT_EQ(handheld().startProcess(kPowerProbe, u"", &error), nullptr);
     EXPECT_EQ(error, platform::kErrorNotReady);
     // A key's shell binding starts nothing either.
     handheld().keys()->press(0);
@@ -126,7 +126,7 @@ TEST_F(MachinePowerTest, NothingStartsWhileOffAndTheTickCountStartsAfreshAtPower
 
     handheld().powerOn();
     sim.runFor(seconds(3));
-    ASSERT_NE(handheld().startProcess(kProbe, u"", nullptr), nullptr);
+    ASSERT_NE(handheld().startProcess(kPowerProbe, u"", nullptr), nullptr);
     sim.runUntilIdle(seconds(1));
     EXPECT_EQ(ticks, 3000u);
 }

@@ -10,7 +10,7 @@
 namespace sim::machines {
 namespace {
 
-std::optional<std::u16string> parse(std::string_view text) {
+std::optional<std::u16string> parseText(std::string_view text) {
     return parseShortcut(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
@@ -19,7 +19,7 @@ TEST(ShortcutFileTest, WritesTheCountTheHashAndTheQuotedTarget) {
               "38#\"\\Program Files\\Codewick\\Codewick.exe\"");
     // The count is of characters, not of bytes.
     EXPECT_EQ(makeShortcut(u"\\Windows\\\u00C4.exe"), "16#\"\\Windows\\\xC3\x84.exe\"");
-    EXPECT_EQ(parse(makeShortcut(u"\\Windows\\\u00C4.exe")), u"\\Windows\\\u00C4.exe");
+    EXPECT_EQ(parseText(makeShortcut(u"\\Windows\\\u00C4.exe")), u"\\Windows\\\u00C4.exe");
 }
 
 TEST(ShortcutFileTest, ReadsTargetsAndRefusesWhatIsNoShortcut) {
@@ -41,7 +41,7 @@ TEST(ShortcutFileTest, ReadsTargetsAndRefusesWhatIsNoShortcut) {
         {"7#\"\\a.exe", std::nullopt},  // the quote is not closed
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(parse(c.bytes), c.target) << c.bytes;
+        EXPECT_EQ(parseText(c.bytes), c.target) << c.bytes;
     }
 }
 

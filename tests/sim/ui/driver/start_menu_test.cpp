@@ -21,12 +21,12 @@ namespace {
 
 using kernel::seconds;
 
-std::uint32_t endAtOnce(platform::System&) { return 0; }
+std::uint32_t menuProgramEndsAtOnce(platform::System&) { return 0; }
 
 class StartMenuTest : public ::testing::Test {
 protected:
     StartMenuTest() {
-        sim.programs().add({"probe", &endAtOnce, false});
+        sim.programs().add({"probe", &menuProgramEndsAtOnce, false});
         files().writeFile(u"\\Windows\\Probe.exe", machines::makeProgramImage("probe"));
         shortcut(u"Probe", u"\\Windows\\Probe.exe");
         shortcut(u"Gone", u"\\Windows\\Gone.exe");
