@@ -18,7 +18,7 @@ using sim::kernel::seconds;
 // Boots the handheld and runs until Codewick is up and quiet: how long that took.
 Micros bootHandheldToIdle(KitSimulation& kit) {
     const Micros from = kit.scheduler().now();
-    EXPECT_NE(bootHandheld(kit.handheld()), nullptr);
+    EXPECT_TRUE(bootHandheld(kit.handheld()));
     kit.runUntilIdle(seconds(60));
     return kit.scheduler().now() - from;
 }
@@ -57,8 +57,9 @@ TEST(HandheldPowerTest, RebootEndsCodewickWithoutItsShutDownAndStartsItAgain) {
     sim::machines::Machine& handheld = kit.handheld();
     bootHandheldToIdle(kit);
     const auto first = handheld.running(kCodewick.programId)[0];
-    const auto second = rebootHandheld(handheld);
-    ASSERT_NE(second, nullptr);
+    const auto rebooted = rebootHandheld(handheld);
+    ASSERT_TRUE(rebooted);
+    const auto& second = *rebooted;
     EXPECT_TRUE(first->ended());
     EXPECT_EQ(first->exitCode(), sim::machines::Machine::kPowerCutExitCode);
     EXPECT_NE(second->id(), first->id());

@@ -48,8 +48,8 @@ TEST_F(MachinePowerTest, PowerOffEndsEveryProgramAndForgetsWhatLivedInMemory) {
         system.kernel().sleep(1'000'000);
         return 0u;
     };
-    const auto first = handheld().startProcess(kPowerProbe, u"", nullptr);
-    const auto second = handheld().startProcess(kPowerProbe, u"", nullptr);
+    const auto first = *handheld().startProcess(kPowerProbe, u"");
+    const auto second = *handheld().startProcess(kPowerProbe, u"");
     sim.runFor(seconds(1));
     handheld().keyboardInput().inject({.virtualKey = 'A'});
     ASSERT_EQ(handheld().notes()->typedText(), "a");
@@ -90,7 +90,7 @@ TEST_F(MachinePowerTest, RegistryFilesAndCardStayAcrossThePowerCut) {
         system.kernel().sleep(1'000'000);
         return 0u;
     };
-    handheld().startProcess(kPowerProbe, u"", nullptr);
+    ASSERT_TRUE(handheld().startProcess(kPowerProbe, u""));
     sim.runFor(seconds(1));
     files().writeFile(u"\\My Documents\\note.txt", "kept");
     card.files().writeFile(u"\\update.txt", "staged");
@@ -115,9 +115,9 @@ TEST_F(MachinePowerTest, NothingStartsWhileOffAndTheTickCountStartsAfreshAtPower
     };
     sim.runFor(seconds(10));
     handheld().powerOff();
-    std::uint32_t error = 0;
-    EXPECT_EQ(handheld().startProcess(kPowerProbe, u"", &error), nullptr);
-    EXPECT_EQ(error, platform::kErrorNotReady);
+    const auto refused = handheld().startProcess(kPowerProbe, u"");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), platform::kErrorNotReady);
     // A key's shell binding starts nothing either.
     handheld().keys()->press(0);
     handheld().keys()->release(0);
@@ -126,7 +126,7 @@ TEST_F(MachinePowerTest, NothingStartsWhileOffAndTheTickCountStartsAfreshAtPower
 
     handheld().powerOn();
     sim.runFor(seconds(3));
-    ASSERT_NE(handheld().startProcess(kPowerProbe, u"", nullptr), nullptr);
+    ASSERT_TRUE(handheld().startProcess(kPowerProbe, u""));
     sim.runUntilIdle(seconds(1));
     EXPECT_EQ(ticks, 3000u);
 }
