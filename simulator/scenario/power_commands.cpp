@@ -28,7 +28,7 @@ std::string powerCut(sim::machines::Machine& handheld) {
            (ended == 1 ? " program ended" : " programs ended");
 }
 
-StepOutcome boot(ScenarioContext& context, std::string said) {
+StepOutcome boot(ScenarioContext& context, const std::string& said) {
     context.setBooted();
     const auto process = kit::bootHandheld(context.handheld());
     if (!process) {
