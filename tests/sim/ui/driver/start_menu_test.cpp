@@ -19,8 +19,6 @@
 namespace sim::ui {
 namespace {
 
-using kernel::seconds;
-
 std::uint32_t menuProgramEndsAtOnce(platform::System&) { return 0; }
 
 class StartMenuTest : public ::testing::Test {
