@@ -6,6 +6,7 @@
 #include "pressling/pressling_program.h"
 #include "sim/hw/devices/pod_lines.h"
 #include "sim/machines/program_image.h"
+#include "sim/machines/shortcut_file.h"
 
 namespace kit {
 
@@ -23,6 +24,14 @@ struct InstalledProgram {
 const InstalledProgram kHandheldPrograms[] = {
     {pressling::kPresslingImagePath, pressling::kPresslingProgramId},
     {codewick::shell::kCodewickImagePath, codewick::shell::kCodewickProgramId},
+};
+// The programs a person starts from the start menu, by the shortcut's name.
+struct StartMenuShortcut {
+    const char16_t* path;
+    const char16_t* target;
+};
+const StartMenuShortcut kHandheldShortcuts[] = {
+    {u"\\Windows\\Start Menu\\Programs\\Codewick.lnk", codewick::shell::kCodewickImagePath},
 };
 // Codewick's factory defaults and its first last user's settings: the same record.
 const char16_t* const kCodewickSettingsFiles[] = {u"\\Program Files\\Codewick\\defaults.cfg",
@@ -47,6 +56,10 @@ void installHandheldFactoryImage(Machine& handheld) {
         const std::string image = sim::machines::makeProgramImage(program.programId);
         writeFactoryFile(handheld, program.path, image.data(), image.size());
     }
+    for (const StartMenuShortcut& shortcut : kHandheldShortcuts) {
+        const std::string link = sim::machines::makeShortcut(shortcut.target);
+        writeFactoryFile(handheld, shortcut.path, link.data(), link.size());
+    }
     const FactorySettings settings = factorySettingsRecord();
     for (const char16_t* path : kCodewickSettingsFiles) {
         writeFactoryFile(handheld, path, settings.data(), settings.size());
@@ -57,7 +70,13 @@ void installHandheldFactoryImage(Machine& handheld) {
 }
 
 sim::kernel::Win32Result<std::shared_ptr<sim::machines::Process>> bootHandheld(Machine& handheld) {
+    handheld.powerOn();
     return handheld.startProcess(codewick::shell::kCodewickImagePath, u"");
+}
+
+sim::kernel::Win32Result<std::shared_ptr<sim::machines::Process>> rebootHandheld(Machine& handheld) {
+    handheld.powerOff();
+    return bootHandheld(handheld);
 }
 
 void installPcImage(Machine& pc) { installDesktop(pc); }

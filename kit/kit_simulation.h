@@ -3,7 +3,7 @@
 // runs, the fuzz targets and the benches run in. The program table holds the kit's programs
 // beside the shell's applets, the handheld carries its factory image (Codewick and Pressling,
 // Codewick's settings files, the shielded pod) and the PC has TalvikDesktop installed. The
-// handheld is off until bootHandheld (factory_image.h) powers it on.
+// handheld runs nothing until bootHandheld (factory_image.h) boots it.
 #include "sim/machines/simulation.h"
 
 namespace kit {

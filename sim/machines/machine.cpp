@@ -8,6 +8,7 @@
 #include "sim/machines/program_image.h"
 #include "sim/machines/qxapi_library.h"
 #include "sim/machines/rapi_library.h"
+#include "sim/machines/shortcut_file.h"
 #include "sim/machines/window_keyboard_focus.h"
 
 namespace sim::machines {
@@ -40,9 +41,11 @@ Machine::Machine(kernel::Scheduler& scheduler, const ProgramTable& programs, std
         keyboardInput_.setFocus(notes_.get());
         keys_ = std::make_unique<hw::KeyboardDriver>(
             scheduler_, registry_, [this](std::u16string_view path, std::u16string_view command) {
-                const auto started = startProcess(path, command);
-                return started ? platform::kErrorSuccess : started.error();
+                return launch(path, command);
             });
+        windows_->shell().startMenu().attach(
+            [this] { return startMenuPrograms(mountedFiles_); },
+            [this](std::u16string_view target) { return launch(target, u""); });
     } else {
         addLibrary(rapiLibraryImage());
         // The PC's keys go to its windows, as a desktop's keyboard does.
@@ -87,6 +90,9 @@ kernel::StreamDevice* Machine::findDevice(std::u16string_view name) const {
 
 kernel::Win32Result<std::shared_ptr<Process>> Machine::startProcess(
     std::u16string_view path, std::u16string_view commandLine) {
+    if (!poweredOn_) {
+        return host::fail(platform::kErrorNotReady);
+    }
     std::unique_ptr<fs::OpenFile> file;
     std::uint32_t result =
         mountedFiles_.open(path, platform::kGenericRead, platform::kFileShareRead,
@@ -124,6 +130,48 @@ kernel::Win32Result<std::shared_ptr<Process>> Machine::startProcess(
     scheduler_.createThread(process.get(), program->id + " thread 1",
                             platform::onContext<&Process::mainThread>, process.get());
     return process;
+}
+
+std::uint32_t Machine::launch(std::u16string_view path, std::u16string_view commandLine) {
+    const auto started = startProcess(path, commandLine);
+    return started ? platform::kErrorSuccess : started.error();
+}
+
+void Machine::powerOff() {
+    if (!poweredOn_) {
+        return;
+    }
+    poweredOn_ = false;
+    for (const auto& process : processes_) {
+        process->terminate(scheduler_, kPowerCutExitCode);
+    }
+    // The killed threads unwind now, closing what they held, before anything else can happen.
+    scheduler_.runFor(0);
+    if (keys_ != nullptr) {
+        keys_->releaseAll();
+    }
+    if (podLines_ != nullptr) {
+        // The engine loses its power first, so it never sees the lines let go while fed.
+        podLines_->setSupplied(false);
+        podLines_->reset();
+    }
+    if (notes_ != nullptr) {
+        notes_->clear();
+    }
+    windows_->shell().startMenu().close();
+    windows_->setScreenOn(false);
+}
+
+void Machine::powerOn() {
+    if (poweredOn_) {
+        return;
+    }
+    poweredOn_ = true;
+    bootTime_ = scheduler_.now();
+    windows_->setScreenOn(true);
+    if (podLines_ != nullptr) {
+        podLines_->setSupplied(true);
+    }
 }
 
 void Machine::forgetOldEndedProcesses() {

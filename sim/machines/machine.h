@@ -90,7 +90,21 @@ public:
     // The cradle link the machine's programs reach the other machine through; null when none.
     link::CradleLink* cradleLink() const { return cradleLink_; }
     void setCradleLink(link::CradleLink* link) { cradleLink_ = link; }
+    // Virtual time at which the machine last powered on; its tick count starts there.
     kernel::Micros bootTime() const { return bootTime_; }
+
+    // The machine's power. It starts on with nothing running: what a boot starts is the kit's
+    // choice (kit::bootHandheld). Powering off is the power cut of the device's button held
+    // down: every program ends at once without hearing of it, and what lived only in memory goes
+    // with them (windows, named objects, open ports, the notes, the keys held, the pod's lines),
+    // while the registry, the files and the memory card stay as they were. While off nothing
+    // starts (kErrorNotReady) and the keys start nothing. Powering on starts the tick count
+    // afresh. Both are driver operations, between runs; each does nothing when the machine is
+    // already in that state.
+    static constexpr std::uint32_t kPowerCutExitCode = 1;
+    bool poweredOn() const { return poweredOn_; }
+    void powerOff();
+    void powerOn();
 
     // The program-files folder the platform reports, or nothing when it cannot report one.
     const std::optional<std::u16string>& programFilesFolder() const { return programFilesFolder_; }
@@ -107,9 +121,10 @@ public:
     void addDevice(std::u16string_view name, kernel::StreamDevice& device);
     kernel::StreamDevice* findDevice(std::u16string_view name) const;
 
-    // Starts the program whose image is at `path`. Fails when the file is missing
-    // (kErrorFileNotFound, kErrorPathNotFound), is no program image or names no known program
-    // (kErrorBadExeFormat), or needs a library the machine lacks (kErrorModNotFound).
+    // Starts the program whose image is at `path`. Fails when the machine is off
+    // (kErrorNotReady), the file is missing (kErrorFileNotFound, kErrorPathNotFound), is no
+    // program image or names no known program (kErrorBadExeFormat), or needs a library the
+    // machine lacks (kErrorModNotFound).
     kernel::Win32Result<std::shared_ptr<Process>> startProcess(std::u16string_view path,
                                                                std::u16string_view commandLine);
     // The processes started, in start order: every one still running, and the newest
@@ -122,12 +137,15 @@ public:
 
 private:
     void forgetOldEndedProcesses();
+    // startProcess for the shell: only the error code.
+    std::uint32_t launch(std::u16string_view path, std::u16string_view commandLine);
 
     kernel::Scheduler& scheduler_;
     const ProgramTable& programs_;
     std::string name_;
     MachineKind kind_;
     kernel::Micros bootTime_;
+    bool poweredOn_ = true;
     registry::RegistryStore registry_;
     ui::gdi::GdiObjects gdi_;
     std::unique_ptr<ui::WindowStation> windows_;

@@ -2,13 +2,15 @@
 
 #include "sim/hw/keys/key_bindings.h"
 #include "sim/machines/shell_applets.h"
+#include "sim/machines/shortcut_file.h"
 
 namespace sim::machines {
 
 namespace {
 
-const char16_t* const kHandheldFolders[] = {u"\\Windows", u"\\Program Files", u"\\Temp",
-                                            u"\\My Documents"};
+const char16_t* const kHandheldFolders[] = {u"\\Windows",       u"\\Windows\\Start Menu",
+                                            kStartMenuFolder,    u"\\Program Files",
+                                            u"\\Temp",          u"\\My Documents"};
 constexpr char16_t kPcProgramFiles[] = u"\\Program Files";
 
 }  // namespace

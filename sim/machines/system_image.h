@@ -7,8 +7,9 @@
 
 namespace sim::machines {
 
-// The handheld: "\Windows", "\Program Files", "\Temp" and "\My Documents", the registry roots
-// the programs open, an empty press-release root, the shell's applets and the devices' values.
+// The handheld: "\Windows" with the start menu's folder, "\Program Files", "\Temp" and
+// "\My Documents", the registry roots the programs open, an empty press-release root, the
+// shell's applets and the devices' values.
 void installHandheldSystem(Machine& handheld);
 // The PC: its program folder.
 void installPcSystem(Machine& pc);

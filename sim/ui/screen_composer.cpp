@@ -10,6 +10,13 @@
 
 namespace sim::ui {
 
+namespace {
+
+// What a display shows with its power off.
+constexpr std::uint32_t kDarkScreen = 0x000000;
+
+}  // namespace
+
 bool ScreenComposer::stale() const {
     const Display& display = station_.display();
     return composedAt_ != station_.painting().changes() || screen_.width() != display.width() ||
@@ -42,6 +49,10 @@ void ScreenComposer::compose() {
     } else {
         screen_.fill(0, 0, screen_.width(), screen_.height(), theme.desktop);
     }
+    if (!station_.screenOn()) {
+        screen_.fill(0, 0, screen_.width(), screen_.height(), kDarkScreen);
+        return;
+    }
     gdi::Painter painter(gdi::DrawTarget::whole(screen_));
     WindowManager& windows = station_.windows();
     const std::vector<platform::Hwnd> order = windows.zOrder();
@@ -59,6 +70,9 @@ void ScreenComposer::compose() {
             !windows.topLevelOf(*combo).minimised()) {
             list->paintList(station_, *combo, painter);
         }
+    }
+    if (station_.shell().taskBarVisible()) {
+        station_.shell().startMenu().paint(painter);
     }
     drawTaskBar();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The whole screen of a machine as its display shows it: the desktop, every top-level window on
 // screen from the back to the front (the frame the system draws around it, then its pixels at
-// its client area), a drop-down list a person has open over them all, and the shell's task bar.
+// its client area), a drop-down list or the start menu a person has open over them all, and the
+// shell's task bar; all dark while the display is off.
 //
 // The picture is kept and made again only when the screen changed since (see
 // WindowPainting::changes); asking for it twice in a row composes once.

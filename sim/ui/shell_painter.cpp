@@ -26,6 +26,18 @@ gdi::RealFontPtr ShellPainter::captionFont() {
         tahoma(station_.display().profile().theme->captionFont, platform::kFwBold));
 }
 
+gdi::RealFontPtr ShellPainter::menuFont() {
+    return station_.fontMapper().realise(
+        tahoma(station_.display().profile().theme->captionFont, platform::kFwNormal));
+}
+
+platform::Rect ShellPainter::startFlagRect() {
+    const platform::Rect bar = station_.shell().taskBarRect();
+    const std::int32_t flag = bar.height() / 2;
+    const std::int32_t pad = (bar.height() - flag) / 2;
+    return {bar.left + pad, bar.top + pad, bar.left + pad + flag, bar.top + pad + flag};
+}
+
 void ShellPainter::paint(gdi::Painter& screen) {
     if (!station_.shell().taskBarVisible()) {
         return;
@@ -42,9 +54,10 @@ void ShellPainter::handheldTaskBar(gdi::Painter& screen) {
     const platform::Rect bar = station_.shell().taskBarRect();
     screen.gradient(bar, theme.taskBar, theme.taskBarEnd, true);
     SystemDrawing draw(screen, theme);
-    const std::int32_t flag = bar.height() / 2;
-    const std::int32_t pad = (bar.height() - flag) / 2;
-    draw.startFlag({bar.left + pad, bar.top + pad, bar.left + pad + flag, bar.top + pad + flag});
+    const platform::Rect flagRect = startFlagRect();
+    const std::int32_t flag = flagRect.width();
+    const std::int32_t pad = flagRect.left - bar.left;
+    draw.startFlag(flagRect);
     const ShellState::Title title = station_.shell().title();
     const platform::Rect button = station_.shell().titleButtonRect();
     const std::int32_t textLeft = bar.left + 2 * pad + flag;

@@ -16,6 +16,10 @@ public:
     void paint(gdi::Painter& screen);
     // Title bars and the task bar's title: Tahoma, bold.
     gdi::RealFontPtr captionFont();
+    // The start menu's rows: Tahoma of the caption's height, regular.
+    gdi::RealFontPtr menuFont();
+    // Where the start flag is: a tap there opens the start menu.
+    platform::Rect startFlagRect();
 
 private:
     void handheldTaskBar(gdi::Painter& screen);

@@ -10,6 +10,7 @@
 #include "platform/shell.h"
 #include "sim/kernel/sim_thread.h"
 #include "sim/kernel/win32_result.h"
+#include "sim/ui/start_menu.h"
 #include "sim/ui/window.h"
 
 namespace sim::ui {
@@ -25,9 +26,10 @@ struct ShellFaults {
 
 class ShellState {
 public:
-    explicit ShellState(WindowStation& station) : station_(station) {}
+    explicit ShellState(WindowStation& station) : station_(station), startMenu_(station) {}
 
     ShellFaults& faults() { return faults_; }
+    StartMenu& startMenu() { return startMenu_; }
     std::uint32_t extraControlsInitialised() const { return extraControls_; }
 
     bool initExtraControls();
@@ -74,6 +76,7 @@ private:
 
     WindowStation& station_;
     ShellFaults faults_;
+    StartMenu startMenu_;
     std::uint32_t extraControls_ = 0;
 };
 

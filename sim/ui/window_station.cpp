@@ -82,6 +82,13 @@ void WindowStation::processEnded(std::uint32_t processId) {
     classes_.removeProcess(processId);
 }
 
+void WindowStation::setScreenOn(bool on) {
+    if (screenOn_ != on) {
+        screenOn_ = on;
+        painting_.changed();
+    }
+}
+
 bool WindowStation::rotate(std::uint32_t orientation) {
     const std::uint32_t before = display_.orientation();
     const platform::Rect workBefore = display_.workArea();

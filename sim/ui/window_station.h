@@ -79,6 +79,10 @@ public:
     platform::Hwnd openList() const { return openList_; }
     void setOpenList(platform::Hwnd combo) { openList_ = combo; }
 
+    // The display's power: dark while the machine is off (it shows nothing and takes no tap).
+    bool screenOn() const { return screenOn_; }
+    void setScreenOn(bool on);
+
     // Turns the screen and tells every top-level window (kWmSettingChange, kSettingChangeReset),
     // as the display driver does after a rotation. False when the display cannot take it.
     bool rotate(std::uint32_t orientation);
@@ -102,6 +106,7 @@ private:
     ScreenComposer composer_;
     gdi::GdiObjects* gdi_ = nullptr;
     platform::Hwnd openList_;
+    bool screenOn_ = true;
 };
 
 }  // namespace sim::ui

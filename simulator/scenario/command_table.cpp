@@ -4,6 +4,7 @@
 #include "simulator/scenario/handheld_commands.h"
 #include "simulator/scenario/input_commands.h"
 #include "simulator/scenario/output_commands.h"
+#include "simulator/scenario/power_commands.h"
 #include "simulator/scenario/screen_commands.h"
 #include "simulator/scenario/time_commands.h"
 
@@ -21,10 +22,14 @@ constexpr ScenarioCommand kCommands[] = {
     {"handheld registry <registry-key> <name> dword <dword>", &handheldRegistryDword},
     {"handheld registry <registry-key> <name> string <string>", &handheldRegistryString},
     {"handheld boot", &handheldBoot},
+    {"handheld start menu <text>", &startMenuProgram},
     {"handheld start {codewick|pressling}", &handheldStart},
     {"handheld exit codewick", &handheldExit},
     {"handheld rotate {0|90|180|270}", &handheldRotate},
     {"handheld kill {codewick|pressling}", &handheldKill},
+    {"handheld power off", &handheldPowerOff},
+    {"handheld power on", &handheldPowerOn},
+    {"handheld reboot", &handheldReboot},
 
     // Time.
     {"run until idle", &runUntilIdle},
@@ -55,6 +60,8 @@ constexpr ScenarioCommand kCommands[] = {
     {"expect no debug <text>", &expectNoDebug},
     {"expect running {codewick|pressling}", &expectRunning},
     {"expect not running {codewick|pressling}", &expectNotRunning},
+    {"expect handheld {on|off}", &expectHandheldPower},
+    {"expect start menu <text>", &expectStartMenu},
     {"expect file <path> bytes <count>", &expectFileBytes},
     {"expect file <path> same as <host-file>", &expectFileSame},
     {"expect no file <path>", &expectNoFile},

@@ -69,10 +69,6 @@ constexpr std::uint32_t kPowerDownAndExit = 1052;
 // How long a minimised Codewick, started again, may take to show its main window.
 constexpr sim::kernel::Micros kBringUpLimit = sim::kernel::seconds(5);
 
-std::string started(const sim::machines::Process& process) {
-    return "started " + process.name() + " (process " + std::to_string(process.id()) + ")";
-}
-
 // "; it ended with 0" for the program's last process, or "" when none ever ran.
 std::string lastEnd(ScenarioContext& context, const KitProgram& program) {
     const auto& processes = context.handheld().processes();
@@ -158,7 +154,7 @@ StepOutcome handheldBoot(ScenarioContext& context, const ScenarioStep& /*step*/)
     if (!process) {
         return StepOutcome::failed("Codewick does not start: its image is missing or foreign");
     }
-    return StepOutcome::ok(started(**process));
+    return StepOutcome::ok(startedText(**process));
 }
 
 StepOutcome handheldStart(ScenarioContext& context, const ScenarioStep& step) {
@@ -170,7 +166,7 @@ StepOutcome handheldStart(ScenarioContext& context, const ScenarioStep& step) {
         return StepOutcome::failed("cannot start " + host::text::utf8(program.imagePath) +
                                    " (error " + std::to_string(process.error()) + ")");
     }
-    return StepOutcome::ok(started(**process));
+    return StepOutcome::ok(startedText(**process));
 }
 
 StepOutcome handheldExit(ScenarioContext& context, const ScenarioStep& /*step*/) {

@@ -28,4 +28,8 @@ std::string debugText(const sim::machines::DebugLog& log) {
     return out;
 }
 
+std::string startedText(const sim::machines::Process& process) {
+    return "started " + process.name() + " (process " + std::to_string(process.id()) + ")";
+}
+
 }  // namespace simulator

@@ -13,18 +13,22 @@ struct ApiReply {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
+    // A file name: the browser saves the body as that file rather than showing it.
+    std::string attachment{};
 
     // Texts from the simulation may hold bytes that are no UTF-8; they show as U+FFFD.
     static std::string jsonText(const nlohmann::ordered_json& json) {
         return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     }
-    static ApiReply json(const nlohmann::ordered_json& json) { return {200, jsonText(json)}; }
-    static ApiReply ok() { return {200, R"({"ok":true})"}; }
+    static ApiReply json(const nlohmann::ordered_json& json) {
+        return {.status = 200, .body = jsonText(json)};
+    }
+    static ApiReply ok() { return {.status = 200, .body = R"({"ok":true})"}; }
     static ApiReply error(int status, std::string_view message) {
-        return {status, jsonText(nlohmann::ordered_json{{"error", message}})};
+        return {.status = status, .body = jsonText(nlohmann::ordered_json{{"error", message}})};
     }
     static ApiReply text(std::string body) {
-        return {200, std::move(body), "text/plain; charset=utf-8"};
+        return {.status = 200, .body = std::move(body), .contentType = "text/plain; charset=utf-8"};
     }
 };
 

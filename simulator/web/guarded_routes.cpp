@@ -9,6 +9,11 @@ namespace simulator::web {
 void sendReply(httplib::Response& response, const ApiReply& reply) {
     response.status = reply.status;
     response.set_header("Cache-Control", "no-store");
+    if (!reply.attachment.empty()) {
+        // The handlers' own names: letters, digits, '-' and '.', so nothing needs quoting.
+        response.set_header("Content-Disposition",
+                            "attachment; filename=\"" + reply.attachment + "\"");
+    }
     response.set_content(reply.body, reply.contentType.c_str());
 }
 

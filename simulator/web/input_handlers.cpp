@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "kit/factory_image.h"
 #include "kit/kit_programs.h"
 #include "sim/hw/devices/pod_lines.h"
 #include "sim/hw/engine/engine_decode_transfer.h"
@@ -229,6 +230,40 @@ ApiReply postCard(Simulation& simulation, const ApiRequest& request) {
     if (present && *present != card.present()) {
         *present ? card.insert() : card.remove();
     }
+    return ApiReply::ok();
+}
+
+ApiReply postPower(Simulation& simulation, const ApiRequest& request) {
+    const auto state = request.body.readString("state", 8, true);
+    if (!state) {
+        return bad(state.error());
+    }
+    const std::string& wanted = **state;
+    if (wanted != "off" && wanted != "on" && wanted != "reboot") {
+        return bad("state must be \"off\", \"on\" or \"reboot\"");
+    }
+    Machine& handheld = simulation.handheld();
+    if (wanted == "off" || wanted == "reboot") {
+        handheld.powerOff();
+    }
+    if (wanted == "off") {
+        return ApiReply::ok();
+    }
+    if (handheld.poweredOn()) {
+        return ApiReply::error(409, "the handheld is on already");
+    }
+    if (!kit::bootHandheld(handheld)) {
+        return ApiReply::error(409, "Codewick does not start: its image is missing or foreign");
+    }
+    return ApiReply::ok();
+}
+
+ApiReply postClearNotes(Simulation& simulation, const ApiRequest& /*request*/) {
+    sim::hw::NotesApp* notes = simulation.handheld().notes();
+    if (notes == nullptr) {
+        return ApiReply::error(409, "the handheld has no notes application");
+    }
+    notes->clear();
     return ApiReply::ok();
 }
 

@@ -21,6 +21,11 @@ ApiReply postCard(sim::machines::Simulation& simulation, const ApiRequest& reque
 ApiReply postPod(sim::machines::Simulation& simulation, const ApiRequest& request);
 // body {"connected"}
 ApiReply postCradle(sim::machines::Simulation& simulation, const ApiRequest& request);
+// body {"state": "off" | "on" | "reboot"}: the handheld's power button; on boots it (Codewick
+// starts)
+ApiReply postPower(sim::machines::Simulation& simulation, const ApiRequest& request);
+// no body: a new, empty note in the notes application
+ApiReply postClearNotes(sim::machines::Simulation& simulation, const ApiRequest& request);
 // body {"language"}: TalvikDesktop's language code, or none
 ApiReply postDesktop(sim::machines::Simulation& simulation, const ApiRequest& request);
 

@@ -108,6 +108,21 @@ ApiReply getRegistry(Simulation& simulation, const ApiRequest& request) {
     return ApiReply::text(machine->registry().saveText());
 }
 
+ApiReply getTextFile(Simulation& simulation, const ApiRequest& request) {
+    ApiReply shown = request.path[1] == "debug" ? getDebug(simulation, request)
+                                                : getRegistry(simulation, request);
+    if (shown.status == 200) {
+        shown.attachment = request.path[0] + "-" + request.path[1] + ".txt";
+    }
+    return shown;
+}
+
+ApiReply getWireFile(Simulation& simulation, const ApiRequest& request) {
+    ApiReply shown = getWire(simulation, request);
+    shown.attachment = "handheld-wire.txt";
+    return shown;
+}
+
 ApiReply getFiles(Simulation& simulation, const ApiRequest& request) {
     Machine* machine = machineNamed(simulation, request.path[0]);
     if (machine == nullptr) {
@@ -133,6 +148,7 @@ ApiReply getWire(Simulation& simulation, const ApiRequest& /*request*/) {
 ApiReply getDevices(Simulation& simulation, const ApiRequest& /*request*/) {
     Machine& handheld = simulation.handheld();
     nlohmann::ordered_json devices{{"time", simulation.scheduler().now() / 1000},
+                                   {"poweredOn", handheld.poweredOn()},
                                    {"cradled", simulation.cradleLink().cradled()}};
     if (const sim::hw::HandheldDevices* hw = handheld.devices(); hw != nullptr) {
         devices["card"] = {{"present", hw->card.present()},

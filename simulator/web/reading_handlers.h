@@ -16,6 +16,10 @@ ApiReply getFrame(sim::machines::Simulation& simulation, const ApiRequest& reque
 ApiReply getDebug(sim::machines::Simulation& simulation, const ApiRequest& request);
 ApiReply getRegistry(sim::machines::Simulation& simulation, const ApiRequest& request);
 ApiReply getFiles(sim::machines::Simulation& simulation, const ApiRequest& request);
+// path: machine, "debug" | "registry". The text as a file to save ("handheld-debug.txt").
+ApiReply getTextFile(sim::machines::Simulation& simulation, const ApiRequest& request);
+// no path: the wire trace as a file to save ("handheld-wire.txt").
+ApiReply getWireFile(sim::machines::Simulation& simulation, const ApiRequest& request);
 // no path
 ApiReply getNotes(sim::machines::Simulation& simulation, const ApiRequest& request);
 ApiReply getWire(sim::machines::Simulation& simulation, const ApiRequest& request);

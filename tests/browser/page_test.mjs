@@ -6,12 +6,16 @@
 // change a setting on the General page and read the status line; tap a check box quickly many
 // times while a scan runs, and check every tap became a request and took effect; check that
 // the page shows exactly the machine's pixels; a page of another site (another local port, and a
-// name rebound to the loopback address) tries to drive the simulator and changes nothing; a
-// screenshot of the page into the output folder.
+// name rebound to the loopback address) tries to drive the simulator and changes nothing; a key
+// on the device's frame shows held while it is, the frame turns with the screen, the registry
+// filter keeps each value under its key, the debug output, wire trace and registry download as
+// files, the notes are cleared, Codewick is started again from the start menu after its exit,
+// and the power button switches the handheld off and on; a screenshot of the page into the
+// output folder.
 //   node page_test.mjs TALVIK_SIM OUTPUT_DIR
 // Waits are time-outs on what the page shows, never fixed sleeps.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { createServer as createHttpServer } from 'node:http';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -332,6 +336,128 @@ async function otherSitesCannotDriveIt(page, browser, url) {
   }
 }
 
+// A hardware key on the device's frame shows pressed in while it is held, and the simulator
+// holds it as long.
+async function frameKeyShowsWhileHeld(page) {
+  const key = page.locator('.bezel.handheld .key[data-key="1"]');
+  await key.hover();
+  await page.mouse.down();
+  try {
+    await until(async () => (await key.getAttribute('class')).includes('down') &&
+      (await devices(page)).keysDown[1], 'key 1 to show held');
+  } finally {
+    await page.mouse.up();
+  }
+  await until(async () => !(await key.getAttribute('class')).includes('down') &&
+    !(await devices(page)).keysDown[1], 'key 1 to show released');
+}
+
+// The handheld's frame turns with its screen: at 90 degrees the keys stand in a column to the
+// right of the screen, key 0 lowest.
+async function frameTurnsWithTheScreen(page) {
+  const bezel = page.locator('.bezel.handheld');
+  const keysBelow = async () => {
+    const screen = await page.locator(handheld).boundingBox();
+    const first = await page.locator('.bezel.handheld .key[data-key="0"]').boundingBox();
+    const last = await page.locator('.bezel.handheld .key[data-key="3"]').boundingBox();
+    return { screen, first, last };
+  };
+  await page.selectOption('.rotate[data-machine="handheld"]', '90');
+  await until(async () => (await bezel.getAttribute('data-rotation')) === '90', 'the frame to turn');
+  await until(async () => {
+    const { screen, first, last } = await keysBelow();
+    return screen.width > screen.height && first.x >= screen.x + screen.width && first.y > last.y;
+  }, 'the keys to stand right of a landscape screen');
+  await page.selectOption('.rotate[data-machine="handheld"]', '0');
+  await until(async () => {
+    const { screen, first, last } = await keysBelow();
+    return screen.height > screen.width && first.y >= screen.y + screen.height && first.x < last.x;
+  }, 'the keys to stand below a portrait screen again');
+}
+
+// The registry filter keeps a value under its key.
+async function registryFilterKeepsTheKey(page) {
+  await page.selectOption('#panel', 'registry-handheld');
+  await page.fill('#filter', 'appname');
+  await until(async () => (await page.locator('#panelText').textContent()).includes('AppName'),
+    'the AppName value in the filtered registry');
+  const lines = (await page.locator('#panelText').textContent()).split('\n');
+  if (!lines[0].startsWith('key ') || !lines.some((l) => l.includes('"PressRelease" "0"'))) {
+    throw new Error('the values are not under their keys: ' + lines.slice(0, 4).join(' | '));
+  }
+  for (let i = 0; i < lines.length; i += 1) {
+    if (lines[i].startsWith('value ') && !lines.slice(0, i).some((l) => l.startsWith('key '))) {
+      throw new Error('a value without its key: ' + lines[i]);
+    }
+  }
+  await page.fill('#filter', '');
+}
+
+// The panel's Download saves the debug output, the wire trace and the registry as files.
+async function tracesDownload(page) {
+  for (const [panel, name] of [['debug-handheld', 'handheld-debug.txt'], ['wire', 'handheld-wire.txt'],
+    ['registry-handheld', 'handheld-registry.txt']]) {
+    await page.selectOption('#panel', panel);
+    const [download] = await Promise.all([page.waitForEvent('download', { timeout: kStep }),
+      page.click('#download')]);
+    if (download.suggestedFilename() !== name) {
+      throw new Error(`${panel} downloaded as ${download.suggestedFilename()}`);
+    }
+    const saved = await download.path();
+    if (!saved || readFileSync(saved).length === 0) throw new Error(`${name} is empty`);
+  }
+  await page.selectOption('#panel', 'debug-handheld');
+}
+
+async function clearNotes(page) {
+  await until(async () => (await page.inputValue('#notes')) !== '', 'some text in the notes');
+  await page.click('#clearNotes');
+  await until(async () => (await page.inputValue('#notes')) === '', 'the notes to be empty');
+}
+
+// The picture's pixel at a screen point, as the page shows it.
+const shownPixel = (page, x, y) => page.locator(handheld + ' canvas').evaluate((canvas, [px, py]) =>
+  Array.from(canvas.getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)), [x, y]);
+
+async function awaitMainWindow(page, what) {
+  const giveUp = Date.now() + kBoot;
+  while (!find(await snapshot(page), byId(1051))) {
+    if (Date.now() > giveUp) throw new Error('timed out waiting for ' + what);
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+}
+
+// After "Power Down Barcode and Exit", Codewick is started again from the start menu: the
+// start flag at the task bar's left opens it, its row starts the program.
+async function startMenuAfterExit(page) {
+  // The setup sheet a step before left open is closed with its ok first, as a person does.
+  const sheetOpen = async () => (await snapshot(page)).windows.some((w) => w.text === 'Barcode Setup' && w.onScreen);
+  if (await sheetOpen()) {
+    await page.evaluate(() => fetch('/api/machines/handheld/operator', { method: 'POST',
+      headers: { 'Content-Type': 'application/json' }, body: '{"action":"done"}' }));
+    await until(async () => !(await sheetOpen()), 'the setup sheet to close');
+  }
+  await tapControl(page, 1052);
+  await until(async () => !find(await snapshot(page), byId(1051)), 'Codewick to end');
+  await tapAt(page, 20, 20);
+  // The menu's first row, under the task bar.
+  await until(async () => (await shownPixel(page, 8, 60)).every((v) => v === 255), 'the start menu');
+  await tapAt(page, 100, 67);
+  await awaitMainWindow(page, 'Codewick started from the start menu');
+}
+
+// The power button switches the handheld off (its screen goes dark, Codewick ends) and on
+// again (it boots, Codewick comes up).
+async function powerButton(page) {
+  await page.click('#power');
+  await until(async () => !(await devices(page)).poweredOn &&
+    (await page.textContent('#power')) === 'Power on', 'the handheld to be off');
+  await until(async () => (await shownPixel(page, 240, 20)).every((v) => v === 0), 'a dark screen');
+  await page.click('#power');
+  await until(async () => (await devices(page)).poweredOn, 'the handheld to be on');
+  await awaitMainWindow(page, 'Codewick after the power-on');
+}
+
 async function main() {
   mkdirSync(outputDir, { recursive: true });
   const stateDir = mkdtempSync(join(tmpdir(), 'talvik-page-'));
@@ -345,7 +471,7 @@ async function main() {
     const url = await address;
     browser = await chromium.launch({ executablePath: kBrowser,
       args: [`--host-resolver-rules=MAP ${kRebound} 127.0.0.1`, ...(root ? ['--no-sandbox'] : [])] });
-    page = await (await browser.newContext({ viewport: { width: 1600, height: 1100 } })).newPage();
+    page = await (await browser.newContext({ viewport: { width: 1600, height: 1100 }, acceptDownloads: true })).newPage();
     const pageErrors = [];
     page.on('pageerror', (error) => pageErrors.push(error.message));
     await page.goto(url);
@@ -363,7 +489,14 @@ async function main() {
       ['change a setting on the General page', changeGeneralSetting],
       ['quick taps during a scan', quickTapsDuringAScan],
       ['the page shows the machine\'s pixels', showsTheMachinesPixels],
-      ['other sites cannot drive it', (p) => otherSitesCannotDriveIt(p, browser, url)]]) {
+      ['other sites cannot drive it', (p) => otherSitesCannotDriveIt(p, browser, url)],
+      ['a frame key shows while held', frameKeyShowsWhileHeld],
+      ['the frame turns with the screen', frameTurnsWithTheScreen],
+      ['the registry filter keeps the key', registryFilterKeepsTheKey],
+      ['the traces download as files', tracesDownload],
+      ['the notes are cleared', clearNotes],
+      ['Codewick from the start menu after its exit', startMenuAfterExit],
+      ['the power button', powerButton]]) {
       try {
         await step(page);
         console.log('ok: ' + name);

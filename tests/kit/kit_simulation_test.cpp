@@ -18,6 +18,7 @@
 #include "sim/hw/devices/pod_lines.h"
 #include "sim/machines/program_image.h"
 #include "sim/machines/shell_applets.h"
+#include "sim/machines/shortcut_file.h"
 
 namespace kit {
 namespace {
@@ -73,6 +74,11 @@ TEST(KitSimulationTest, HandheldLeavesTheFactoryWithItsProgramsSettingsAndPod) {
     EXPECT_EQ(files(kit.handheld()).readFile(u"\\Program Files\\Codewick\\defaults.cfg"), expected);
     EXPECT_EQ(files(kit.handheld()).readFile(u"\\Program Files\\Codewick\\LastUser.cfg"), expected);
     EXPECT_TRUE(kit.handheld().podLines()->podFitted());
+    // Codewick is in the start menu, so a person starts it again after its exit.
+    const auto menu = sim::machines::startMenuPrograms(kit.handheld().files());
+    ASSERT_EQ(menu.size(), 1u);
+    EXPECT_EQ(menu[0].name, u"Codewick");
+    EXPECT_EQ(menu[0].target, kCodewick.imagePath);
 }
 
 TEST(KitSimulationTest, PcHasTalvikDesktopWithTheFilesItStagesAndItsLanguageModules) {

@@ -145,6 +145,28 @@ bool PodLines::driveInput(std::uint32_t line, bool high) {
     return true;
 }
 
+void PodLines::setSupplied(bool on) {
+    if (supplied_ == on) {
+        return;
+    }
+    supplied_ = on;
+    if (observer_ != nullptr) {
+        observer_->podChanged();
+    }
+}
+
+void PodLines::reset() {
+    const std::uint32_t before = drivenHigh();
+    // What the outside drives (the engine's ready line) is its own.
+    latches_ = 0;
+    directions_ = 0;
+    alternates_ = 0;
+    pulls_.fill(0);
+    suspends_.fill(0);
+    powerMode_ = 0;
+    notify(before);
+}
+
 LineState PodLines::line(std::uint32_t line) const {
     if (line >= kLineCount) {
         return {};

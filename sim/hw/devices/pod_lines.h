@@ -86,6 +86,13 @@ public:
     void fitPod(std::uint8_t identification);
     void removePod();
     bool podFitted() const { return podFitted_; }
+    // The handheld's own power, which feeds the pod: while it is off the pod has none, whatever
+    // the lines say (the observer is told as for a pod taken out).
+    void setSupplied(bool on);
+    bool supplied() const { return supplied_; }
+    // The handheld lost its power: every line is back as at power-on (a plain input, latch 0, no
+    // pull or suspend mode, no power mode). The pod stays fitted and the log is kept.
+    void reset();
     std::uint8_t podIdentification() const { return podIdentification_; }
     // Line numbers 0 ... 31; false for any other.
     bool driveInput(std::uint32_t line, bool high);
@@ -125,6 +132,7 @@ private:
     std::array<std::uint32_t, kLineCount> pulls_{};
     std::array<std::uint32_t, kLineCount> suspends_{};
     bool podFitted_ = false;
+    bool supplied_ = true;
     std::uint8_t podIdentification_ = 0;
     std::uint32_t powerMode_ = 0;
     PodLinesObserver* observer_ = nullptr;

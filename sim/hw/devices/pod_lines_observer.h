@@ -13,7 +13,7 @@ public:
     // `before` and `after` are the lines driven high (bit n: line n is an output at level 1)
     // around the call; they differ. The rest of the state can be read from PodLines meanwhile.
     virtual void outputsChanged(std::uint32_t before, std::uint32_t after) = 0;
-    // PodLines::podFitted() changed.
+    // PodLines::podFitted() or PodLines::supplied() changed.
     virtual void podChanged() {}
 };
 

@@ -473,7 +473,8 @@ void ScanEngine::wakeUp() {
 }
 
 bool ScanEngine::hasPower() const {
-    return pod_.podFitted() && (pod_.drivenHigh() & lineBit(kPodPowerDownLine)) == 0;
+    return pod_.podFitted() && pod_.supplied() &&
+           (pod_.drivenHigh() & lineBit(kPodPowerDownLine)) == 0;
 }
 
 void ScanEngine::outputsChanged(std::uint32_t before, std::uint32_t after) {

@@ -21,8 +21,9 @@
 // edge on the wake line (10) wakes it `wakeDelay` later. Line 8 driven high powers the pod
 // down: the engine forgets everything (rate back to 9600, parameters to factory values) and
 // comes back awake when the line is released. The engine has power only while the pod is
-// fitted: taken out, it is gone as at a power-down (no CTS, no answer, the ready line high
-// with nothing pulling it low); put back, it starts afresh.
+// fitted and the handheld feeds it (PodLines::supplied): taken out or unfed, it is gone as at a
+// power-down (no CTS, no answer, the ready line high with nothing pulling it low); put back or
+// fed again, it starts afresh.
 //
 // Control face, for tests and the simulator: present a barcode, read and change parameters,
 // options, faults and the revision text, watch the aiming state, the rate, sleep and counts.
@@ -159,7 +160,7 @@ private:
     void touch(kernel::Micros at);
     bool busy() const;
     void fallAsleep();
-    // Whether the pod is in and the handheld does not hold it powered down.
+    // Whether the pod is in, the handheld is on and does not hold the pod powered down.
     bool hasPower() const;
     void powerDown();
     void powerUp();

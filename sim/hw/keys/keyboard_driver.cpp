@@ -70,6 +70,14 @@ bool KeyboardDriver::hold(std::uint32_t key, kernel::Micros duration) {
     return true;
 }
 
+void KeyboardDriver::releaseAll() {
+    down_.clear();
+    for (auto& timer : releaseTimers_) {
+        scheduler_.disarm(*timer);
+    }
+    showHeldKey();
+}
+
 bool KeyboardDriver::isDown(std::uint32_t key) const {
     return std::find(down_.begin(), down_.end(), key) != down_.end();
 }

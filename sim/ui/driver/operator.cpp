@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/text/utf.h"
+#include "platform/results.h"
 #include "sim/hw/keys/us_key_layout.h"
 #include "sim/machines/machine.h"
 #include "sim/ui/driver/control_finder.h"
@@ -111,6 +112,51 @@ OperatorResult Operator::tapAt(std::int32_t x, std::int32_t y) {
         default:
             return {};
     }
+}
+
+OperatorResult Operator::openStartMenu() {
+    ShellState& shell = machine_.windows().shell();
+    if (!shell.startMenu().available()) {
+        return host::fail("the " + machine_.name() + " has no start menu");
+    }
+    if (!shell.taskBarVisible()) {
+        return host::fail("the task bar is hidden by a full-screen window");
+    }
+    shell.startMenu().close();
+    shell.startMenu().open();
+    return {};
+}
+
+std::vector<std::u16string> Operator::startMenuNames() {
+    StartMenu& menu = machine_.windows().shell().startMenu();
+    const bool wasOpen = menu.isOpen();
+    std::vector<std::u16string> names;
+    if (menu.open()) {
+        for (const StartMenuEntry& entry : menu.entries()) {
+            names.push_back(entry.name);
+        }
+    }
+    if (!wasOpen) {
+        menu.close();
+    }
+    return names;
+}
+
+OperatorResult Operator::startFromMenu(std::u16string_view name) {
+    if (const OperatorResult opened = openStartMenu(); !opened) {
+        return opened;
+    }
+    StartMenu& menu = machine_.windows().shell().startMenu();
+    const auto row = menu.find(name);
+    if (!row) {
+        menu.close();
+        return host::fail("the start menu has no " + quote(name));
+    }
+    const std::uint32_t error = menu.start(*row);
+    if (error != platform::kErrorSuccess) {
+        return host::fail(quote(name) + " does not start (error " + std::to_string(error) + ")");
+    }
+    return {};
 }
 
 OperatorResult Operator::choose(std::uint32_t id, int index) {

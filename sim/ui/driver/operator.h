@@ -60,6 +60,11 @@ public:
     OperatorResult pressKey(std::uint8_t virtualKey);
     // Turns the device (kDmdo0 ...).
     OperatorResult rotate(std::uint32_t orientation);
+    // The start menu: a tap on the start flag opens it; the names of its rows as it opens now;
+    // a program started from it (the flag's tap, then its row's).
+    OperatorResult openStartMenu();
+    std::vector<std::u16string> startMenuNames();
+    OperatorResult startFromMenu(std::u16string_view name);
 
     // expect text ID "TEXT"; the UTF-8 form takes a scenario's words as they are.
     OperatorResult expectText(std::uint32_t id, std::u16string_view text) const;

@@ -3,6 +3,7 @@
 #include "platform/controls.h"
 #include "sim/ui/controls/control.h"
 #include "sim/ui/internal_messages.h"
+#include "sim/ui/shell_painter.h"
 #include "sim/ui/window.h"
 #include "sim/ui/window_station.h"
 
@@ -89,7 +90,16 @@ Window* UiActions::hit(Window& window, std::int32_t x, std::int32_t y) {
     return &window;
 }
 
+std::int32_t UiActions::startAreaRight() {
+    // The flag with the bar's padding on its right, the whole height of the bar.
+    const platform::Rect flag = ShellPainter(station_).startFlagRect();
+    return flag.right + (flag.left - station_.shell().taskBarRect().left);
+}
+
 ActionResult UiActions::tapAt(std::int32_t x, std::int32_t y) {
+    if (!station_.screenOn()) {
+        return ActionResult::NotOnScreen;
+    }
     WindowManager& windows = station_.windows();
     if (Window* combo = windows.find(station_.openList())) {
         // The open list takes the tap; one off it only closes the list.
@@ -100,9 +110,22 @@ ActionResult UiActions::tapAt(std::int32_t x, std::int32_t y) {
         return ActionResult::Done;
     }
     ShellState& shell = station_.shell();
+    StartMenu& menu = shell.startMenu();
+    if (menu.isOpen()) {
+        // The open menu takes the tap: a row starts its program, one off it only closes it.
+        if (const auto row = menu.rowAt(x, y)) {
+            menu.start(*row);
+        } else {
+            menu.close();
+        }
+        return ActionResult::Done;
+    }
     if (shell.taskBarVisible()) {
         const platform::Rect bar = shell.taskBarRect();
         if (x >= bar.left && x < bar.right && y >= bar.top && y < bar.bottom) {
+            if (x < startAreaRight() && menu.open()) {
+                return ActionResult::Done;
+            }
             const platform::Rect button = shell.titleButtonRect();
             const bool onButton =
                 x >= button.left && x < button.right && y >= button.top && y < button.bottom;

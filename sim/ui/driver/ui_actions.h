@@ -51,6 +51,8 @@ public:
 
 private:
     ActionResult usable(platform::Hwnd handle);
+    // The right edge of the task bar's part that opens the start menu.
+    std::int32_t startAreaRight();
     void tap(platform::Hwnd handle, std::int32_t x, std::int32_t y);
     // The window under the screen point within `window` that takes taps (itself at worst).
     Window* hit(Window& window, std::int32_t x, std::int32_t y);

@@ -31,6 +31,9 @@ function frameShown(machine, frame) {
   const rotation = document.querySelector('.rotate[data-machine="' + machine + '"]');
   const degrees = { 0: '0', 1: '90', 2: '180', 4: '270' }[frame.orientation];
   if (rotation && degrees !== undefined && document.activeElement !== rotation) rotation.value = degrees;
+  // The handheld's frame turns with its screen, its keys with it.
+  const bezel = document.querySelector('.screen[data-machine="' + machine + '"]').closest('.bezel');
+  if (degrees !== undefined) bezel.dataset.rotation = degrees;
   $('clock').textContent = 'virtual time ' + (frame.time / 1000).toFixed(1) + ' s';
   if (machine === 'handheld') loadDevicesSoon();
 }
@@ -118,6 +121,11 @@ $('cardApply').onclick = () => {
   if ($('cardFree').value) body.freeBytes = Number($('cardFree').value);
   api('handheld/card', body).then(loadDevices).catch(() => {});
 };
+// The power button: off when on, on (a boot) when off; the devices say which it is.
+let poweredOn = true;
+$('power').onclick = () => switchDevice('power', 'handheld/power', { state: poweredOn ? 'off' : 'on' });
+$('reboot').onclick = () => switchDevice('power', 'handheld/power', { state: 'reboot' });
+$('clearNotes').onclick = () => api('handheld/notes/clear', {}).catch(() => {});
 $('startDesktop').onclick = () => api('pc/desktop', { language: $('language').value }).catch(() => {});
 
 // The switches show the devices as they are; fields being edited are left alone.
@@ -125,6 +133,12 @@ async function loadDevices() {
   const devices = await api('devices');
   if (!switching.has('cradle')) $('cradle').checked = devices.cradled;
   if (devices.pod && !switching.has('pod')) $('pod').checked = devices.pod.fitted;
+  if (!switching.has('power')) {
+    poweredOn = devices.poweredOn;
+    $('power').textContent = poweredOn ? 'Power off' : 'Power on';
+    $('power').classList.toggle('off', !poweredOn);
+    $('powerState').textContent = poweredOn ? '' : 'the handheld is off';
+  }
   $('presented').textContent = devices.barcodePresented ? 'a barcode is presented' : 'nothing presented';
   // A key held through the API, or still down when the page opened, shows as held; its
   // release is looked for again shortly, as no screen change may tell of it.
@@ -192,12 +206,48 @@ function beep(type) {
 
 // --- Side panel ---
 
+// The lines the filter keeps. In the registry a value is shown under its key, and a key that
+// matches shows with all its values, so every line kept says where it belongs.
+function filtered(name, text, filter) {
+  const lines = text.split('\n');
+  if (!name.startsWith('registry-')) return lines.filter((line) => line.toLowerCase().includes(filter));
+  const kept = [];
+  let key = null, keyShown = false, keyMatches = false;
+  for (const line of lines) {
+    if (line.startsWith('key ')) {
+      key = line;
+      keyMatches = line.toLowerCase().includes(filter);
+      keyShown = keyMatches;
+      if (keyMatches) kept.push(line);
+    } else if (line.startsWith('value ') && key !== null) {
+      if (keyMatches || line.toLowerCase().includes(filter)) {
+        if (!keyShown) { kept.push(key); keyShown = true; }
+        kept.push(line);
+      }
+    } else if (line.toLowerCase().includes(filter)) {
+      kept.push(line);
+    }
+  }
+  return kept;
+}
+
 function showPanel() {
   const name = $('panel').value;
   const filter = $('filter').value.toLowerCase();
   const text = panelText[name] || '';
-  $('panelText').textContent = filter ?
-    text.split('\n').filter((line) => line.toLowerCase().includes(filter)).join('\n') : text;
+  $('panelText').textContent = filter ? filtered(name, text, filter).join('\n') : text;
+}
+
+// What the panel shows, whole, as a file to save; the files list has none.
+const kDownloads = {
+  'debug-handheld': 'machines/handheld/debug.txt', 'debug-pc': 'machines/pc/debug.txt',
+  wire: 'handheld/wire.txt',
+  'registry-handheld': 'machines/handheld/registry.txt', 'registry-pc': 'machines/pc/registry.txt',
+};
+function showDownload() {
+  const path = kDownloads[$('panel').value];
+  if (path) $('download').href = '/api/' + path;
+  else $('download').removeAttribute('href');
 }
 
 async function loadPanel() {
@@ -212,7 +262,7 @@ async function loadPanel() {
   }
   showPanel();
 }
-$('panel').onchange = () => loadPanel().catch(() => {});
+$('panel').onchange = () => { showDownload(); loadPanel().catch(() => {}); };
 $('refresh').onclick = () => loadPanel().catch(() => {});
 $('filter').oninput = showPanel;
 // Lines come in bursts (a scan is a dozen packets): the panel is drawn once per frame at most.
@@ -256,6 +306,7 @@ async function start() {
   await loadDevices();
   const notes = await api('handheld/notes');
   $('notes').value = notes.text;
+  showDownload();
   await loadPanel();
   document.body.dataset.ready = 'yes';
 }

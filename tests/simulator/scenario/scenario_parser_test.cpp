@@ -133,7 +133,7 @@ TEST_F(ScenarioParserTest, RefusesMalformedLinesSayingWhatWasExpected) {
         {"handheld boot now", "unexpected \"now\" after the command"},
         {"handheld",
          "expected \"pod\", \"file\", \"delete\", \"registry\", \"boot\", \"start\", "
-         "\"exit\", \"rotate\" or \"kill\" at the end of the line"},
+         "\"exit\", \"rotate\", \"kill\", \"power\" or \"reboot\" at the end of the line"},
         {"handheld rotate 45", "expected \"0\", \"90\", \"180\" or \"270\", found \"45\""},
         {"frobnicate 3",
          "unknown command \"frobnicate\"; commands begin with handheld, run, present"},

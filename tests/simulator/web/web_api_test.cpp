@@ -10,6 +10,8 @@
 #include <string>
 
 #include "codewick/scanning/code_types.h"
+#include "kit/kit_programs.h"
+#include "sim/machines/process.h"
 #include "sim/hw/engine/engine_symbologies.h"
 #include "sim/ui/driver/base64.h"
 #include "sim/ui/gdi/png_codec.h"
@@ -347,6 +349,66 @@ TEST_F(WebApiTest, DeviceSwitchesChangeTheDevices) {
     EXPECT_EQ(devices["card"]["readOnly"], true);
     EXPECT_EQ(devices["cradled"], false);
     EXPECT_EQ(devices["pod"]["fitted"], false);
+}
+
+TEST_F(WebApiTest, PowerButtonSwitchesTheHandheldOffAndBootsItAgain) {
+    ASSERT_EQ(post("/api/handheld/power", R"({"state":"off"})")->status, 200);
+    EXPECT_EQ(json::parse(client_->Get("/api/devices")->body)["poweredOn"], false);
+    EXPECT_TRUE(onSimulation([&] {
+        return simulation_->handheld().running(kit::kCodewick.programId).empty();
+    }));
+    ASSERT_EQ(post("/api/handheld/power", R"({"state":"on"})")->status, 200);
+    EXPECT_EQ(json::parse(client_->Get("/api/devices")->body)["poweredOn"], true);
+    const auto again = post("/api/handheld/power", R"({"state":"on"})");
+    EXPECT_EQ(again->status, 409);
+    EXPECT_EQ(json::parse(again->body)["error"], "the handheld is on already");
+    const auto codewick = [&] {
+        const auto running = simulation_->handheld().running(kit::kCodewick.programId);
+        return running.empty() ? 0u : running[0]->id();
+    };
+    const std::uint32_t booted = onSimulation(codewick);
+    EXPECT_NE(booted, 0u);
+    ASSERT_EQ(post("/api/handheld/power", R"({"state":"reboot"})")->status, 200);
+    const std::uint32_t rebooted = onSimulation(codewick);
+    EXPECT_NE(rebooted, 0u);
+    EXPECT_NE(rebooted, booted);
+    EXPECT_EQ(post("/api/handheld/power", R"({"state":"sleep"})")->status, 400);
+    EXPECT_EQ(post("/api/handheld/power", "{}")->status, 400);
+}
+
+TEST_F(WebApiTest, NotesAreClearedAndThePageHearsOfIt) {
+    ASSERT_EQ(post("/api/machines/handheld/operator", R"({"action":"type","text":"old"})")->status,
+              200);
+    ASSERT_EQ(post("/api/handheld/notes/clear", "{}")->status, 200);
+    EXPECT_EQ(json::parse(client_->Get("/api/handheld/notes")->body)["text"], "");
+    std::string seen;
+    EXPECT_TRUE(awaitEvent("typed", R"("text":"")", &seen)) << seen;
+}
+
+TEST_F(WebApiTest, TracesDownloadAsFiles) {
+    struct Download {
+        const char* path;
+        const char* shownAt;
+        const char* fileName;
+    };
+    const Download downloads[] = {
+        {"/api/machines/handheld/debug.txt", "/api/machines/handheld/debug", "handheld-debug.txt"},
+        {"/api/machines/pc/registry.txt", "/api/machines/pc/registry", "pc-registry.txt"},
+        {"/api/handheld/wire.txt", "/api/handheld/wire", "handheld-wire.txt"},
+    };
+    for (const Download& download : downloads) {
+        SCOPED_TRACE(download.path);
+        const auto file = client_->Get(download.path);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->status, 200);
+        EXPECT_EQ(file->get_header_value("Content-Disposition"),
+                  std::string("attachment; filename=\"") + download.fileName + "\"");
+        EXPECT_EQ(file->body, client_->Get(download.shownAt)->body);
+        EXPECT_FALSE(file->body.empty());
+    }
+    const auto missing = client_->Get("/api/machines/phone/debug.txt");
+    EXPECT_EQ(missing->status, 404);
+    EXPECT_FALSE(missing->has_header("Content-Disposition"));
 }
 
 TEST_F(WebApiTest, PageIsServed) {
