@@ -79,14 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 1: {
             CradleBridge bridge(simulation);
             PostingHandler<CradleBridge> handler(scheduler, bridge);
-            FramedProtocol protocol(cradleProtocolSpec(), handler);
+            FramedProtocol protocol(cradleProtocolRules(), handler);
             feed(simulation, protocol, bytes, readSize);
             break;
         }
         default: {
             DeviceBridge bridge(simulation.handheld(), nullptr);
             PostingHandler<DeviceBridge> handler(scheduler, bridge);
-            FramedProtocol protocol(deviceProtocolSpec(), handler);
+            FramedProtocol protocol(deviceProtocolRules(), handler);
             feed(simulation, protocol, bytes, readSize);
             break;
         }

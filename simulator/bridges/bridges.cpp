@@ -34,7 +34,8 @@ std::optional<host::Result<void>> parseBridgeOption(std::span<char*> words, std:
         }
         int port = -1;
         const std::string_view value = i + 1 < words.size() ? words[i + 1] : "";
-        const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), port);
+        const auto [end, failure] =
+            std::from_chars(value.data(), value.data() + value.size(), port);
         if (value.empty() || failure != std::errc() || end != value.data() + value.size() ||
             port < 0 || port > kLargestPort) {
             return host::Result<void>(
@@ -105,14 +106,16 @@ Bridges::Bridges(sim::machines::Simulation& simulation, BridgeOptions options)
     if (options.cradlePort) {
         p.cradle = std::make_unique<CradleBridge>(simulation);
         p.cradleHandler = std::make_unique<PostingHandler<CradleBridge>>(scheduler, *p.cradle);
-        p.cradleProtocol = std::make_unique<FramedProtocol>(cradleProtocolSpec(), *p.cradleHandler);
+        p.cradleProtocol =
+            std::make_unique<FramedProtocol>(cradleProtocolRules(), *p.cradleHandler);
         p.cradleServer = std::make_unique<LoopbackServer>(*p.cradleProtocol, options.limits);
     }
     if (options.devicePort) {
         p.device = std::make_unique<DeviceBridge>(
             handheld, [&p](bool clientDrivesPod) { p.keepEngineAwake(!clientDrivesPod); });
         p.deviceHandler = std::make_unique<PostingHandler<DeviceBridge>>(scheduler, *p.device);
-        p.deviceProtocol = std::make_unique<FramedProtocol>(deviceProtocolSpec(), *p.deviceHandler);
+        p.deviceProtocol =
+            std::make_unique<FramedProtocol>(deviceProtocolRules(), *p.deviceHandler);
         p.deviceServer = std::make_unique<LoopbackServer>(*p.deviceProtocol, options.limits);
     }
 }

@@ -52,8 +52,8 @@ void CradleBridge::request(const ClientChannel* channel, std::uint16_t operation
     Connection* connection = current_.get();
     sim::kernel::Scheduler& scheduler = simulation_.scheduler();
     connection->caller->submit([connection, &scheduler, operation, sequence,
-                                arguments = std::move(arguments)](
-                                   sim::link::OutsideCaller& caller, sim::kernel::SimThread& self) {
+                                arguments = std::move(arguments)](sim::link::OutsideCaller& caller,
+                                                                  sim::kernel::SimThread& self) {
         FrameWriter reply = replyFrame(operation, sequence, 0, 0);
         CradleCall call{caller, self, scheduler, connection->init, FrameReader(arguments), reply};
         ClientChannel& out = *connection->channel;
@@ -74,8 +74,9 @@ void CradleBridge::request(const ClientChannel* channel, std::uint16_t operation
     });
 }
 
-FramedProtocolSpec cradleProtocolSpec() {
-    return {wire::kCradleProtocol, "cradle link", wire::kCradleMostFrame, 2 * (wire::kCradleMostFrame + 4)};
+FramedProtocolRules cradleProtocolRules() {
+    return {wire::kCradleProtocol, "cradle link", wire::kCradleMostFrame,
+            2 * (wire::kCradleMostFrame + 4)};
 }
 
 }  // namespace simulator::bridges

@@ -53,6 +53,6 @@ private:
 };
 
 // The protocol's shape for the server (framed_protocol.h).
-FramedProtocolSpec cradleProtocolSpec();
+FramedProtocolRules cradleProtocolRules();
 
 }  // namespace simulator::bridges

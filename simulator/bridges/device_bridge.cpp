@@ -170,7 +170,7 @@ void DeviceBridge::request(const ClientChannel* channel, std::uint16_t operation
     out.workDone(1);
 }
 
-FramedProtocolSpec deviceProtocolSpec() {
+FramedProtocolRules deviceProtocolRules() {
     return {wire::kDeviceProtocol, "device connection", wire::kDeviceMostFrame, 64 * 1024};
 }
 

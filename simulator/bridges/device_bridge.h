@@ -46,6 +46,6 @@ private:
 };
 
 // The protocol's shape for the server (framed_protocol.h).
-FramedProtocolSpec deviceProtocolSpec();
+FramedProtocolRules deviceProtocolRules();
 
 }  // namespace simulator::bridges

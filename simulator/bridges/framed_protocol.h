@@ -13,7 +13,7 @@
 
 namespace simulator::bridges {
 
-struct FramedProtocolSpec {
+struct FramedProtocolRules {
     const char* wireName;     // in the hellos: "talvik-cradle"
     std::string displayName;  // in messages: "cradle link"
     std::uint32_t mostFrame;
@@ -22,28 +22,28 @@ struct FramedProtocolSpec {
 
 class FramedProtocol final : public BridgeProtocol {
 public:
-    FramedProtocol(FramedProtocolSpec spec, FramedHandler& handler)
-        : spec_(std::move(spec)), handler_(handler) {}
+    FramedProtocol(FramedProtocolRules rules, FramedHandler& handler)
+        : rules_(std::move(rules)), handler_(handler) {}
 
-    std::string name() const override { return spec_.displayName; }
+    std::string name() const override { return rules_.displayName; }
     std::unique_ptr<BridgeSession> open(std::shared_ptr<ClientChannel> channel) override {
-        return std::make_unique<FramedSession>(FramedSpec{spec_.wireName, spec_.mostFrame},
-                                               std::move(channel), handler_);
+        return std::make_unique<FramedSession>(
+            FramedSessionRules{rules_.wireName, rules_.mostFrame}, std::move(channel), handler_);
     }
     std::vector<std::uint8_t> busyNotice() const override {
-        return goodbyeFrame(wire::Goodbye::kBusy, "the " + spec_.displayName +
+        return goodbyeFrame(wire::Goodbye::kBusy, "the " + rules_.displayName +
                                                       " is in use by another client; try again "
                                                       "once it has left");
     }
     std::vector<std::uint8_t> goodbye(CloseReason reason) const override {
         return framedGoodbye(reason);
     }
-    std::size_t outputLimit() const override { return spec_.outputLimit; }
+    std::size_t outputLimit() const override { return rules_.outputLimit; }
     // One request at a time.
     std::size_t workLimit() const override { return 1; }
 
 private:
-    FramedProtocolSpec spec_;
+    FramedProtocolRules rules_;
     FramedHandler& handler_;
 };
 

@@ -6,10 +6,10 @@ namespace simulator::bridges {
 
 using wire::Kind;
 
-FramedSession::FramedSession(FramedSpec spec, std::shared_ptr<ClientChannel> channel,
+FramedSession::FramedSession(FramedSessionRules rules, std::shared_ptr<ClientChannel> channel,
                              FramedHandler& handler)
-    : spec_(spec), channel_(std::move(channel)), handler_(handler), frames_(spec.mostFrame) {
-    channel_->push(helloFrame(spec_.name));
+    : rules_(rules), channel_(std::move(channel)), handler_(handler), frames_(rules.mostFrame) {
+    channel_->push(helloFrame(rules_.name));
     handler_.opened(channel_);
 }
 
@@ -62,16 +62,16 @@ bool FramedSession::takeHello(std::span<const std::uint8_t> body) {
     std::vector<std::uint8_t> name;
     if (reader.u16(version) && reader.u8(length) && body.size() == 3u + length) {
         name.assign(body.begin() + 3, body.end());
-        if (version == wire::kVersion && name.size() == std::strlen(spec_.name) &&
-            std::memcmp(name.data(), spec_.name, name.size()) == 0) {
+        if (version == wire::kVersion && name.size() == std::strlen(rules_.name) &&
+            std::memcmp(name.data(), rules_.name, name.size()) == 0) {
             helloTaken_ = true;
             return true;
         }
     }
     closing_ = true;
-    channel_->push(goodbyeFrame(wire::Goodbye::kWrongProtocol,
-                                std::string("this is ") + spec_.name + " version " +
-                                    std::to_string(wire::kVersion)));
+    channel_->push(goodbyeFrame(
+        wire::Goodbye::kWrongProtocol,
+        std::string("this is ") + rules_.name + " version " + std::to_string(wire::kVersion)));
     channel_->closeAfterOutput("the client's hello named another protocol");
     return false;
 }
@@ -90,8 +90,8 @@ std::vector<std::uint8_t> unknownOperationFrame(std::uint16_t operation, std::ui
 }
 
 void closeForMalformedArguments(ClientChannel& channel) {
-    channel.push(goodbyeFrame(wire::Goodbye::kMalformed,
-                              "the arguments of the request do not parse"));
+    channel.push(
+        goodbyeFrame(wire::Goodbye::kMalformed, "the arguments of the request do not parse"));
     channel.closeAfterOutput("a request's arguments did not parse");
 }
 

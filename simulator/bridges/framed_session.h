@@ -27,14 +27,14 @@ public:
     virtual void closed(const std::shared_ptr<ClientChannel>& channel) = 0;
 };
 
-struct FramedSpec {
+struct FramedSessionRules {
     const char* name;  // the protocol's name in the hellos
     std::uint32_t mostFrame;
 };
 
 class FramedSession final : public BridgeSession {
 public:
-    FramedSession(FramedSpec spec, std::shared_ptr<ClientChannel> channel,
+    FramedSession(FramedSessionRules rules, std::shared_ptr<ClientChannel> channel,
                   FramedHandler& handler);
     ~FramedSession() override;
 
@@ -46,7 +46,7 @@ private:
     bool takeFrames();
     bool takeHello(std::span<const std::uint8_t> body);
 
-    FramedSpec spec_;
+    FramedSessionRules rules_;
     std::shared_ptr<ClientChannel> channel_;
     FramedHandler& handler_;
     FrameAssembler frames_;

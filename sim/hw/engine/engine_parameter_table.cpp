@@ -11,7 +11,7 @@ constexpr std::uint8_t kAny = 0xFF;
 // Factory values: the common retail symbologies on, the rest off; the label sent bare, with a
 // carriage return and a line feed ready as suffixes; 3 s sessions; 9600 baud.
 // clang-format off
-constexpr ParamSpec kParams[] = {
+constexpr ParamRow kParams[] = {
     // number                 factory lowest highest
     {PRM_C39_ENABLE,            1,    0,    1},
     {PRM_UPCA_ENABLE,           1,    0,    1},
@@ -146,19 +146,18 @@ constexpr ParamSpec kParams[] = {
 // can halve), each is one byte or carries a page byte, and every factory value is in range.
 constexpr bool tableSound() {
     for (std::size_t i = 0; i < std::size(kParams); ++i) {
-        const ParamSpec& spec = kParams[i];
-        const unsigned page = spec.number >> 8;
+        const ParamRow& row = kParams[i];
+        const unsigned page = row.number >> 8;
         if (page != 0 && page != kParamPageF0 && page != kParamPageF1) {
             return false;
         }
-        if (page == 0 && (spec.number == kParamPageF0 || spec.number == kParamPageF1)) {
+        if (page == 0 && (row.number == kParamPageF0 || row.number == kParamPageF1)) {
             return false;
         }
-        if (spec.lowest > spec.highest || spec.factory < spec.lowest ||
-            spec.factory > spec.highest) {
+        if (row.lowest > row.highest || row.factory < row.lowest || row.factory > row.highest) {
             return false;
         }
-        if (i > 0 && kParams[i - 1].number >= spec.number) {
+        if (i > 0 && kParams[i - 1].number >= row.number) {
             return false;
         }
     }
@@ -175,14 +174,14 @@ std::uint32_t baudForCode(std::uint8_t code) {
     return found == std::end(kBaudCodes) ? 0 : found->baud;
 }
 
-std::span<const ParamSpec> paramTable() {
+std::span<const ParamRow> paramTable() {
     return kParams;
 }
 
 int paramIndex(std::uint16_t number) {
     const auto* found = std::lower_bound(
         std::begin(kParams), std::end(kParams), number,
-        [](const ParamSpec& spec, std::uint16_t wanted) { return spec.number < wanted; });
+        [](const ParamRow& row, std::uint16_t wanted) { return row.number < wanted; });
     if (found == std::end(kParams) || found->number != number) {
         return -1;
     }
@@ -194,8 +193,8 @@ bool paramDefines(std::uint16_t number, std::uint8_t value) {
     if (index < 0) {
         return false;
     }
-    const ParamSpec& spec = kParams[index];
-    if (value < spec.lowest || value > spec.highest) {
+    const ParamRow& row = kParams[index];
+    if (value < row.lowest || value > row.highest) {
         return false;
     }
     return number != PRM_HOST_BAUD || baudForCode(value) != 0;

@@ -144,7 +144,7 @@ enum EngineParam : std::uint16_t {
     PRM_ILLUMINATION_LEVEL = 0xF19D,
 };
 
-struct ParamSpec {
+struct ParamRow {
     EngineParam number;
     std::uint8_t factory;
     std::uint8_t lowest;
@@ -163,7 +163,7 @@ std::uint32_t baudForCode(std::uint8_t code);
 inline constexpr std::size_t kParamCount = 126;
 
 // Every parameter, in ascending number.
-std::span<const ParamSpec> paramTable();
+std::span<const ParamRow> paramTable();
 // The parameter's place in paramTable(); -1 for a number the engine does not know.
 int paramIndex(std::uint16_t number);
 // True when the engine knows the parameter and defines the value: within its range, and for
