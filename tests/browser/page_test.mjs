@@ -81,11 +81,11 @@ function stopSimulator(child) {
 const devices = (page) => page.evaluate(async () => (await fetch('/api/devices')).json());
 
 // Polls `condition` (an async function) until it holds, for kStep at most.
-async function until(condition, what) {
-  const giveUp = Date.now() + kStep;
+async function until(condition, what, limit = kStep, every = 50) {
+  const giveUp = Date.now() + limit;
   while (!(await condition())) {
     if (Date.now() > giveUp) throw new Error('timed out waiting for ' + what);
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await new Promise((resolve) => setTimeout(resolve, every));
   }
 }
 
@@ -419,13 +419,9 @@ async function clearNotes(page) {
 const shownPixel = (page, x, y) => page.locator(handheld + ' canvas').evaluate((canvas, [px, py]) =>
   Array.from(canvas.getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)), [x, y]);
 
-async function awaitMainWindow(page, what) {
-  const giveUp = Date.now() + kBoot;
-  while (!find(await snapshot(page), byId(1051))) {
-    if (Date.now() > giveUp) throw new Error('timed out waiting for ' + what);
-    await new Promise((resolve) => setTimeout(resolve, 250));
-  }
-}
+// A snapshot is a whole window tree: asked for four times a second while a boot runs.
+const awaitMainWindow = (page, what) =>
+  until(async () => find(await snapshot(page), byId(1051)), what, kBoot, 250);
 
 // After "Power Down Barcode and Exit", Codewick is started again from the start menu: the
 // start flag at the task bar's left opens it, its row starts the program.
@@ -475,11 +471,8 @@ async function main() {
     const pageErrors = [];
     page.on('pageerror', (error) => pageErrors.push(error.message));
     await page.goto(url);
-    const giveUp = Date.now() + kBoot;
-    while (!find(await snapshot(page), (w) => w.id === 1051 && w.onScreen)) {
-      if (Date.now() > giveUp) throw new Error('the main window did not come up');
-      await new Promise((resolve) => setTimeout(resolve, 250));
-    }
+    await until(async () => find(await snapshot(page), (w) => w.id === 1051 && w.onScreen),
+      'the main window to come up', kBoot, 250);
     // The page has loaded and shows the handheld's screen.
     await page.waitForFunction((selector) => document.body.dataset.ready === 'yes' &&
       Number(document.querySelector(selector).dataset.version) > 0, handheld, { timeout: kStep });
