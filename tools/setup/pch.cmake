@@ -19,6 +19,16 @@ function(talvik_add_pch name)
   file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp CONTENT "")
   add_library(${name} OBJECT ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
   target_precompile_headers(${name} PRIVATE ${ARGN} ${TALVIK_PCH_HEADERS})
+  # A .gch holds the absolute paths of the build it was made in, and GCC rejects it (as an
+  # invalid header, with -Winvalid-pch an error) in any other folder. The compiler cache takes
+  # paths relative to the clone and leaves the build folder out of its hash, which would hand one
+  # clone's header to another: the header's own compile is hashed with its absolute paths and
+  # folder instead. Its users are hashed with the header's contents, so they stay shared.
+  if(CMAKE_CXX_COMPILER_LAUNCHER)
+    set(launcher ${CMAKE_CXX_COMPILER_LAUNCHER})
+    list(FILTER launcher EXCLUDE REGEX "^CCACHE_(BASEDIR|NOHASHDIR)=")
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+  endif()
 endfunction()
 
 function(talvik_share_pch pch)
