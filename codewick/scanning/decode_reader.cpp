@@ -67,18 +67,27 @@ LinkError DecodeReader::ReadDecodeResult(std::uint32_t timeoutMs, DecodedResult&
 
 LinkError DecodeReader::IsNoRead(std::span<const std::uint8_t> packet) {
     const auto data = engine::decodeData(packet);
-    const std::size_t at = record_[settings::dataFormat] >= kFirstPrefixFormat ? 1 : 0;
-    // After a failed send of the data format the engine may put its prefix first or not; its
-    // no-read message would otherwise be typed as a barcode. Without a prefix in the record it
-    // is looked for behind the record's prefix character, which the engine would put first.
-    bool noRead = holdsNoRead(data, at);
-    if (!noRead && framing_ != nullptr && framing_->inDoubt()) {
-        noRead = at == 1 ? holdsNoRead(data, 0)
-                         : holdsNoRead(data, 1) && data[0] == record_[settings::prefix];
+    const bool prefixFirst = record_[settings::dataFormat] >= kFirstPrefixFormat;
+    bool noRead = holdsNoRead(data, prefixFirst ? 1 : 0);
+    if (!noRead && framing_ != nullptr && engineMayFrameOtherwise(prefixFirst)) {
+        // Without a prefix in the record the message is looked for behind a prefix character
+        // the engine may put first: the record's, or the one the engine last took.
+        noRead = prefixFirst ? holdsNoRead(data, 0)
+                             : holdsNoRead(data, 1) &&
+                                   (data[0] == record_[settings::prefix] ||
+                                    (framing_->prefixKnown() && data[0] == framing_->prefix()));
     }
     const LinkError code = noRead ? LinkError::NoRead : LinkError::Ok;
     link_.setLastLinkError(code);
     return code;
+}
+
+bool DecodeReader::engineMayFrameOtherwise(bool recordPrefixFirst) const {
+    // After a failed send of the format the engine may hold either one; while a loaded profile
+    // is on its way it holds the format it last took.
+    return framing_->inDoubt() ||
+           (framing_->formatKnown() &&
+            (framing_->dataFormat() >= kFirstPrefixFormat) != recordPrefixFirst);
 }
 
 LinkError DecodeReader::finish(LinkError code) {

@@ -33,12 +33,15 @@ public:
     // left as the link's last error.
     engine::LinkError ReadDecodeResult(std::uint32_t timeoutMs, DecodedResult& result);
     // NoRead when the packet's data holds the engine's no-read message "NR" (behind the one-byte
-    // prefix when the data format puts one first; in either place while the engine's framing is
-    // in doubt), else Ok; also kept as the link's last error.
+    // prefix when the data format puts one first; also where the engine puts it while its
+    // framing differs from the record's or is in doubt), else Ok; also kept as the link's last
+    // error.
     engine::LinkError IsNoRead(std::span<const std::uint8_t> packet);
 
 private:
     engine::LinkError finish(engine::LinkError code);
+    // Whether the engine may put its prefix first (or not) otherwise than the record says.
+    bool engineMayFrameOtherwise(bool recordPrefixFirst) const;
 
     platform::System& system_;
     engine::EngineLink& link_;

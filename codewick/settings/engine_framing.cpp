@@ -5,6 +5,7 @@ namespace codewick::settings {
 namespace {
 
 constexpr std::uint16_t kDataFormatParameter = 0xEB;
+constexpr std::uint16_t kPrefixParameter = 0x69;
 // The first byte of an extended (three-byte) stream entry.
 constexpr std::uint8_t kExtendedPrefixes[] = {0xF0, 0xF1};
 
@@ -19,10 +20,9 @@ bool extended(std::uint8_t first) {
 
 }  // namespace
 
-void EngineFraming::settingSent(std::uint16_t parameter, std::uint32_t result) {
-    if (parameter == kDataFormatParameter) {
-        inDoubt_ = result != 0;
-    }
+void EngineFraming::settingSent(std::uint16_t parameter, std::uint8_t value,
+                                std::uint32_t result) {
+    sent(parameter, value, result == 0);
 }
 
 void EngineFraming::streamSent(std::span<const std::uint8_t> stream, std::uint32_t result) {
@@ -32,10 +32,21 @@ void EngineFraming::streamSent(std::span<const std::uint8_t> stream, std::uint32
             at += 3;
             continue;
         }
-        if (stream[at] == kDataFormatParameter) {
-            inDoubt_ = result != 0;
-        }
+        sent(stream[at], stream[at + 1], result == 0);
         at += 2;
+    }
+}
+
+void EngineFraming::sent(std::uint16_t parameter, std::uint8_t value, bool succeeded) {
+    if (parameter == kDataFormatParameter) {
+        inDoubt_ = !succeeded;
+        if (succeeded) {
+            formatKnown_ = true;
+            dataFormat_ = value;
+        }
+    } else if (parameter == kPrefixParameter && succeeded) {
+        prefixKnown_ = true;
+        prefix_ = value;
     }
 }
 

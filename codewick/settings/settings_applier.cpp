@@ -53,7 +53,7 @@ std::uint32_t SettingsApplier::changeSetting(std::uint16_t parameter, std::uint8
                                         static_cast<std::uint8_t>(parameter & 0xFF), value)
                 : commands_.SendParam_3(static_cast<std::uint8_t>(parameter), value);
         if (framing_ != nullptr) {
-            framing_->settingSent(parameter, engine::code(sent));
+            framing_->settingSent(parameter, value, engine::code(sent));
         }
         return sent;
     });

@@ -114,16 +114,13 @@ struct Read {
     std::vector<std::u16string> debug;
 };
 
+// The record's data format with a NULL prefix character; `framing` is what the engine was told.
 Read readScript(std::vector<Packet> script, std::uint8_t dataFormat = 0,
-                bool framingInDoubt = false) {
+                settings::EngineFraming framing = {}) {
     engine::testing::PodRig rig;
     ScriptedEngine scripted(rig.line.device(), std::move(script));
     settings::SettingsRecord record;
     record[settings::dataFormat] = dataFormat;
-    settings::EngineFraming framing;
-    if (framingInDoubt) {
-        framing.settingSent(0xEB, engine::code(LinkError::NoAck));
-    }
     Read read;
     rig.runner.run([&](platform::System& system) {
         engine::testing::EngineObjects objects(system, rig.ui);
@@ -287,10 +284,46 @@ TEST(DecodeReaderTest, WhileTheFramingIsInDoubtTheNoReadIsFoundWithOrWithoutTheP
         {"the no-read where the record puts it", "\tNR", 4, LinkError::NoRead, LinkError::NoRead},
         {"data is still data", "ANRB", 0, LinkError::Ok, LinkError::Ok},
     };
+    settings::EngineFraming inDoubt;
+    inDoubt.settingSent(0xEB, 5, engine::code(LinkError::NoAck));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(readScript({decode(0, 0x03, c.data)}, c.dataFormat, true).code, c.inDoubt);
-        EXPECT_EQ(readScript({decode(0, 0x03, c.data)}, c.dataFormat, false).code, c.settled);
+        EXPECT_EQ(readScript({decode(0, 0x03, c.data)}, c.dataFormat, inDoubt).code, c.inDoubt);
+        EXPECT_EQ(readScript({decode(0, 0x03, c.data)}, c.dataFormat).code, c.settled);
+    }
+}
+
+// A loaded profile is in the record before the full apply's third stream tells the engine: a
+// scan between the streams gets the data framed as the engine was last told, and its no-read
+// message is found there. The record's prefix character is NULL.
+TEST(DecodeReaderTest, TheNoReadIsFoundWhereTheEngineLastToldPutsIt) {
+    struct Case {
+        const char* name;
+        std::string data;
+        std::uint8_t recordFormat;
+        std::uint8_t toldFormat;
+        std::uint8_t toldPrefix;
+        LinkError code;
+    };
+    const Case cases[] = {
+        {"the engine's prefix first, none in the record", "#NR\r", 1, 5, '#', LinkError::NoRead},
+        {"the engine's prefix first, the record's format without suffixes", "#NR", 0, 4, '#',
+         LinkError::NoRead},
+        {"another character than the engine's prefix is data", "ANR\r", 1, 5, '#',
+         LinkError::Ok},
+        {"a prefix in the record, none in the engine", "NR\r", 5, 1, '#', LinkError::NoRead},
+        {"both put a prefix first: the record's rule alone", "#NR\r", 7, 5, '#',
+         LinkError::NoRead},
+        {"neither puts a prefix first: the record's rule alone", "#NR\r", 1, 3, '#',
+         LinkError::Ok},
+        {"data is still data", "AB12\r", 5, 1, '#', LinkError::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings::EngineFraming told;
+        const std::uint8_t stream[] = {0x69, c.toldPrefix, 0xEB, c.toldFormat};
+        told.streamSent(stream, 0);
+        EXPECT_EQ(readScript({decode(0, 0x03, c.data)}, c.recordFormat, told).code, c.code);
     }
 }
 

@@ -330,6 +330,34 @@ TEST(EngineFramingTest, OnlyAStreamEntryForTheDataFormatCounts) {
     }
 }
 
+// The engine frames by what it last took: a refused send leaves the values before it.
+TEST(EngineFramingTest, KeepsTheFormatAndPrefixTheEngineLastTook) {
+    EngineFraming framing;
+    EXPECT_FALSE(framing.formatKnown());
+    EXPECT_FALSE(framing.prefixKnown());
+    const std::uint8_t stream3[] = {0xF0, 0x54, 0x01, 0x69, 0x23, 0x68, 0x0D, 0xEB, 0x05};
+    framing.streamSent(stream3, 0);
+    EXPECT_TRUE(framing.formatKnown());
+    EXPECT_EQ(framing.dataFormat(), 5);
+    EXPECT_TRUE(framing.prefixKnown());
+    EXPECT_EQ(framing.prefix(), 0x23);
+    framing.settingSent(0xEB, 1, 13);
+    framing.settingSent(0x69, 0x09, 13);
+    EXPECT_TRUE(framing.inDoubt());
+    EXPECT_EQ(framing.dataFormat(), 5);
+    EXPECT_EQ(framing.prefix(), 0x23);
+    framing.settingSent(0xEB, 1, 0);
+    framing.settingSent(0x69, 0x09, 0);
+    EXPECT_FALSE(framing.inDoubt());
+    EXPECT_EQ(framing.dataFormat(), 1);
+    EXPECT_EQ(framing.prefix(), 0x09);
+    // Another parameter whose value is 0xEB or 0x69 tells nothing.
+    framing.settingSent(0x88, 0xEB, 0);
+    framing.settingSent(0xF169, 0x07, 0);
+    EXPECT_EQ(framing.dataFormat(), 1);
+    EXPECT_EQ(framing.prefix(), 0x09);
+}
+
 TEST_F(SettingsApplierTest, BusyEngineSendsNothingAndWritesNothing) {
     std::uint32_t result = 0;
     run([&](platform::System& system, Objects& o) {
