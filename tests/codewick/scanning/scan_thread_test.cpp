@@ -295,6 +295,7 @@ struct SecondPress {
     bool fromEnd;
     std::int64_t afterMs;  // negative: before the end of the cycle
     bool scans;
+    std::uint32_t holdMs = 100;
 };
 
 constexpr SecondPress kSecondPresses[] = {
@@ -305,6 +306,7 @@ constexpr SecondPress kSecondPresses[] = {
     {"450 ms after the first", false, 450, false},
     {"700 ms after the first", false, 700, false},
     {"1000 ms after the first", false, 1000, false},
+    {"1000 ms after the first, held until after the cycle", false, 1000, false, 2000},
     {"1 ms before the end of the first cycle", true, -1, false},
     {"1 ms after the end, before the poll", true, 1, false},
     {"30 ms after the end, after the poll", true, 30, true},
@@ -344,7 +346,7 @@ TEST(ScanThreadSecondPressTest, ASecondPressCountsOnlyOnceTheFirstCycleAndItsPol
             first + (row.fromEnd ? cycle : 0) + static_cast<Micros>(row.afterMs * 1000);
         rig.sim.runFor(second - rig.now());
         ASSERT_EQ(rig.now(), second);
-        ASSERT_TRUE(rig.keys().hold(0, millis(100)));
+        ASSERT_TRUE(rig.keys().hold(0, millis(row.holdMs)));
         rig.sim.runUntilIdle(seconds(60));
 
         ASSERT_EQ(rig.keys().presses().size(), 2u);
@@ -394,6 +396,7 @@ TEST(ScanThreadStartUpTest, APressWhileCodewickStartsIsLostAndLeavesNothingForTh
         Micros at;
     } kStartUpPresses[] = {
         {"during the warm-up", seconds(3)},
+        {"while the start-up wakes the engine", millis(6020)},
         {"while the settings go to the engine", millis(6300)},
     };
     for (const auto& row : kStartUpPresses) {
