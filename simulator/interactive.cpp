@@ -5,12 +5,14 @@
 #include <atomic>
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "kit/factory_image.h"
 #include "kit/kit_programs.h"
 #include "kit/kit_simulation.h"
 #include "simulator/web/event_hub.h"
+#include "simulator/web/folder_lock.h"
 #include "simulator/web/sim_driver.h"
 #include "simulator/web/state_folder.h"
 #include "simulator/web/web_server.h"
@@ -189,6 +191,17 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
         errors << "talvik-sim: the state folder cannot be used: " << prepared.error()
                << "; give another with --state DIR, or run without saving with --no-save\n";
         return 1;
+    }
+    // Held until the end: a second simulator on this folder would save over this one's state.
+    std::optional<web::FolderLock> inUse;
+    if (options.save) {
+        auto locked = web::FolderLock::take(state.root());
+        if (!locked) {
+            errors << "talvik-sim: the state folder cannot be used: " << locked.error()
+                   << "; give another with --state DIR, or run without saving with --no-save\n";
+            return 1;
+        }
+        inUse.emplace(std::move(*locked));
     }
     auto built = buildSimulation(options, state, out, errors);
     if (!built) {
