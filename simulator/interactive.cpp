@@ -14,6 +14,7 @@
 #include "simulator/web/event_hub.h"
 #include "simulator/web/folder_lock.h"
 #include "simulator/web/sim_driver.h"
+#include "simulator/web/snapshot_store.h"
 #include "simulator/web/state_folder.h"
 #include "simulator/web/web_server.h"
 
@@ -110,6 +111,12 @@ host::Result<std::unique_ptr<kit::KitSimulation>> buildSimulation(const Interact
     }
     out << "talvik-sim: the simulation continues from " << loaded->from.string() << "\n";
     return std::move(loaded->simulation);
+}
+
+void boot(kit::KitSimulation& simulation, std::ostream& errors) {
+    if (!kit::bootHandheld(simulation.handheld())) {
+        errors << "talvik-sim: Codewick does not start: its image is missing or foreign\n";
+    }
 }
 
 // Lets Codewick power the engine down and write its settings, as at a power-off.
@@ -219,13 +226,33 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
     if (options.bridges.outsideHostsEngine()) {
         out << "talvik-sim: the handheld starts without Codewick: the engine line's client is "
                "its host\n";
-    } else if (!kit::bootHandheld(simulation->handheld())) {
-        errors << "talvik-sim: Codewick does not start: its image is missing or foreign\n";
+    } else {
+        boot(*simulation, errors);
     }
-    bridges::Bridges outside(*simulation, options.bridges);
+    // The bridges hold the simulation they were made on: while they serve it, no snapshot
+    // takes its place.
+    std::unique_ptr<bridges::Bridges> outside;
+    if (options.bridges.any()) {
+        outside = std::make_unique<bridges::Bridges>(*simulation, options.bridges);
+    }
 
     web::EventHub events;
-    web::SimDriver driver(*simulation, events, {options.pace});
+    const web::SnapshotStore snapshots(state.root());
+    web::SimDriver driver(*simulation, events,
+                          {.pace = options.pace, .snapshots = options.save ? &snapshots : nullptr});
+    if (outside != nullptr) {
+        driver.refuseReplacement(
+            "a snapshot cannot be loaded while the bridges serve the running simulation to "
+            "their clients; start the simulator without --engine-port, --cradle-port and "
+            "--device-port to load one");
+    } else {
+        driver.allowReplacement(
+            [&](std::unique_ptr<kit::KitSimulation> fresh) -> sim::machines::Simulation& {
+                simulation = std::move(fresh);
+                boot(*simulation, errors);
+                return *simulation;
+            });
+    }
     stopTarget = &driver;
     catchStopSignals();
     if (const auto started = server.start(driver, events); !started) {
@@ -233,7 +260,8 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
         errors << "talvik-sim: " << started.error() << "\n";
         return 1;
     }
-    if (const auto started = outside.start(out); !started) {
+    if (const auto started = outside != nullptr ? outside->start(out) : host::Result<void>();
+        !started) {
         stopTarget = nullptr;
         errors << "talvik-sim: " << started.error() << "\n";
         return 1;
@@ -244,7 +272,9 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
     driver.run();
 
     stopTarget = nullptr;
-    outside.stop();
+    if (outside != nullptr) {
+        outside->stop();
+    }
     events.close();
     server.stop();
     out << "talvik-sim: stopping" << std::endl;
