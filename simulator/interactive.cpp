@@ -5,13 +5,16 @@
 #include <atomic>
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "kit/factory_image.h"
 #include "kit/kit_programs.h"
 #include "kit/kit_simulation.h"
 #include "simulator/web/event_hub.h"
+#include "simulator/web/folder_lock.h"
 #include "simulator/web/sim_driver.h"
+#include "simulator/web/snapshot_store.h"
 #include "simulator/web/state_folder.h"
 #include "simulator/web/web_server.h"
 
@@ -110,6 +113,12 @@ host::Result<std::unique_ptr<kit::KitSimulation>> buildSimulation(const Interact
     return std::move(loaded->simulation);
 }
 
+void boot(kit::KitSimulation& simulation, std::ostream& errors) {
+    if (!kit::bootHandheld(simulation.handheld())) {
+        errors << "talvik-sim: Codewick does not start: its image is missing or foreign\n";
+    }
+}
+
 // Lets Codewick power the engine down and write its settings, as at a power-off.
 void closeCodewick(kit::KitSimulation& simulation) {
     sim::machines::Machine& handheld = simulation.handheld();
@@ -190,6 +199,17 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
                << "; give another with --state DIR, or run without saving with --no-save\n";
         return 1;
     }
+    // Held until the end: a second simulator on this folder would save over this one's state.
+    std::optional<web::FolderLock> inUse;
+    if (options.save) {
+        auto locked = web::FolderLock::take(state.root());
+        if (!locked) {
+            errors << "talvik-sim: the state folder cannot be used: " << locked.error()
+                   << "; give another with --state DIR, or run without saving with --no-save\n";
+            return 1;
+        }
+        inUse.emplace(std::move(*locked));
+    }
     auto built = buildSimulation(options, state, out, errors);
     if (!built) {
         errors << "talvik-sim: " << built.error()
@@ -206,13 +226,33 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
     if (options.bridges.outsideHostsEngine()) {
         out << "talvik-sim: the handheld starts without Codewick: the engine line's client is "
                "its host\n";
-    } else if (!kit::bootHandheld(simulation->handheld())) {
-        errors << "talvik-sim: Codewick does not start: its image is missing or foreign\n";
+    } else {
+        boot(*simulation, errors);
     }
-    bridges::Bridges outside(*simulation, options.bridges);
+    // The bridges hold the simulation they were made on: while they serve it, no snapshot
+    // takes its place.
+    std::unique_ptr<bridges::Bridges> outside;
+    if (options.bridges.any()) {
+        outside = std::make_unique<bridges::Bridges>(*simulation, options.bridges);
+    }
 
     web::EventHub events;
-    web::SimDriver driver(*simulation, events, {options.pace});
+    const web::SnapshotStore snapshots(state.root());
+    web::SimDriver driver(*simulation, events,
+                          {.pace = options.pace, .snapshots = options.save ? &snapshots : nullptr});
+    if (outside != nullptr) {
+        driver.refuseReplacement(
+            "a snapshot cannot be loaded while the bridges serve the running simulation to "
+            "their clients; start the simulator without --engine-port, --cradle-port and "
+            "--device-port to load one");
+    } else {
+        driver.allowReplacement(
+            [&](std::unique_ptr<kit::KitSimulation> fresh) -> sim::machines::Simulation& {
+                simulation = std::move(fresh);
+                boot(*simulation, errors);
+                return *simulation;
+            });
+    }
     stopTarget = &driver;
     catchStopSignals();
     if (const auto started = server.start(driver, events); !started) {
@@ -220,7 +260,8 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
         errors << "talvik-sim: " << started.error() << "\n";
         return 1;
     }
-    if (const auto started = outside.start(out); !started) {
+    if (const auto started = outside != nullptr ? outside->start(out) : host::Result<void>();
+        !started) {
         stopTarget = nullptr;
         errors << "talvik-sim: " << started.error() << "\n";
         return 1;
@@ -231,7 +272,9 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
     driver.run();
 
     stopTarget = nullptr;
-    outside.stop();
+    if (outside != nullptr) {
+        outside->stop();
+    }
     events.close();
     server.stop();
     out << "talvik-sim: stopping" << std::endl;

@@ -52,7 +52,7 @@ std::optional<platform::Rect> ScreenFrames::update(const Surface& screen) {
     if (!area) {
         return std::nullopt;
     }
-    const std::uint64_t next = version() + 1;
+    const std::uint64_t next = std::max(version(), after_) + 1;
     if (frames_.size() < kKept) {
         frames_.push_back({next, screen});
         return area;

@@ -5,6 +5,7 @@
 // screen. Frames are taken only when the screen changed and encoded only when a page asks.
 // Kept by the machine's screen composer; filled only while a page watches (the interactive
 // simulator), so other runs keep no frames.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -23,6 +24,10 @@ public:
     // area that changed; nothing when it shows the same.
     std::optional<platform::Rect> update(const gdi::Surface& screen);
     std::uint64_t version() const { return frames_.empty() ? 0 : frames_.back().version; }
+    // The frames taken from now on are numbered after `version`: a screen that takes over
+    // from another (a simulation loaded in place of the running one) never tells a page of a
+    // version it has already shown.
+    void numberAfter(std::uint64_t version) { after_ = std::max(after_, version); }
 
     struct Patch {
         std::uint64_t version = 0;
@@ -42,6 +47,7 @@ private:
         gdi::Surface pixels;
     };
     std::deque<Frame> frames_;
+    std::uint64_t after_ = 0;
 };
 
 // Where two pictures of one size differ: the smallest rectangle around every changed pixel.

@@ -6,6 +6,7 @@
 #include "simulator/web/input_handlers.h"
 #include "simulator/web/reading_handlers.h"
 #include "simulator/web/sim_driver.h"
+#include "simulator/web/snapshot_routes.h"
 
 namespace simulator::web {
 
@@ -46,19 +47,26 @@ constexpr Route kRoutes[] = {
 
 }  // namespace
 
+bool readApiRequest(const httplib::Request& request, ApiRequest& api,
+                    httplib::Response& response) {
+    for (std::size_t i = 1; i < request.matches.size(); ++i) {
+        api.path.push_back(request.matches[i].str());
+    }
+    if (const auto parsed = api.body.parse(request.body); !parsed) {
+        sendReply(response, ApiReply::error(
+                                request.body.size() > RequestBody::kMaxBytes ? 413 : 400, parsed.error()));
+        return false;
+    }
+    return true;
+}
+
 void ApiRoutes::install(GuardedRoutes& routes, SimDriver& driver) {
     for (const Route& route : kRoutes) {
         const ApiHandler handler = route.handler;
         auto serve = [&driver, handler](const httplib::Request& request,
                                         httplib::Response& response) {
             ApiRequest api;
-            for (std::size_t i = 1; i < request.matches.size(); ++i) {
-                api.path.push_back(request.matches[i].str());
-            }
-            if (const auto parsed = api.body.parse(request.body); !parsed) {
-                sendReply(response,
-                          ApiReply::error(request.body.size() > RequestBody::kMaxBytes ? 413 : 400,
-                                          parsed.error()));
+            if (!readApiRequest(request, api, response)) {
                 return;
             }
             ApiReply reply = ApiReply::error(503, "the simulator is stopping");
@@ -71,6 +79,7 @@ void ApiRoutes::install(GuardedRoutes& routes, SimDriver& driver) {
             routes.post(route.pattern, serve);
         }
     }
+    SnapshotRoutes::install(routes, driver);
 }
 
 }  // namespace simulator::web

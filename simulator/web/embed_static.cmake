@@ -7,6 +7,7 @@ foreach(pair "index.html|/|text/html; charset=utf-8"
              "style.css|/style.css|text/css; charset=utf-8"
              "screen.js|/screen.js|text/javascript; charset=utf-8"
              "app.js|/app.js|text/javascript; charset=utf-8"
+             "snapshots.js|/snapshots.js|text/javascript; charset=utf-8"
              "shared_events.js|/shared_events.js|text/javascript; charset=utf-8"
              "events_worker.js|/events_worker.js|text/javascript; charset=utf-8")
   string(REPLACE "|" ";" parts "${pair}")

@@ -10,8 +10,9 @@
 // on the device's frame shows held while it is, the frame turns with the screen, the registry
 // filter keeps each value under its key, the debug output, wire trace and registry download as
 // files, the notes are cleared, Codewick is started again from the start menu after its exit,
-// and the power button switches the handheld off and on; a screenshot of the page into the
-// output folder.
+// and the power button switches the handheld off and on; a snapshot of the whole simulation is
+// saved, the pod, the card and the rotation changed, and the snapshot loaded brings them back
+// (a bad name is refused, saying why); a screenshot of the page into the output folder.
 //   node page_test.mjs TALVIK_SIM OUTPUT_DIR
 // Waits are time-outs on what the page shows, never fixed sleeps.
 import { spawn } from 'node:child_process';
@@ -454,6 +455,48 @@ async function powerButton(page) {
   await awaitMainWindow(page, 'Codewick after the power-on');
 }
 
+// The side panel's snapshot control: saved under a name, the switches changed, loaded again,
+// and the page shows them as they were; a name that could be a path is refused in words.
+async function snapshotSaveAndLoad(page) {
+  const said = () => page.textContent('#snapshotSaid');
+  const bezel = page.locator('.bezel.handheld');
+  const kept = await devices(page);
+  await page.fill('#snapshotName', 'page test');
+  await page.click('#snapshotSave');
+  await until(async () => (await said()) === 'saved "page test"', 'the snapshot to be saved');
+  await until(async () => (await page.locator('#snapshotList option').allTextContents())
+    .some((text) => text.startsWith('page test  (')), 'the snapshot listed with its time');
+
+  await page.uncheck('#pod');
+  // The card through the API: the page reads its boxes again with every burst of frames.
+  await page.evaluate(() => fetch('/api/handheld/card', { method: 'POST', headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ present: false, readOnly: true }) }));
+  await page.selectOption('.rotate[data-machine="handheld"]', '90');
+  await until(async () => {
+    const now = await devices(page);
+    return !now.pod.fitted && !now.card.present && now.card.readOnly;
+  }, 'the pod and the card to change');
+  await until(async () => (await bezel.getAttribute('data-rotation')) === '90', 'the frame to turn');
+
+  await page.selectOption('#snapshotList', 'page test');
+  if ((await page.inputValue('#snapshotName')) !== 'page test') throw new Error('the list does not fill the name in');
+  await page.click('#snapshotLoad');
+  await until(async () => (await said()) === 'loaded "page test"', 'the snapshot to be loaded');
+  await until(async () => (await page.isChecked('#pod')) && (await page.isChecked('#cardPresent')) &&
+    !(await page.isChecked('#cardReadOnly')), 'the switches to show the snapshot');
+  await until(async () => (await bezel.getAttribute('data-rotation')) === '0', 'the frame to turn back');
+  const back = await devices(page);
+  for (const [what, was, is] of [['pod', kept.pod, back.pod], ['card', kept.card, back.card],
+    ['cradle', kept.cradled, back.cradled]]) {
+    if (JSON.stringify(was) !== JSON.stringify(is)) throw new Error(what + ' is ' + JSON.stringify(is) + ', not ' + JSON.stringify(was));
+  }
+  await awaitMainWindow(page, 'Codewick after the load');
+
+  await page.fill('#snapshotName', '../outside');
+  await page.click('#snapshotSave');
+  await until(async () => (await said()).startsWith("a snapshot's name is 1 to 64 characters"), 'the bad name to be refused');
+}
+
 async function main() {
   mkdirSync(outputDir, { recursive: true });
   const stateDir = mkdtempSync(join(tmpdir(), 'talvik-page-'));
@@ -489,7 +532,8 @@ async function main() {
       ['the traces download as files', tracesDownload],
       ['the notes are cleared', clearNotes],
       ['Codewick from the start menu after its exit', startMenuAfterExit],
-      ['the power button', powerButton]]) {
+      ['the power button', powerButton],
+      ['a snapshot saved and loaded', snapshotSaveAndLoad]]) {
       try {
         await step(page);
         console.log('ok: ' + name);

@@ -1,7 +1,8 @@
 // talvik-sim as a person runs it: stopped with Ctrl-C, kill -TERM or by closing the terminal it
 // saves the whole simulation, and the next start continues from it; a second signal while it
 // saves does not cut the save short; a taken port is the first thing it says; a state folder
-// that cannot be written stops it before it runs, unless it is told to save nothing.
+// that cannot be written stops it before it runs, unless it is told to save nothing; a state
+// folder another simulator runs on is refused, and free again once that one has ended.
 #include "simulator/interactive.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -153,6 +155,35 @@ TEST(InteractiveTest, StateFolderThatCannotBeWrittenIsFoundBeforeTheRun) {
     EXPECT_NE(unsaved.process().out().find("nothing will be saved"), std::string::npos);
     unsaved.process().signal(SIGTERM);
     EXPECT_EQ(unsaved.process().awaitExit(kStopLimit), 0) << unsaved.process().err();
+}
+
+// Two simulators saving into one folder: the last to stop would silently win.
+TEST(InteractiveTest, StateFolderInUseByAnotherSimulatorIsRefused) {
+    const TempFolder state("interactive");
+    auto first = std::make_unique<Simulator>(state.path());
+    ASSERT_NE(first->awaitPort(), 0) << first->process().err();
+
+    ChildProcess second({kSimulator, "--port", "0", "--state", state.path().string()});
+    EXPECT_EQ(second.awaitExit(kStopLimit), 1);
+    EXPECT_EQ(second.out(), "");
+    EXPECT_EQ(second.err(), "talvik-sim: the state folder cannot be used: " +
+                                state.path().string() +
+                                " is in use by another simulator; give another with --state DIR, "
+                                "or run without saving with --no-save\n");
+    // One that saves nothing leaves the folder alone, and may run beside it.
+    Simulator unsaved(state.path(), {"--no-save"});
+    ASSERT_NE(unsaved.awaitPort(), 0) << unsaved.process().err();
+    unsaved.process().signal(SIGTERM);
+    EXPECT_EQ(unsaved.process().awaitExit(kStopLimit), 0);
+
+    // However the first one ends, even killed, the folder is free again.
+    first->process().signal(SIGKILL);
+    first->process().awaitExit(kStopLimit);
+    first.reset();
+    Simulator third(state.path());
+    ASSERT_NE(third.awaitPort(), 0) << third.process().err();
+    third.process().signal(SIGINT);
+    EXPECT_EQ(third.process().awaitExit(kStopLimit), 0) << third.process().err();
 }
 
 struct OptionCase {

@@ -413,7 +413,8 @@ TEST_F(WebApiTest, TracesDownloadAsFiles) {
 
 TEST_F(WebApiTest, PageIsServed) {
     for (const char* path :
-         {"/", "/style.css", "/screen.js", "/app.js", "/shared_events.js", "/events_worker.js"}) {
+         {"/", "/style.css", "/screen.js", "/app.js", "/snapshots.js", "/shared_events.js",
+          "/events_worker.js"}) {
         auto reply = client_->Get(path);
         ASSERT_TRUE(reply) << path;
         EXPECT_EQ(reply->status, 200) << path;

@@ -13,6 +13,7 @@
 #include "kit/kit_simulation.h"
 #include "simulator/web/event_hub.h"
 #include "simulator/web/sim_driver.h"
+#include "simulator/web/snapshot_store.h"
 #include "simulator/web/web_server.h"
 
 namespace talvik::testing {
@@ -22,6 +23,9 @@ protected:
     static constexpr double kTestPace = 50.0;
 
     explicit WebFixture(simulator::web::WebServerOptions options = {}) : server_(options) {}
+    // With snapshots kept in `snapshots` (not owned), as the simulator keeps them in its state
+    // folder.
+    explicit WebFixture(const simulator::web::SnapshotStore* snapshots) : snapshots_(snapshots) {}
 
     // The simulation is made, run and ended on the runner thread, its own host thread: its
     // threads run there only. The test talks to it over HTTP, as the page does, and reads it
@@ -35,7 +39,15 @@ protected:
             // Codewick brings the engine up before the server opens, unpaced.
             simulation_->runUntilIdle(sim::kernel::millis(60'000));
             driver_ = std::make_unique<simulator::web::SimDriver>(
-                *simulation_, events_, simulator::web::DriverOptions{kTestPace});
+                *simulation_, events_,
+                simulator::web::DriverOptions{.pace = kTestPace, .snapshots = snapshots_});
+            // A snapshot loaded takes the simulation's place and boots, as in the simulator.
+            driver_->allowReplacement([this](std::unique_ptr<kit::KitSimulation> fresh)
+                                          -> sim::machines::Simulation& {
+                simulation_ = std::move(fresh);
+                kit::bootHandheld(simulation_->handheld()).ignore();
+                return *simulation_;
+            });
             booted.set_value(started);
             if (started) {
                 driver_->run();
@@ -80,7 +92,10 @@ protected:
         return client_->Post(path.c_str(), body, "application/json");
     }
 
+    const simulator::web::SnapshotStore* snapshots_ = nullptr;
     simulator::web::EventHub events_;
+    // The running one: read it on the runner thread only (onSimulation), as a snapshot loaded
+    // replaces it there.
     std::unique_ptr<kit::KitSimulation> simulation_;
     std::unique_ptr<simulator::web::SimDriver> driver_;
     simulator::web::WebServer server_;
