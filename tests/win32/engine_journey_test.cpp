@@ -142,12 +142,22 @@ TEST_F(EngineJourneyTest, CodewickScansFromTheSimulatedEngineAndTypesIntoTheFocu
     EXPECT_EQ(harness.onDriver([&] { return harness.simulation().handheld().scanEngine()->rate(); }),
               115200u);
     // The engine's revision came back whole (nothing of it taken by the purge after the
-    // request), and Codewick's main window shows it.
-    const Json codewickScreen = inspector().tree("Codewick.exe");
-    const Json* mainWindow = windowWithControl(codewickScreen, IDC_MAIN_FIRMWARE);
-    ASSERT_NE(mainWindow, nullptr) << codewickScreen.dump();
-    EXPECT_EQ((*control(*mainWindow, IDC_MAIN_FIRMWARE))["text"],
-              std::string(sim::hw::kDefaultRevision));
+    // request), and Codewick's main window shows it. The main thread writes the line once the
+    // start-up thread has ended, a moment after the binding: on a busy machine it is read again.
+    Json codewickScreen;
+    std::string firmware;
+    while (firmware.empty() && std::chrono::steady_clock::now() < until) {
+        codewickScreen = inspector().tree("Codewick.exe");
+        const Json* mainWindow = windowWithControl(codewickScreen, IDC_MAIN_FIRMWARE);
+        const Json* line = mainWindow != nullptr ? control(*mainWindow, IDC_MAIN_FIRMWARE) : nullptr;
+        if (line != nullptr && (*line)["text"].is_string()) {
+            firmware = (*line)["text"].get<std::string>();
+        }
+        if (firmware.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+    EXPECT_EQ(firmware, std::string(sim::hw::kDefaultRevision)) << codewickScreen.dump();
 
     ASSERT_NE(inspector().start(kTypeTarget), 0u);
     bool shown = false;
