@@ -12,6 +12,7 @@
 #include "simulator/web/event_stream.h"
 #include "simulator/web/guarded_routes.h"
 #include "simulator/web/request_body.h"
+#include "simulator/web/sim_driver.h"
 #include "simulator/web/static_page.h"
 
 namespace simulator::web {
@@ -92,7 +93,7 @@ host::Result<void> WebServer::start(SimDriver& driver, EventHub& events) {
     }
     GuardedRoutes routes(*server_, guard_);
     StaticPage::install(routes);
-    EventStream::install(routes, events);
+    EventStream::install(routes, events, [&driver] { return driver.wholeNote(); });
     ApiRoutes::install(routes, driver);
     try {
         listener_ = std::thread([this] { server_->listen_after_bind(); });
