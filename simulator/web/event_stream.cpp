@@ -18,7 +18,7 @@ constexpr int kKeepAliveMs = 1000;
 }  // namespace
 
 void EventStream::install(GuardedRoutes& routes, EventHub& events,
-                          StreamListener::Opening opening) {
+                          const StreamListener::Opening& opening) {
     auto listeners = std::make_shared<std::atomic<std::size_t>>(0);
     routes.get("/api/events", [&events, listeners, opening](const httplib::Request& request,
                                                             httplib::Response& response) {

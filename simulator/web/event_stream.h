@@ -23,7 +23,8 @@ public:
     static constexpr std::size_t kMostListeners = 64;
 
     // `opening` is called on the stream's connection thread.
-    static void install(GuardedRoutes& routes, EventHub& events, StreamListener::Opening opening);
+    static void install(GuardedRoutes& routes, EventHub& events,
+                        const StreamListener::Opening& opening);
 };
 
 }  // namespace simulator::web
