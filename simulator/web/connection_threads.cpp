@@ -1,45 +1,51 @@
 #include "simulator/web/connection_threads.h"
 
-#include <utility>
+#include <system_error>
 
 namespace simulator::web {
+
+namespace {
+
+thread_local bool refusing = false;
+
+}  // namespace
 
 ConnectionThreads::~ConnectionThreads() {
     shutdown();
 }
 
+bool ConnectionThreads::beyondTheMost() {
+    return refusing;
+}
+
 void ConnectionThreads::enqueue(std::function<void()> connection) {
     std::unique_lock lock(mutex_);
-    if (shutDown_) {
-        // The listener is stopping: the connection is closed at once, here.
-        lock.unlock();
-        connection();
-        return;
-    }
     joinEnded();
-    if (serving_ >= mostThreads_) {
-        waiting_.push_back(std::move(connection));
+    if (shutDown_ || serving_ >= mostThreads_) {
+        lock.unlock();
+        refusing = true;
+        connection();
+        refusing = false;
         return;
     }
     ++serving_;
     Worker& worker = workers_.emplace_back();
-    worker.thread = std::thread([this, &worker, first = std::move(connection)]() mutable {
-        serve(worker, std::move(first));
-    });
-}
-
-void ConnectionThreads::serve(Worker& worker, std::function<void()> connection) {
-    for (;;) {
-        connection();
-        std::lock_guard lock(mutex_);
-        if (waiting_.empty()) {
+    try {
+        worker.thread = std::thread([this, &worker, first = connection] {
+            first();
+            std::lock_guard ended(mutex_);
             --serving_;
             worker.ended = true;
             allEnded_.notify_all();
-            return;
-        }
-        connection = std::move(waiting_.front());
-        waiting_.pop_front();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had (the system's limit): refused as one beyond the most.
+        --serving_;
+        workers_.pop_back();
+        lock.unlock();
+        refusing = true;
+        connection();
+        refusing = false;
     }
 }
 

@@ -7,8 +7,10 @@ namespace simulator::web {
 void EventHub::publish(std::string type, std::string json) {
     {
         std::lock_guard lock(mutex_);
+        bytes_ += type.size() + json.size();
         events_.push_back({++newest_, std::move(type), std::move(json)});
-        if (events_.size() > kKept) {
+        while (events_.size() > keptEvents_ || (bytes_ > keptBytes_ && events_.size() > 1)) {
+            bytes_ -= events_.front().type.size() + events_.front().json.size();
             events_.pop_front();
         }
     }
@@ -40,6 +42,11 @@ void EventHub::close() {
         closed_ = true;
     }
     ready_.notify_all();
+}
+
+std::size_t EventHub::keptBytes() const {
+    std::lock_guard lock(mutex_);
+    return bytes_;
 }
 
 bool EventHub::closed() const {

@@ -3,8 +3,10 @@
 // in order with a sequence number so each listener of the event stream reads them at its own
 // pace. The driver's loop publishes; the server's threads wait for what comes next.
 //
-// Only the newest kKept events are kept: a listener that falls that far behind skips the rest,
-// which for a page only means a redraw it would have done anyway.
+// Only the newest kKept events are kept, and of those no more than kKeptBytes of data (the
+// newest event always): memory stays within about kKeptBytes whatever the events carry. A
+// listener that falls that far behind skips the rest; it sees so by the gap in the sequence
+// numbers, and the event stream then sends it what it needs to catch up (the note whole).
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -23,6 +25,10 @@ struct WebEvent {
 class EventHub {
 public:
     static constexpr std::size_t kKept = 2000;
+    static constexpr std::size_t kKeptBytes = std::size_t{4} << 20;
+
+    explicit EventHub(std::size_t keptEvents = kKept, std::size_t keptBytes = kKeptBytes)
+        : keptEvents_(keptEvents), keptBytes_(keptBytes) {}
 
     void publish(std::string type, std::string json);
     // The first event after `cursor`, waiting up to `timeoutMs` for one; nothing on time-out
@@ -33,12 +39,17 @@ public:
     // Wakes every listener for good; the server is going.
     void close();
     bool closed() const;
+    // The data of the events kept, in bytes.
+    std::size_t keptBytes() const;
 
 private:
+    const std::size_t keptEvents_;
+    const std::size_t keptBytes_;
     mutable std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<WebEvent> events_;
     std::uint64_t newest_ = 0;
+    std::size_t bytes_ = 0;
     bool closed_ = false;
 };
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "simulator/web/event_hub.h"
 #include "simulator/web/guarded_routes.h"
 
 namespace simulator::web {
@@ -18,10 +17,11 @@ constexpr int kKeepAliveMs = 1000;
 
 }  // namespace
 
-void EventStream::install(GuardedRoutes& routes, EventHub& events) {
+void EventStream::install(GuardedRoutes& routes, EventHub& events,
+                          const StreamListener::Opening& opening) {
     auto listeners = std::make_shared<std::atomic<std::size_t>>(0);
-    routes.get("/api/events", [&events, listeners](const httplib::Request& request,
-                                                   httplib::Response& response) {
+    routes.get("/api/events", [&events, listeners, opening](const httplib::Request& request,
+                                                            httplib::Response& response) {
         if (listeners->fetch_add(1) >= kMostListeners) {
             listeners->fetch_sub(1);
             sendReply(response, ApiReply::error(503, "the simulator already streams to " +
@@ -39,20 +39,16 @@ void EventStream::install(GuardedRoutes& routes, EventHub& events) {
             last.find_first_not_of("0123456789") == std::string::npos) {
             start = std::min<std::uint64_t>(std::stoull(last), start);
         }
-        auto cursor = std::make_shared<std::uint64_t>(start);
+        auto listener = std::make_shared<StreamListener>(events, opening, start);
         response.set_chunked_content_provider(
             "text/event-stream",
-            [&events, cursor](std::size_t, httplib::DataSink& sink) {
-                const auto event = events.next(*cursor, kKeepAliveMs);
-                if (events.closed()) {
+            [listener](std::size_t, httplib::DataSink& sink) {
+                if (!listener->next(kKeepAliveMs)) {
                     sink.done();
                     return false;
                 }
-                const std::string text = event ? "id: " + std::to_string(event->sequence) +
-                                                     "\nevent: " + event->type +
-                                                     "\ndata: " + event->json + "\n\n"
-                                               : std::string(": waiting\n\n");
-                return sink.write(text.data(), text.size());
+                const std::string& text = listener->text();
+                return text.empty() || sink.write(text.data(), text.size());
             },
             // The stream has ended, however: its place is free.
             [listeners](bool) { listeners->fetch_sub(1); });

@@ -8,6 +8,7 @@
 
 #include "sim/ui/window_station.h"
 #include "simulator/scenario/machine_text.h"
+#include "simulator/web/typed_note.h"
 
 namespace simulator::web {
 
@@ -152,14 +153,23 @@ void SimDriver::takeReplacement() {
     replacement->done.set_value(true);
 }
 
+std::optional<WebEvent> SimDriver::wholeNote() {
+    std::optional<WebEvent> whole;
+    call([&] {
+        // On the loop, between two looks: every event published so far is older than this.
+        if (const sim::hw::NotesApp* notes = simulation_->handheld().notes(); notes != nullptr) {
+            whole = WebEvent{events_.newest(), "typed", typedWhole(*notes)};
+        }
+    });
+    return whole;
+}
+
 void SimDriver::watch() {
     sim::machines::Machine& handheld = simulation_->handheld();
-    if (const sim::hw::NotesApp* notes = handheld.notes();
+    if (sim::hw::NotesApp* notes = handheld.notes();
         notes != nullptr && notes->revision() != typedSeen_) {
         typedSeen_ = notes->revision();
-        nlohmann::json data{{"text", notes->typedText()}};
-        events_.publish("typed",
-                        data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        events_.publish("typed", typedChange(*notes));
     }
     if (const sim::hw::SerialLine* line = handheld.serialLine(); line != nullptr) {
         const auto& trace = line->trace();

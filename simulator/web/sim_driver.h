@@ -17,6 +17,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "host/result.h"
@@ -61,6 +62,10 @@ public:
     // Does `work` on the driver's loop and waits for it. False, with nothing done, once the loop
     // has ended.
     bool call(const std::function<void()>& work);
+    // The note whole as a "typed" event (typed_note.h), numbered by the newest event published
+    // before it was read: the typed events up to that number are older than it. Nothing once
+    // the loop has ended or when the handheld has no notes. From any thread but the loop's.
+    std::optional<WebEvent> wholeNote();
 
     // Lets `replace` put another simulation in place of the running one, which `adopt` then
     // owns; before it is called, or after `refuseReplacement`, replace refuses.

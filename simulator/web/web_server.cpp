@@ -8,10 +8,11 @@
 
 #include "simulator/web/api_reply.h"
 #include "simulator/web/api_routes.h"
-#include "simulator/web/connection_threads.h"
+#include "simulator/web/bounded_server.h"
 #include "simulator/web/event_stream.h"
 #include "simulator/web/guarded_routes.h"
 #include "simulator/web/request_body.h"
+#include "simulator/web/sim_driver.h"
 #include "simulator/web/static_page.h"
 
 namespace simulator::web {
@@ -37,13 +38,9 @@ std::string errorText(const httplib::Request& request, int status) {
 
 }  // namespace
 
-WebServer::WebServer(WebServerOptions options) : server_(std::make_unique<httplib::Server>()) {
-    server_->new_task_queue = [] { return new ConnectionThreads(); };
-    server_->set_read_timeout(options.patience);
-    server_->set_write_timeout(options.patience);
-    // Whole seconds only, at least one.
-    server_->set_keep_alive_timeout(std::max<time_t>(
-        1, std::chrono::duration_cast<std::chrono::seconds>(options.patience).count()));
+WebServer::WebServer(WebServerOptions options)
+    : server_(std::make_unique<BoundedServer>(
+          ServerBounds{options.patience, options.requestDeadline, options.mostConnections})) {
     // A little above the largest body taken, so the body's reader can name the limit itself.
     server_->set_payload_max_length(RequestBody::kMaxBytes + 1);
     // The library's default also sets SO_REUSEPORT, which lets a second simulator share a port
@@ -92,7 +89,7 @@ host::Result<void> WebServer::start(SimDriver& driver, EventHub& events) {
     }
     GuardedRoutes routes(*server_, guard_);
     StaticPage::install(routes);
-    EventStream::install(routes, events);
+    EventStream::install(routes, events, [&driver] { return driver.wholeNote(); });
     ApiRoutes::install(routes, driver);
     try {
         listener_ = std::thread([this] { server_->listen_after_bind(); });
@@ -108,9 +105,13 @@ std::string WebServer::address() const {
 
 void WebServer::stop() {
     if (listener_.joinable()) {
-        server_->stop();
+        server_->shutDown();
         listener_.join();
     }
+}
+
+bool WebServer::awaitConnections(std::size_t count, std::chrono::milliseconds limit) const {
+    return server_->awaitConnections(count, limit);
 }
 
 }  // namespace simulator::web

@@ -1,11 +1,13 @@
 #pragma once
 // The simulator's web server: the page, the JSON API and the event stream, on 127.0.0.1 only.
-// Each connection is served on a thread of its own (ConnectionThreads); everything that touches
-// the simulation goes through the driver's loop. Every route is behind the request guard.
+// Each connection is served on a thread of its own (ConnectionThreads), within the bounds of
+// BoundedServer; everything that touches the simulation goes through the driver's loop. Every
+// route is behind the request guard.
 //
 // The port is taken first (bind), before the simulation is built, so a port that is taken is
 // the first thing the user hears of; start then opens the door.
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,12 +15,9 @@
 #include "host/result.h"
 #include "simulator/web/request_guard.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace simulator::web {
 
+class BoundedServer;
 class EventHub;
 class SimDriver;
 
@@ -26,6 +25,11 @@ struct WebServerOptions {
     // A client that sends no byte of its request for this long, or takes none of the answer,
     // is let go; an idle keep-alive connection closes after it too.
     std::chrono::milliseconds patience{5000};
+    // A request's head and body must arrive within this of its first byte, however steadily
+    // they trickle in; else 408.
+    std::chrono::milliseconds requestDeadline{10000};
+    // Connections served at once, each on a thread; one more is answered 503.
+    std::size_t mostConnections = 256;
 };
 
 class WebServer {
@@ -44,11 +48,13 @@ public:
     host::Result<void> start(SimDriver& driver, EventHub& events);
     int port() const { return port_; }
     std::string address() const;
-    // Stops listening and waits for every connection to end.
+    // Stops listening, ends every connection's wait and waits for every connection to end.
     void stop();
+    // Waits up to `limit` until `count` connections are served; true when they are.
+    bool awaitConnections(std::size_t count, std::chrono::milliseconds limit) const;
 
 private:
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<BoundedServer> server_;
     RequestGuard guard_;
     std::thread listener_;
     int port_ = 0;

@@ -255,6 +255,13 @@ async function manyTabsAllHear(page) {
     }), typed);
     await Promise.all([page, ...tabs].map((tab) => tab.waitForFunction(
       (wanted) => document.getElementById('notes').value.includes(wanted), typed, { timeout: kStep })));
+    // The events carry only what changed: every tab, the first and those that came after the
+    // scans, rebuilds the note exactly as the handheld keeps it.
+    // (A text box shows a carriage return as a line feed.)
+    const kept = (await page.evaluate(async () => (await (await fetch('/api/handheld/notes')).json()).text))
+      .replace(/\r\n?/g, '\n');
+    await Promise.all([page, ...tabs].map((tab) => tab.waitForFunction(
+      (wanted) => document.getElementById('notes').value === wanted, kept, { timeout: kStep })));
   } finally {
     for (const tab of tabs) await tab.close();
   }

@@ -1,5 +1,7 @@
 #include "sim/hw/keys/notes_app.h"
 
+#include <algorithm>
+
 #include "sim/hw/keys/us_key_layout.h"
 
 namespace sim::hw {
@@ -23,6 +25,7 @@ void NotesApp::keyEvent(const KeyEvent& event) {
             --left_;
             ++revision_;
         }
+        unchanged_ = std::min(unchanged_, length());
         return;
     }
     if (const auto character = usLayoutCharacter(event.virtualKey, shift_)) {
@@ -51,7 +54,14 @@ void NotesApp::clear() {
     }
     text_.clear();
     left_ = 0;
+    unchanged_ = 0;
     ++revision_;
+}
+
+std::uint64_t NotesApp::takeUnchangedLength() {
+    const std::uint64_t unchanged = unchanged_;
+    unchanged_ = length();
+    return unchanged;
 }
 
 void NotesApp::setKeptBytes(std::size_t bytes) {

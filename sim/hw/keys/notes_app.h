@@ -44,6 +44,11 @@ public:
     std::uint64_t length() const { return left_ + text_.size(); }
     // Goes up at every change of the note, so a reader can tell a change its length hides.
     std::uint64_t revision() const { return revision_; }
+    // The length up to which the note is as it was at the previous call (the note's length
+    // then, or less where Backspace or clearing took bytes away since): a reader that showed
+    // the note then needs every byte from here on, and none before. It counts again from the
+    // length now. One reader takes it (the web page's driver).
+    std::uint64_t takeUnchangedLength();
     bool shiftHeld() const { return shift_; }
     // A new, empty note; the Shift state stays as the keyboard left it.
     void clear();
@@ -58,6 +63,7 @@ private:
     std::string text_;
     std::uint64_t left_ = 0;
     std::uint64_t revision_ = 0;
+    std::uint64_t unchanged_ = 0;
     std::size_t keptBytes_ = kKeptBytes;
     NotesSpill* spill_ = nullptr;
     bool shift_ = false;

@@ -281,7 +281,12 @@ function listen() {
     const data = JSON.parse(event.data);
     if (views[data.machine]) views[data.machine].changed(data.version);
   });
-  events.addEventListener('typed', (event) => { $('notes').value = JSON.parse(event.data).text; });
+  // The stream opens with the note whole; each event after it carries what changed.
+  let note = { start: 0, text: '' };
+  events.addEventListener('typed', (event) => {
+    note = applyTyped(note, JSON.parse(event.data));
+    $('notes').value = note.text;
+  });
   events.addEventListener('beep', (event) => beep(JSON.parse(event.data).beepType));
   events.addEventListener('debug', (event) => {
     const data = JSON.parse(event.data);
@@ -304,8 +309,6 @@ async function start() {
   views.pc.load();
   await loadCodeTypes();
   await loadDevices();
-  const notes = await api('handheld/notes');
-  $('notes').value = notes.text;
   showDownload();
   await loadPanel();
   document.body.dataset.ready = 'yes';

@@ -8,6 +8,10 @@
 const kTypes = ['screen', 'typed', 'beep', 'debug', 'wire'];
 const tabs = new Set();
 let stream = null;
+// The note as the stream has told it so far, for a tab that comes later: the typed events
+// carry only what changed.
+importScripts('/shared_events.js');
+let note = null;
 
 function toEveryTab(message) {
   for (const tab of tabs) tab.postMessage(message);
@@ -16,7 +20,10 @@ function toEveryTab(message) {
 function openStream() {
   stream = new EventSource('/api/events');
   for (const type of kTypes) {
-    stream.addEventListener(type, (event) => toEveryTab({ type, data: event.data, id: event.lastEventId }));
+    stream.addEventListener(type, (event) => {
+      if (type === 'typed') note = applyTyped(note || { start: 0, text: '' }, JSON.parse(event.data));
+      toEveryTab({ type, data: event.data, id: event.lastEventId });
+    });
   }
   stream.onopen = () => toEveryTab({ type: 'open' });
   stream.onerror = () => toEveryTab({ type: 'error' });
@@ -33,5 +40,9 @@ onconnect = (connection) => {
     openStream();
   } else if (stream.readyState === EventSource.OPEN) {
     tab.postMessage({ type: 'open' });
+  }
+  // The note whole, as a change that replaces what the tab holds.
+  if (note !== null) {
+    tab.postMessage({ type: 'typed', data: JSON.stringify({ from: note.start, text: note.text, left: note.start }) });
   }
 };

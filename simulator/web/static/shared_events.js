@@ -26,3 +26,16 @@ function openEvents() {
   addEventListener('pagehide', () => worker.port.postMessage('closing'));
   return events;
 }
+
+// The handheld's note as the "typed" events tell it (typed_note.h): each names the first byte it
+// replaces (`from`, counted over the whole note), the note's bytes from there (`text`, one
+// character a byte) and where the kept text now begins (`left`). `note` is the kept text and
+// where it begins; a change that does not join it (the note whole, sent when a stream opens)
+// replaces it. Shared by the tabs and the events worker.
+function applyTyped(note, change) {
+  const at = change.from - note.start;
+  const joins = at >= 0 && at <= note.text.length;
+  const text = joins ? note.text.slice(0, at) + change.text : change.text;
+  const start = joins ? note.start : change.from;
+  return change.left > start ? { start: change.left, text: text.slice(change.left - start) } : { start, text };
+}

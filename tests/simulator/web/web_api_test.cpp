@@ -8,6 +8,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "codewick/scanning/code_types.h"
 #include "kit/kit_programs.h"
@@ -16,6 +17,7 @@
 #include "sim/ui/driver/base64.h"
 #include "sim/ui/gdi/png_codec.h"
 #include "sim/ui/gdi/surface.h"
+#include "tests/simulator/web/page_note.h"
 #include "tests/simulator/web/web_fixture.h"
 
 namespace {
@@ -48,33 +50,60 @@ protected:
                     R"({"action":"tap","x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) + "}");
     }
 
-    // Reads the event stream from its first kept event until an event of `type` whose data
-    // holds `text` arrives, for a few seconds at most; the events seen go to `seen`.
-    bool awaitEvent(const std::string& type, const std::string& text, std::string* seen) {
+    // Reads the event stream (from its first kept event, or from now) until `found` holds for
+    // an event's type and data, for a few seconds at most; the events seen go to `seen`.
+    bool listen(const std::function<bool(const std::string&, const std::string&)>& found,
+                std::string* seen, bool fromStart = true) {
         httplib::Client listener("127.0.0.1", server_.port());
         listener.set_read_timeout(3, 0);
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-        bool found = false;
+        bool met = false;
         std::string buffer;
-        const httplib::Headers fromStart{{"Last-Event-ID", "0"}};
-        listener.Get("/api/events", fromStart, [&](const char* data, std::size_t length) {
+        httplib::Headers headers;
+        if (fromStart) {
+            headers.emplace("Last-Event-ID", "0");
+        }
+        listener.Get("/api/events", headers, [&](const char* data, std::size_t length) {
             if (std::chrono::steady_clock::now() > giveUp) {
                 return false;
             }
             buffer.append(data, length);
             for (std::size_t end; (end = buffer.find("\n\n")) != std::string::npos;) {
-                const std::string event = buffer.substr(0, end);
+                const std::string event = buffer.substr(0, end + 1);
                 buffer.erase(0, end + 2);
-                *seen += event + "\n";
-                if (event.find("event: " + type + "\n") != std::string::npos &&
-                    event.find(text) != std::string::npos) {
-                    found = true;
+                *seen += event;
+                const auto field = [&](const std::string& name) {
+                    const auto at = event.find(name + ": ");
+                    return at == std::string::npos
+                               ? std::string()
+                               : event.substr(at + name.size() + 2,
+                                              event.find('\n', at) - at - name.size() - 2);
+                };
+                if (found(field("event"), field("data"))) {
+                    met = true;
                     return false;
                 }
             }
             return true;
         });
-        return found;
+        return met;
+    }
+    bool awaitEvent(const std::string& type, const std::string& text, std::string* seen) {
+        return listen(
+            [&](const std::string& got, const std::string& data) {
+                return got == type && data.find(text) != std::string::npos;
+            },
+            seen);
+    }
+    // Until the note, as the page rebuilds it from the typed events, holds `text`.
+    bool awaitNote(const std::string& text, std::string* seen) {
+        talvik::testing::PageNote note;
+        return listen(
+            [&](const std::string& type, const std::string& data) {
+                return type == "typed" && note.apply(data) &&
+                       note.text.find(text) != std::string::npos;
+            },
+            seen);
     }
 };
 
@@ -108,7 +137,7 @@ TEST_F(WebApiTest, PresentedBarcodeAndScanKeyTypeTheText) {
     EXPECT_EQ(pressed->status, 200) << pressed->body;
 
     std::string seen;
-    EXPECT_TRUE(awaitEvent("typed", "TALVIK-0042", &seen)) << seen;
+    EXPECT_TRUE(awaitNote("TALVIK-0042", &seen)) << seen;
     const json notes = json::parse(client_->Get("/api/handheld/notes")->body);
     EXPECT_NE(notes["text"].get<std::string>().find("TALVIK-0042"), std::string::npos);
     EXPECT_EQ(notes["length"], notes["text"].get<std::string>().size());
@@ -131,7 +160,7 @@ TEST_F(WebApiTest, CodeTypesAreTheEnginesAndOneCodewickDoesNotNameIsPresented) {
     EXPECT_EQ(presented->status, 200) << presented->body;
     ASSERT_EQ(post("/api/handheld/keys/0/press", "{}")->status, 200);
     std::string seen;
-    EXPECT_TRUE(awaitEvent("typed", "HX-1", &seen)) << seen;
+    EXPECT_TRUE(awaitNote("HX-1", &seen)) << seen;
 }
 
 // The page's keys go to the machine whose screen has them: Escape on the PC ends the installer.
@@ -337,7 +366,7 @@ TEST_F(WebApiTest, TypedTextAndKeysReachTheFocusedWindow) {
     ASSERT_TRUE(key);
     EXPECT_EQ(key->status, 200) << key->body;
     std::string seen;
-    EXPECT_TRUE(awaitEvent("typed", "Hi 5!", &seen)) << seen;
+    EXPECT_TRUE(awaitNote("Hi 5!", &seen)) << seen;
 }
 
 TEST_F(WebApiTest, DeviceSwitchesChangeTheDevices) {
@@ -383,6 +412,46 @@ TEST_F(WebApiTest, NotesAreClearedAndThePageHearsOfIt) {
     EXPECT_EQ(json::parse(client_->Get("/api/handheld/notes")->body)["text"], "");
     std::string seen;
     EXPECT_TRUE(awaitEvent("typed", R"("text":"")", &seen)) << seen;
+}
+
+// A page that connects hears the note whole, then only what changes: what is typed next, and
+// the note cleared. No change carries the note again.
+TEST_F(WebApiTest, TypedEventsCarryWhatChangedAfterTheNoteWhole) {
+    ASSERT_EQ(post("/api/machines/handheld/operator", R"({"action":"type","text":"first "})")
+                  ->status,
+              200);
+    std::string seen;
+    ASSERT_TRUE(awaitNote("first ", &seen)) << seen;
+    talvik::testing::PageNote note;
+    std::vector<json> typed;
+    bool cleared = false;
+    const bool heard = listen(
+        [&](const std::string& type, const std::string& data) {
+            if (type != "typed") {
+                return false;
+            }
+            typed.push_back(json::parse(data));
+            EXPECT_TRUE(note.apply(data)) << data;
+            if (typed.size() == 1) {
+                EXPECT_EQ(post("/api/machines/handheld/operator",
+                               R"({"action":"type","text":"second"})")
+                              ->status,
+                          200);
+            } else if (note.text == "first second" && !cleared) {
+                cleared = true;
+                EXPECT_EQ(post("/api/handheld/notes/clear", "{}")->status, 200);
+            }
+            return cleared && note.text.empty();
+        },
+        &seen, false);
+    ASSERT_TRUE(heard) << seen;
+    EXPECT_EQ(typed.front(), json::parse(R"({"from":0,"text":"first ","left":0})"));
+    ASSERT_GE(typed.size(), 3u);
+    EXPECT_EQ(typed[1]["from"], 6);
+    for (std::size_t i = 1; i < typed.size(); ++i) {
+        EXPECT_EQ(typed[i]["text"].get<std::string>().find("first"), std::string::npos) << i;
+    }
+    EXPECT_EQ(typed.back(), json::parse(R"({"from":0,"text":"","left":0})"));
 }
 
 TEST_F(WebApiTest, TracesDownloadAsFiles) {

@@ -27,7 +27,8 @@ constexpr auto kPatience = 500ms;
 
 class WebServerTest : public talvik::testing::WebFixture {
 protected:
-    WebServerTest() : WebFixture({kPatience}) {}
+    explicit WebServerTest(simulator::web::WebServerOptions options = {kPatience})
+        : WebFixture(options) {}
 
     std::string host() const { return "127.0.0.1:" + std::to_string(server_.port()); }
 
@@ -243,6 +244,77 @@ TEST_F(WebServerTest, ListenersBeyondTheMostAreRefusedInWords) {
         status = RawConnection::status(again.readHead(kAnswerLimit));
     }
     EXPECT_EQ(status, 200);
+}
+
+// A server whose bounds the tests can reach quickly: a request must arrive whole within
+// kDeadline, and kMost connections are served at once.
+constexpr auto kDeadline = 400ms;
+constexpr std::size_t kMost = 8;
+
+class BoundedServerTest : public WebServerTest {
+protected:
+    BoundedServerTest() : WebServerTest({kPatience, kDeadline, kMost}) {}
+};
+
+// One byte every 100 ms never lets the patience run out; the request deadline ends it all the
+// same, with a 408 that names it.
+TEST_F(BoundedServerTest, TricklingClientIsLetGoAtTheRequestDeadline) {
+    RawConnection slow(server_.port());
+    const std::string head = "GET /api/devices HTTP/1.1\r\nHost: " + host() +
+                             "\r\nX-Padding: " + std::string(100, 'a') + "\r\n\r\n";
+    const auto begun = std::chrono::steady_clock::now();
+    const auto answered = [](const std::string& got) { return !got.empty(); };
+    for (std::size_t at = 0; at < head.size() && slow.received().empty(); ++at) {
+        if (!slow.send(head.substr(at, 1)) ||
+            std::chrono::steady_clock::now() - begun > 4 * kDeadline) {
+            break;
+        }
+        slow.readUntil(answered, 100ms);  // the pause between two bytes
+    }
+    ASSERT_TRUE(slow.awaitClose(kAnswerLimit));
+    const auto took = std::chrono::steady_clock::now() - begun;
+    EXPECT_EQ(RawConnection::status(slow.received()), 408) << slow.received();
+    EXPECT_NE(slow.received().find("within 400 ms"), std::string::npos) << slow.received();
+    EXPECT_GE(took, kDeadline);
+    EXPECT_LT(took, kDeadline + 300ms);
+}
+
+// The most connections are held by clients that send half a request; the next is answered 503
+// at once rather than left waiting for one of them, and once they are gone a request is served.
+TEST_F(BoundedServerTest, ConnectionsBeyondTheMostAreRefusedAtOnce) {
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (std::size_t i = 0; i < kMost; ++i) {
+        auto& slow = held.emplace_back(std::make_unique<RawConnection>(server_.port()));
+        ASSERT_TRUE(slow->send("GET /api/devices HTTP/1.1\r\nHost: " + host() + "\r\n"));
+        // One at a time: the listener's queue of connections not yet taken is short.
+        ASSERT_TRUE(server_.awaitConnections(i + 1, kAnswerLimit));
+    }
+    const auto asked = std::chrono::steady_clock::now();
+    const std::string refused = ask(request("GET", "/api/devices", {"Host: " + host()}, ""));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, kDeadline / 2);
+    EXPECT_EQ(RawConnection::status(refused), 503) << refused;
+    EXPECT_EQ(RawConnection::header(refused, "Retry-After"), "5") << refused;
+    EXPECT_NE(refused.find("already serves 8 connections"), std::string::npos) << refused;
+    held.clear();
+    ASSERT_TRUE(server_.awaitConnections(0, kAnswerLimit));
+    EXPECT_EQ(RawConnection::status(ask(request("GET", "/api/devices", {"Host: " + host()}, ""))),
+              200);
+}
+
+// A listener that reads nothing fills its socket; publishing goes on at once all the same, the
+// hub stays within its bound, and the server lets the listener go after its patience.
+TEST_F(WebServerTest, ListenerThatNeverReadsHoldsNothingUp) {
+    RawConnection deaf(server_.port(), 4096);
+    ASSERT_TRUE(deaf.send(request("GET", "/api/events", {"Host: " + host()}, "")));
+    ASSERT_EQ(RawConnection::status(deaf.readHead(kAnswerLimit)), 200);
+    const std::string large(64 * 1024, 'x');
+    const auto begun = std::chrono::steady_clock::now();
+    for (int i = 0; i < 400; ++i) {  // 25 MiB, far more than any socket buffer
+        events_.publish("debug", large);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, kPatience);
+    EXPECT_LE(events_.keptBytes(), simulator::web::EventHub::kKeptBytes);
+    EXPECT_TRUE(server_.awaitConnections(0, kPatience * 6));
 }
 
 }  // namespace

@@ -8,29 +8,20 @@
 
 #include "sim/hw/keys/notes_app.h"
 #include "sim/hw/keys/us_key_layout.h"
+#include "tests/sim/hw/keys/notes_typing.h"
 
 namespace sim::hw {
 namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::uint32_t kDown = platform::kKeyEventSilent;
-constexpr std::uint32_t kUp = platform::kKeyEventKeyUp | platform::kKeyEventSilent;
+constexpr std::uint32_t kDown = talvik::testing::kKeyDown;
+constexpr std::uint32_t kUp = talvik::testing::kKeyUp;
+using talvik::testing::typeStroke;
+using talvik::testing::typeText;
 
 void key(NotesApp& notes, std::uint8_t vk, std::uint32_t flags) {
-    notes.keyEvent({.virtualKey = vk, .flags = flags});
-}
-
-// One character as the wedge types it: Shift around the key where the layout needs it.
-void typeStroke(NotesApp& notes, KeyStroke stroke) {
-    if (stroke.shift) {
-        key(notes, platform::kVkShift, kDown);
-    }
-    key(notes, stroke.virtualKey, kDown);
-    key(notes, stroke.virtualKey, kUp);
-    if (stroke.shift) {
-        key(notes, platform::kVkShift, kUp);
-    }
+    talvik::testing::keyInto(notes, vk, flags);
 }
 
 // The US layout table: the i-th character is typed on the i-th key, with Shift or without.
@@ -117,12 +108,6 @@ public:
     std::string text;
 };
 
-void typeText(NotesApp& notes, std::string_view text) {
-    for (const char c : text) {
-        typeStroke(notes, usLayoutKeyFor(static_cast<std::uint8_t>(c)));
-    }
-}
-
 TEST(NotesAppTest, PastItsBoundTheOldestQuarterLeavesForTheSpill) {
     NotesApp notes;
     StringSpill spill;
@@ -172,6 +157,39 @@ TEST(NotesAppTest, ANewNoteEmptiesTheSpillToo) {
     EXPECT_EQ(spill.text, "");
     EXPECT_EQ(notes.typedText(), "xy");
     EXPECT_EQ(notes.length(), 2u);
+}
+
+// What a reader that last looked before the edits must fetch again: every byte from the
+// unchanged length on. "\b" is Backspace, "#" clears the note; the bound is 8 bytes.
+TEST(NotesAppTest, UnchangedLengthIsWhereTheEditsSinceTheLastLookBegin) {
+    struct Case {
+        const char* before;
+        const char* edits;
+        std::uint64_t unchanged;
+    };
+    const Case cases[] = {
+        {"", "", 0},
+        {"abc", "", 3},
+        {"abc", "def", 3},
+        {"abc", "\b", 2},
+        {"abc", "\b\bxy", 1},
+        {"abc", "d\b\b\b", 1},
+        {"abc", "#", 0},
+        {"abc", "#abc", 0},  // the same text, typed again: still to be fetched again
+        {"123456789", "\b\b\b\b\b\b\bxy", 2},  // Backspace past what is kept
+        {"", "123456789abc", 0},  // the oldest left memory, unchanged all the same
+        {"ab", "\b\b\b", 0},
+    };
+    for (const Case& c : cases) {
+        NotesApp notes;
+        notes.setKeptBytes(8);
+        typeText(notes, c.before);
+        notes.takeUnchangedLength();
+        talvik::testing::editNote(notes, c.edits);
+        const std::string name = std::string(c.before) + " then " + c.edits;
+        EXPECT_EQ(notes.takeUnchangedLength(), c.unchanged) << name;
+        EXPECT_EQ(notes.takeUnchangedLength(), notes.length()) << name << ": nothing since";
+    }
 }
 
 }  // namespace
