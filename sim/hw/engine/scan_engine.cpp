@@ -109,6 +109,13 @@ std::string_view ScanEngine::revision() const {
     return {reinterpret_cast<const char*>(revision_.data()), revisionLength_};
 }
 
+void ScanEngine::clearFaults() {
+    faults_ = EngineFaults{};
+    if (powered_ && !asleep_ && !ctsTimer_.armed()) {
+        followHostRts(scheduler_.now());
+    }
+}
+
 bool ScanEngine::setParameter(std::uint16_t number, std::uint8_t value) {
     return parameters_.set(number, value);
 }
@@ -466,10 +473,7 @@ void ScanEngine::wakeUp() {
     asleep_ = false;
     driveReadyLine();
     touch(scheduler_.now());
-    hostRts_ = line_.cts();
-    if (hostRts_ && !faults_.neverRaiseCts) {
-        armAt(ctsTimer_, after(scheduler_.now(), options_.ctsDelay));
-    }
+    followHostRts(scheduler_.now());
 }
 
 bool ScanEngine::hasPower() const {
@@ -526,8 +530,12 @@ void ScanEngine::powerUp() {
     const Micros now = scheduler_.now();
     lastActivity_ = now;
     touch(now);
+    followHostRts(now);
+}
+
+void ScanEngine::followHostRts(Micros now) {
     hostRts_ = line_.cts();
-    if (hostRts_ && !faults_.neverRaiseCts) {
+    if (hostRts_ && !line_.rts() && !faults_.neverRaiseCts) {
         armAt(ctsTimer_, after(now, options_.ctsDelay));
     }
 }

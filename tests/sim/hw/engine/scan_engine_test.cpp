@@ -57,6 +57,19 @@ TEST(ScanEngineTest, NeverRaisesCtsWhenFaulty) {
     EXPECT_TRUE(bench.line.rtsEdges.empty());
 }
 
+// The host raised RTS while the fault held CTS back and keeps it up (a failed handshake leaves
+// it so): once the engine is sound again it answers that RTS, with no new edge from the host.
+TEST(ScanEngineTest, AnswersAnRtsAlreadyUpOnceTheCtsFaultIsCleared) {
+    Bench bench;
+    bench.engine.faults().neverRaiseCts = true;
+    bench.runTo(millis(5));
+    bench.line.setHostRts(true);
+    bench.runTo(millis(1000));
+    bench.engine.clearFaults();
+    bench.runFor(kernel::seconds(1));
+    EXPECT_EQ(bench.line.rtsEdges, (std::vector<FakeLine::Edge>{{millis(1000) + 200, true}}));
+}
+
 // --- Commands ---
 
 TEST(ScanEngineTest, AcknowledgesEveryCommandAfterItsProcessingDelay) {
