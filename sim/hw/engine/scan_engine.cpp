@@ -111,7 +111,16 @@ std::string_view ScanEngine::revision() const {
 
 void ScanEngine::clearFaults() {
     faults_ = EngineFaults{};
-    if (powered_ && !asleep_ && !ctsTimer_.armed()) {
+    if (!powered_) {
+        return;
+    }
+    if (asleep_) {
+        // The host holds the wake line low while it waits for the ready line: a sound engine
+        // wakes on that low line, as it would have at its falling edge.
+        if (wakeLineHeldLow()) {
+            wakePulse();
+        }
+    } else if (!ctsTimer_.armed()) {
         followHostRts(scheduler_.now());
     }
 }
@@ -474,6 +483,11 @@ void ScanEngine::wakeUp() {
     driveReadyLine();
     touch(scheduler_.now());
     followHostRts(scheduler_.now());
+}
+
+bool ScanEngine::wakeLineHeldLow() const {
+    const std::uint32_t wake = lineBit(kEngineWakeLine);
+    return (pod_.directions() & wake) != 0 && (pod_.outputLatches() & wake) == 0;
 }
 
 bool ScanEngine::hasPower() const {

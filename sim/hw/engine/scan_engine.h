@@ -87,8 +87,9 @@ public:
 
     EngineOptions& options() { return options_; }
     EngineFaults& faults() { return faults_; }
-    // Every fault gone at once. The engine answers again as a sound one would, also an RTS the
-    // host raised while CTS was held back and still holds up: it sees the level, not an edge.
+    // Every fault gone at once. The engine answers again as a sound one would, also to what the
+    // host already holds while the fault lasted: an RTS still up (a failed handshake leaves it
+    // so), a wake line still held low. It sees the level, not an edge.
     void clearFaults();
 
     // The value kept, 0 for a number the engine does not know. setParameter keeps any value of
@@ -161,6 +162,8 @@ private:
     kernel::Micros transmit(std::size_t size);
 
     void wakePulse();
+    // The handheld drives the wake line low.
+    bool wakeLineHeldLow() const;
     void touch(kernel::Micros at);
     bool busy() const;
     void fallAsleep();

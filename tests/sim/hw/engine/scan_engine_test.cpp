@@ -568,6 +568,25 @@ TEST(ScanEngineTest, StaysAsleepWhenItNeverWakes) {
     EXPECT_TRUE(bench.readyLineHigh());
 }
 
+// The host holds the wake line low while it waits for the ready line; the engine that would not
+// wake is sound again meanwhile: it wakes on the line held low, without a new falling edge.
+TEST(ScanEngineTest, WakesOnAWakeLineHeldLowOnceItsFaultIsCleared) {
+    Bench bench({.idleTime = millis(100)});
+    bench.engine.faults().neverWake = true;
+    bench.podInUse();
+    bench.runFor(millis(200));
+    ASSERT_TRUE(bench.engine.asleep());
+    bench.pod.QXSetGPIO(0, 0x400);
+    bench.runFor(millis(500));
+    ASSERT_TRUE(bench.engine.asleep());
+    bench.engine.clearFaults();
+    bench.runFor(millis(2) - 1);
+    EXPECT_TRUE(bench.engine.asleep());
+    bench.runFor(1);
+    EXPECT_FALSE(bench.engine.asleep());
+    EXPECT_FALSE(bench.readyLineHigh());
+}
+
 TEST(ScanEngineTest, StaysAwakeWhileDecoding) {
     Bench bench({.answerTimeout = kernel::kNever, .idleTime = millis(200)});
     ASSERT_TRUE(bench.engine.presentBarcode("Code 128", "ABC"));
