@@ -26,20 +26,33 @@ constexpr std::uint32_t kCardFolderBytes = 260;
 constexpr std::uint32_t kInfoPolls = 20;
 constexpr std::uint32_t kInfoPollIntervalMs = 500;
 
-// Copies a program from the program folder to the device root and starts it there; the text
-// of the failure, or 0.
+// Nothing to do between a program's copy and its start.
+bool nothingBeforeStart(DeviceLink& /*link*/) {
+    return true;
+}
+
+// Copies a program from the program folder to the device root, runs `beforeStart` and starts
+// the program there; the text of the failure, or 0. A failed `beforeStart` starts nothing.
 std::uint32_t copyAndStart(DeviceLink& link, const char16_t* programFolder,
-                           const StagingFile& program) {
+                           const StagingFile& program,
+                           bool (*beforeStart)(DeviceLink&) = nothingBeforeStart) {
     PathBuffer from;
     PathBuffer to;
     if (!buildPcPath(from, programFolder, program) || !buildDevicePath(to, nullptr, program) ||
         copyFileToDevice(link, from, to, 0) != LinkResult::CopyDone) {
         return kTextCopyFailed;
     }
-    if (startDeviceProgram(link, to) != LinkResult::ProcessStarted) {
+    if (!beforeStart(link) || startDeviceProgram(link, to) != LinkResult::ProcessStarted) {
         return kTextDeviceFailed;
     }
     return 0;
+}
+
+// The lock screen ends on the first status it reads: a value an earlier run left behind (500
+// after a good one) would be taken for this run's, and could have the device flash an update
+// that is not on the card yet. It starts only once no status is there.
+bool noEarlierStatus(DeviceLink& link) {
+    return clearUpdateStatus(link) == LinkResult::RegistryDone;
 }
 
 }  // namespace
@@ -138,14 +151,9 @@ void CDesktopDlg::installUpdate() {
     setStatusText(kTextInstalling);
 
     DeviceLink& link = *link_;
-    // The lock screen ends on the first status it reads: a value an earlier run left behind
-    // (500 after a good one) would be taken for this run's, and could have the device flash an
-    // update that is not on the card yet. It starts only once no status is there.
-    if (clearUpdateStatus(link) != LinkResult::RegistryDone) {
-        showFailure(false, kTextDeviceFailed);
-        return;
-    }
-    if (const std::uint32_t failure = copyAndStart(link, programFolder_, kLockFile)) {
+    // The copy comes first, so a handheld that left the cradle fails it as a copy does.
+    if (const std::uint32_t failure =
+            copyAndStart(link, programFolder_, kLockFile, noEarlierStatus)) {
         showFailure(false, failure);
         return;
     }

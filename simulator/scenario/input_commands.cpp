@@ -210,7 +210,7 @@ StepOutcome engineFaultClear(ScenarioContext& context, const ScenarioStep& /*ste
     if (engine == nullptr) {
         return StepOutcome::failed("the handheld has no scan engine");
     }
-    engine->faults() = sim::hw::EngineFaults{};
+    engine->clearFaults();
     return StepOutcome::ok("the engine behaves again");
 }
 

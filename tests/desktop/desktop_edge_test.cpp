@@ -155,6 +155,17 @@ TEST_F(DesktopEdgeTest, InstallAgainAfterTheHandheldLeftTheCradleReconnects) {
     EXPECT_EQ(cardFile(u"NFCNAND.bin"), pcFile(u"NFCNAND.bin"));
 }
 
+// The handheld taken out of the cradle at the confirmation: the second press fails at its first
+// step, the copy of the lock screen, with the copy's text, and nothing is started or written.
+TEST_F(DesktopEdgeTest, HandheldGoneAtTheConfirmationFailsTheLockScreensCopy) {
+    ASSERT_TRUE(toConfirmation());
+    sim.cradleLink().uncradle();
+    ASSERT_TRUE(clickInstallUntil(kTextCopyFailed, seconds(10)));
+    EXPECT_TRUE(onlyOkVisible());
+    EXPECT_EQ(handheldStarts(lock::kLockProgramId), 0u);
+    EXPECT_FALSE(updateStatus());
+}
+
 INSTANTIATE_TEST_SUITE_P(BootVersions, NoCardTest,
                          ::testing::Values(NoCardCase{u"8.3.0", kTextNoCardOldBoot},
                                            NoCardCase{u"9.0.0", kTextNoCard},

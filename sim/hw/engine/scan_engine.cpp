@@ -109,6 +109,22 @@ std::string_view ScanEngine::revision() const {
     return {reinterpret_cast<const char*>(revision_.data()), revisionLength_};
 }
 
+void ScanEngine::clearFaults() {
+    faults_ = EngineFaults{};
+    if (!powered_) {
+        return;
+    }
+    if (asleep_) {
+        // The host holds the wake line low while it waits for the ready line: a sound engine
+        // wakes on that low line, as it would have at its falling edge.
+        if (wakeLineHeldLow()) {
+            wakePulse();
+        }
+    } else if (!ctsTimer_.armed()) {
+        followHostRts(scheduler_.now());
+    }
+}
+
 bool ScanEngine::setParameter(std::uint16_t number, std::uint8_t value) {
     return parameters_.set(number, value);
 }
@@ -466,10 +482,12 @@ void ScanEngine::wakeUp() {
     asleep_ = false;
     driveReadyLine();
     touch(scheduler_.now());
-    hostRts_ = line_.cts();
-    if (hostRts_ && !faults_.neverRaiseCts) {
-        armAt(ctsTimer_, after(scheduler_.now(), options_.ctsDelay));
-    }
+    followHostRts(scheduler_.now());
+}
+
+bool ScanEngine::wakeLineHeldLow() const {
+    const std::uint32_t wake = lineBit(kEngineWakeLine);
+    return (pod_.directions() & wake) != 0 && (pod_.outputLatches() & wake) == 0;
 }
 
 bool ScanEngine::hasPower() const {
@@ -526,8 +544,12 @@ void ScanEngine::powerUp() {
     const Micros now = scheduler_.now();
     lastActivity_ = now;
     touch(now);
+    followHostRts(now);
+}
+
+void ScanEngine::followHostRts(Micros now) {
     hostRts_ = line_.cts();
-    if (hostRts_ && !faults_.neverRaiseCts) {
+    if (hostRts_ && !line_.rts() && !faults_.neverRaiseCts) {
         armAt(ctsTimer_, after(now, options_.ctsDelay));
     }
 }

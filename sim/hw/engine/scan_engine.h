@@ -3,7 +3,8 @@
 //
 // Engine face, what the host sees: it speaks the engine's message protocol (engine_frame.h,
 // engine_opcodes.h) on its end of the line. It raises its RTS (the host's CTS) `ctsDelay` after
-// the host raises RTS and drops it when the host drops RTS. Every host command is answered
+// the host raises RTS, or after it can answer again an RTS that is already up (woken, powered
+// up, its faults cleared), and drops it when the host drops RTS. Every host command is answered
 // `processingDelay` after its last byte, with OP_ACK, or OP_NAK for a bad check word or a
 // message it cannot take; OP_REVISION_QUERY is answered with OP_REVISION_REPORT alone.
 // OP_PARAM_WRITE values are kept (engine_parameters.h), and PRM_HOST_BAUD changes the engine's
@@ -86,6 +87,10 @@ public:
 
     EngineOptions& options() { return options_; }
     EngineFaults& faults() { return faults_; }
+    // Every fault gone at once. The engine answers again as a sound one would, also to what the
+    // host already holds while the fault lasted: an RTS still up (a failed handshake leaves it
+    // so), a wake line still held low. It sees the level, not an edge.
+    void clearFaults();
 
     // The value kept, 0 for a number the engine does not know. setParameter keeps any value of
     // a parameter the engine knows (what it acts on: EngineParameters::inEffect()) and returns
@@ -157,6 +162,8 @@ private:
     kernel::Micros transmit(std::size_t size);
 
     void wakePulse();
+    // The handheld drives the wake line low.
+    bool wakeLineHeldLow() const;
     void touch(kernel::Micros at);
     bool busy() const;
     void fallAsleep();
@@ -166,6 +173,9 @@ private:
     void powerUp();
     void silence();
     void driveReadyLine();
+    // Takes in the host's RTS as it stands now and, when it is up, raises CTS after ctsDelay
+    // (unless the fault holds CTS back).
+    void followHostRts(kernel::Micros now);
     void disarmAll();
     // Arms the timer, or leaves it disarmed for a deadline of kNever.
     void armAt(Timer& timer, kernel::Micros deadline);

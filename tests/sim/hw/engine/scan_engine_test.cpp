@@ -57,6 +57,19 @@ TEST(ScanEngineTest, NeverRaisesCtsWhenFaulty) {
     EXPECT_TRUE(bench.line.rtsEdges.empty());
 }
 
+// The host raised RTS while the fault held CTS back and keeps it up (a failed handshake leaves
+// it so): once the engine is sound again it answers that RTS, with no new edge from the host.
+TEST(ScanEngineTest, AnswersAnRtsAlreadyUpOnceTheCtsFaultIsCleared) {
+    Bench bench;
+    bench.engine.faults().neverRaiseCts = true;
+    bench.runTo(millis(5));
+    bench.line.setHostRts(true);
+    bench.runTo(millis(1000));
+    bench.engine.clearFaults();
+    bench.runFor(kernel::seconds(1));
+    EXPECT_EQ(bench.line.rtsEdges, (std::vector<FakeLine::Edge>{{millis(1000) + 200, true}}));
+}
+
 // --- Commands ---
 
 TEST(ScanEngineTest, AcknowledgesEveryCommandAfterItsProcessingDelay) {
@@ -553,6 +566,25 @@ TEST(ScanEngineTest, StaysAsleepWhenItNeverWakes) {
     bench.runFor(kernel::seconds(2));
     EXPECT_TRUE(bench.engine.asleep());
     EXPECT_TRUE(bench.readyLineHigh());
+}
+
+// The host holds the wake line low while it waits for the ready line; the engine that would not
+// wake is sound again meanwhile: it wakes on the line held low, without a new falling edge.
+TEST(ScanEngineTest, WakesOnAWakeLineHeldLowOnceItsFaultIsCleared) {
+    Bench bench({.idleTime = millis(100)});
+    bench.engine.faults().neverWake = true;
+    bench.podInUse();
+    bench.runFor(millis(200));
+    ASSERT_TRUE(bench.engine.asleep());
+    bench.pod.QXSetGPIO(0, 0x400);
+    bench.runFor(millis(500));
+    ASSERT_TRUE(bench.engine.asleep());
+    bench.engine.clearFaults();
+    bench.runFor(millis(2) - 1);
+    EXPECT_TRUE(bench.engine.asleep());
+    bench.runFor(1);
+    EXPECT_FALSE(bench.engine.asleep());
+    EXPECT_FALSE(bench.readyLineHigh());
 }
 
 TEST(ScanEngineTest, StaysAwakeWhileDecoding) {
