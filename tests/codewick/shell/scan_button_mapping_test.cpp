@@ -55,6 +55,81 @@ std::vector<std::uint8_t> dword(std::uint32_t value) {
             static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
 
+// The handheld's registry with writes of the named values refused, and one key path that
+// cannot be created: what a full or failing registry does to the mapping.
+class RefusingRegistry final : public platform::Registry {
+public:
+    RefusingRegistry(platform::Registry& real, std::vector<std::u16string> refusedValues,
+                     std::u16string refusedKey)
+        : real_(real), refusedValues_(std::move(refusedValues)), refusedKey_(std::move(refusedKey)) {}
+
+    std::uint32_t openKey(platform::RegKey parent, const char16_t* subKey,
+                          platform::RegKey* result) override {
+        return real_.openKey(parent, subKey, result);
+    }
+    std::uint32_t createKey(platform::RegKey parent, const char16_t* subKey,
+                            platform::RegKey* result, std::uint32_t* disposition) override {
+        if (subKey != nullptr && refusedKey_ == subKey) {
+            return platform::kErrorAccessDenied;
+        }
+        return real_.createKey(parent, subKey, result, disposition);
+    }
+    std::uint32_t queryValue(platform::RegKey key, const char16_t* name, std::uint32_t* type,
+                             std::uint8_t* data, std::uint32_t* size) override {
+        return real_.queryValue(key, name, type, data, size);
+    }
+    std::uint32_t setValue(platform::RegKey key, const char16_t* name, std::uint32_t type,
+                           const std::uint8_t* data, std::uint32_t size) override {
+        if (std::find(refusedValues_.begin(), refusedValues_.end(), name) != refusedValues_.end()) {
+            return platform::kErrorAccessDenied;
+        }
+        return real_.setValue(key, name, type, data, size);
+    }
+    std::uint32_t deleteValue(platform::RegKey key, const char16_t* name) override {
+        return real_.deleteValue(key, name);
+    }
+    std::uint32_t deleteKey(platform::RegKey parent, const char16_t* subKey) override {
+        return real_.deleteKey(parent, subKey);
+    }
+    std::uint32_t closeKey(platform::RegKey key) override { return real_.closeKey(key); }
+
+private:
+    platform::Registry& real_;
+    std::vector<std::u16string> refusedValues_;
+    std::u16string refusedKey_;
+};
+
+// The program's System with that registry in place of its own.
+class RefusingSystem final : public platform::System {
+public:
+    RefusingSystem(platform::System& real, RefusingRegistry& registry)
+        : real_(real), registry_(registry) {}
+    platform::Kernel& kernel() override { return real_.kernel(); }
+    platform::Registry& registry() override { return registry_; }
+    platform::Files& files() override { return real_.files(); }
+    platform::Debug& debug() override { return real_.debug(); }
+    platform::Libraries& libraries() override { return real_.libraries(); }
+    platform::Resources& resources() override { return real_.resources(); }
+    platform::Gdi& gdi() override { return real_.gdi(); }
+    platform::Windows& windows() override { return real_.windows(); }
+    platform::Shell& shell() override { return real_.shell(); }
+    platform::Serial& serial() override { return real_.serial(); }
+    platform::Storage& storage() override { return real_.storage(); }
+    platform::DeviceIo& deviceIo() override { return real_.deviceIo(); }
+    platform::Keyboard& keyboard() override { return real_.keyboard(); }
+    platform::PhysicalMemory& physicalMemory() override { return real_.physicalMemory(); }
+    platform::Rapi& rapi() override { return real_.rapi(); }
+    const platform::qxapi::Library& qxapi() override { return real_.qxapi(); }
+    const char16_t* commandLine() override { return real_.commandLine(); }
+    std::uint32_t moduleFileName(char16_t* buffer, std::uint32_t capacity) override {
+        return real_.moduleFileName(buffer, capacity);
+    }
+
+private:
+    platform::System& real_;
+    RefusingRegistry& registry_;
+};
+
 class ScanButtonMappingTest : public ::testing::Test {
 protected:
     sim::registry::RegistryStore& registry() { return runner.sim.handheld().registry(); }
@@ -66,6 +141,27 @@ protected:
             operation(mapping);
             return 0u;
         });
+    }
+    // The same with writes of `refusedValues` and the creation of `refusedKey` failing.
+    void runRefusing(const std::function<void(ScanButtonMapping&)>& operation,
+                     std::vector<std::u16string> refusedValues, std::u16string refusedKey = {}) {
+        runner.sim.handheld().debugLog().clear();
+        runner.run([&](platform::System& system) {
+            RefusingRegistry registry(system.registry(), refusedValues, refusedKey);
+            RefusingSystem refusing(system, registry);
+            ScanButtonMapping mapping(refusing);
+            operation(mapping);
+            return 0u;
+        });
+    }
+    // Key 1 with all four values in both its driver bindings, beside the shell's six.
+    void bindAllValuesOfKey1() {
+        for (const std::u16string& path : {pressRelease(1), pressHold(1)}) {
+            registry().setValue(kUser, path, u"ScanCode", platform::kRegDword, dword(0x6C));
+            registry().setValue(kUser, path, u"AppName", platform::kRegSz, text(u"\\Windows\\T.exe"));
+            registry().setValue(kUser, path, u"CmdLine", platform::kRegSz, text(u"-x"));
+            registry().setValue(kUser, path, u"HoldUpEventName", platform::kRegSz, text(u"TUp"));
+        }
     }
     Values values(RegistryRoot root, std::u16string_view path) {
         Values found = registry().values(root, path);
@@ -200,6 +296,89 @@ TEST_F(ScanButtonMappingTest, ReleasingWithNoKeyTakenOnlyRemovesAStrayBackup) {
     EXPECT_FALSE(registry().keyExists(kUser, kBackup));
     registry().setString(kUser, kBackup, u"prog_Name", u"stray");
     EXPECT_EQ(registry().saveText(), before);
+}
+
+TEST_F(ScanButtonMappingTest, EveryRefusedWriteLeavesItsOwnLineAndTheOthersStillGoThrough) {
+    const Values shell = values(kMachine, shellKey(1));
+    ASSERT_EQ(shell.size(), 6u);
+    bindAllValuesOfKey1();
+    run([](ScanButtonMapping& m) { m.selectScanButton(1); });
+    ASSERT_EQ(values(kUser, kBackup).size(), 14u);
+
+    // Given back with every write into the bindings refused.
+    runRefusing([](ScanButtonMapping& m) { m.releaseScanButton(); },
+                {u"ScanCode", u"AppName", u"CmdLine", u"HoldUpEventName", u"default", u"Name",
+                 u"Icon", u"ResetCmd", u"Flags", u"ResetFlags"});
+    EXPECT_EQ(debug(), (std::vector<std::u16string>{
+                           u"Error setting ScanCode\r\n",
+                           u"Error setting AppName\r\n",
+                           u"Error setting CmdLine\r\n",
+                           u"Error setting HoldUpEventName\r\n",
+                           u"Error setting Hold ScanCode\r\n",
+                           u"Error setting Hold AppName\r\n",
+                           u"Error setting Hold CmdLine\r\n",
+                           u"Error setting Hold HoldUpEventName\r\n",
+                           u"Error setting prog default\r\n",
+                           u"Error setting prog Name\r\n",
+                           u"Error setting prog Icon\r\n",
+                           u"Error setting prog ResetCmd\r\n",
+                           u"Error setting prog Flags\r\n",
+                           u"Error setting prog ResetFlags\r\n",
+                       }));
+    // Nothing is retried: the release ends as always, without the take or its backup.
+    EXPECT_FALSE(currentScanKey().has_value());
+    EXPECT_FALSE(registry().keyExists(kUser, kBackup));
+
+    // Bound as before, then taken with every backup write refused, and the record of the take.
+    bindAllValuesOfKey1();
+    for (const RegistryValue& value : shell) {
+        registry().setValue(kMachine, shellKey(1), value.name, value.type, value.data);
+    }
+    runRefusing([](ScanButtonMapping& m) { m.selectScanButton(1); },
+                {u"CurrentScanKey", u"Release_ScanCode", u"Release_AppName", u"Release_CmdLine",
+                 u"Release_HoldUpEventName", u"Hold_ScanCode", u"Hold_AppName", u"Hold_CmdLine",
+                 u"Hold_HoldUpEventName", u"prog_default", u"prog_Name", u"prog_Icon",
+                 u"prog_ResetCmd", u"prog_Flags", u"prog_ResetFlags"});
+    EXPECT_EQ(debug(), (std::vector<std::u16string>{
+                           u"Error setting CurrentScanKey: 1\r\n",
+                           u"Error setting backup ScanCode\r\n",
+                           u"Error setting backup AppName\r\n",
+                           u"Error setting backup CmdLine\r\n",
+                           u"Error setting backup HoldUpEventName\r\n",
+                           u"Error setting backup Hold ScanCode\r\n",
+                           u"Error setting backup Hold AppName\r\n",
+                           u"Error setting backup Hold CmdLine\r\n",
+                           u"Error setting backup Hold HoldUpEventName\r\n",
+                           u"Error setting prog default\r\n",
+                           u"Error setting prog Name\r\n",
+                           u"Error setting prog Icon\r\n",
+                           u"Error setting prog ResetCmd\r\n",
+                           u"Error setting prog Flags\r\n",
+                           u"Error setting prog ResetFlags\r\n",
+                       }));
+    // The mapping is written all the same.
+    EXPECT_EQ(values(kUser, pressRelease(1)),
+              (Values{{u"AppName", platform::kRegSz, text(u"\\Windows\\Pressling.exe")}}));
+    EXPECT_FALSE(registry().keyExists(kMachine, shellKey(1)));
+    EXPECT_FALSE(registry().keyExists(kUser, pressHold(1)));
+    EXPECT_EQ(values(kUser, kBackup), Values{});
+}
+
+TEST_F(ScanButtonMappingTest, WithoutABackupKeyTheMappingIsStillWrittenAndTheReleaseRestoresNothing) {
+    runRefusing([](ScanButtonMapping& m) { m.selectScanButton(3); }, {}, kBackup);
+    EXPECT_EQ(debug(), std::vector<std::u16string>{
+                           u"ERROR creating \"ControlPanel\\Keybd\\RestoreScan\"\r\n"});
+    EXPECT_EQ(currentScanKey(), 3u);
+    EXPECT_EQ(values(kUser, pressRelease(3)),
+              (Values{{u"AppName", platform::kRegSz, text(u"\\Windows\\Pressling.exe")}}));
+    EXPECT_FALSE(registry().keyExists(kMachine, shellKey(3)));
+
+    run([](ScanButtonMapping& m) { m.releaseScanButton(); });
+    EXPECT_FALSE(currentScanKey().has_value());
+    // The press-release binding keeps the program: nothing was backed up to put in its place.
+    EXPECT_EQ(values(kUser, pressRelease(3)),
+              (Values{{u"AppName", platform::kRegSz, text(u"\\Windows\\Pressling.exe")}}));
+    EXPECT_TRUE(debug().empty());
 }
 
 }  // namespace
