@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/registry.h"
 #include "sim/registry/registry_store.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/recording_registry.h"
 
 namespace codewick::shell {
 namespace {
@@ -55,54 +57,10 @@ std::vector<std::uint8_t> dword(std::uint32_t value) {
             static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
 
-// The handheld's registry with writes of the named values refused, and one key path that
-// cannot be created: what a full or failing registry does to the mapping.
-class RefusingRegistry final : public platform::Registry {
+// The program's System with another registry in place of its own.
+class SystemWithRegistry final : public platform::System {
 public:
-    RefusingRegistry(platform::Registry& real, std::vector<std::u16string> refusedValues,
-                     std::u16string refusedKey)
-        : real_(real), refusedValues_(std::move(refusedValues)), refusedKey_(std::move(refusedKey)) {}
-
-    std::uint32_t openKey(platform::RegKey parent, const char16_t* subKey,
-                          platform::RegKey* result) override {
-        return real_.openKey(parent, subKey, result);
-    }
-    std::uint32_t createKey(platform::RegKey parent, const char16_t* subKey,
-                            platform::RegKey* result, std::uint32_t* disposition) override {
-        if (subKey != nullptr && refusedKey_ == subKey) {
-            return platform::kErrorAccessDenied;
-        }
-        return real_.createKey(parent, subKey, result, disposition);
-    }
-    std::uint32_t queryValue(platform::RegKey key, const char16_t* name, std::uint32_t* type,
-                             std::uint8_t* data, std::uint32_t* size) override {
-        return real_.queryValue(key, name, type, data, size);
-    }
-    std::uint32_t setValue(platform::RegKey key, const char16_t* name, std::uint32_t type,
-                           const std::uint8_t* data, std::uint32_t size) override {
-        if (std::find(refusedValues_.begin(), refusedValues_.end(), name) != refusedValues_.end()) {
-            return platform::kErrorAccessDenied;
-        }
-        return real_.setValue(key, name, type, data, size);
-    }
-    std::uint32_t deleteValue(platform::RegKey key, const char16_t* name) override {
-        return real_.deleteValue(key, name);
-    }
-    std::uint32_t deleteKey(platform::RegKey parent, const char16_t* subKey) override {
-        return real_.deleteKey(parent, subKey);
-    }
-    std::uint32_t closeKey(platform::RegKey key) override { return real_.closeKey(key); }
-
-private:
-    platform::Registry& real_;
-    std::vector<std::u16string> refusedValues_;
-    std::u16string refusedKey_;
-};
-
-// The program's System with that registry in place of its own.
-class RefusingSystem final : public platform::System {
-public:
-    RefusingSystem(platform::System& real, RefusingRegistry& registry)
+    SystemWithRegistry(platform::System& real, platform::Registry& registry)
         : real_(real), registry_(registry) {}
     platform::Kernel& kernel() override { return real_.kernel(); }
     platform::Registry& registry() override { return registry_; }
@@ -127,7 +85,7 @@ public:
 
 private:
     platform::System& real_;
-    RefusingRegistry& registry_;
+    platform::Registry& registry_;
 };
 
 class ScanButtonMappingTest : public ::testing::Test {
@@ -144,11 +102,15 @@ protected:
     }
     // The same with writes of `refusedValues` and the creation of `refusedKey` failing.
     void runRefusing(const std::function<void(ScanButtonMapping&)>& operation,
-                     std::vector<std::u16string> refusedValues, std::u16string refusedKey = {}) {
+                     std::set<std::u16string> refusedValues, std::u16string refusedKey = {}) {
         runner.sim.handheld().debugLog().clear();
         runner.run([&](platform::System& system) {
-            RefusingRegistry registry(system.registry(), refusedValues, refusedKey);
-            RefusingSystem refusing(system, registry);
+            talvik::testing::RecordingRegistry registry(system.registry());
+            registry.failingValues = refusedValues;
+            if (!refusedKey.empty()) {
+                registry.failingKeys = {refusedKey};
+            }
+            SystemWithRegistry refusing(system, registry);
             ScanButtonMapping mapping(refusing);
             operation(mapping);
             return 0u;
