@@ -16,7 +16,7 @@
 #include "sim/hw/devices/pod_lines.h"
 #include "sim/machines/process.h"
 #include "sim/machines/program_image.h"
-#include "tests/infoquery/recording_registry.h"
+#include "tests/support/recording_registry.h"
 #include "tests/support/started_process.h"
 
 namespace infoquery {
@@ -255,7 +255,7 @@ bool gFailingCreate = false;
 std::vector<std::u16string>* gValuesSet = nullptr;
 
 std::uint32_t watchedQuery(platform::System& system) {
-    testing::RecordingRegistry watched(system.registry());
+    talvik::testing::RecordingRegistry watched(system.registry());
     watched.failingValues = *gFailing;
     watched.failingCreate = gFailingCreate;
     InfoQuery query(system, watched);

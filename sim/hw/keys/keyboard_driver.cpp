@@ -71,11 +71,14 @@ bool KeyboardDriver::hold(std::uint32_t key, kernel::Micros duration) {
 }
 
 void KeyboardDriver::releaseAll() {
-    down_.clear();
+    // Oldest first, each through the ordinary release, so an outside driver hears every key go
+    // up and its register never shows a key that was not the last one held.
+    while (!down_.empty()) {
+        release(down_.front());
+    }
     for (auto& timer : releaseTimers_) {
         scheduler_.disarm(*timer);
     }
-    showHeldKey();
 }
 
 bool KeyboardDriver::isDown(std::uint32_t key) const {

@@ -66,7 +66,8 @@ public:
     bool release(std::uint32_t key);
     // Presses the key now and releases it `duration` later in virtual time; false as press.
     bool hold(std::uint32_t key, kernel::Micros duration);
-    // Every key up at once, holds ended, as when the handheld loses its power.
+    // Every key up at once, holds ended, as when the handheld loses its power; an outside
+    // driver hears each key go up, the oldest first.
     void releaseAll();
 
     // At most one; null to start the bound programs here again. It must stay alive while

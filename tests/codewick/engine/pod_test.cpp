@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "codewick/engine/pod_line_sequence.h"
+#include "kit/factory_image.h"
+#include "kit/kit_programs.h"
+#include "kit/kit_simulation.h"
+#include "sim/hw/engine/scan_engine.h"
+#include "tests/support/started_process.h"
 #include "tests/codewick/engine/engine_rig.h"
 #include "tests/codewick/engine/ready_line_double.h"
 
@@ -403,6 +408,39 @@ TEST(EngineWakeTest, WakeTakesThePulseThenHoldsTheLineLowUntilTheEngineAnswers) 
             EXPECT_TRUE(rig.ui.events.empty());
         }
     }
+}
+
+// The factory handheld from its boot to "Power Down Barcode and Exit", as the pod's lines saw
+// it: the identification, the power-on sequence, one look at the ready line before each of the
+// nine exchanges of the start-up (the first finds the engine asleep after the warm-up and wakes
+// it with one pulse), and the power-down sequence; no other library call. The pod is left
+// powered down with line 8 high.
+TEST(PodJourneyTest, ABootAndAnExitMakeExactlyTheirLineCalls) {
+    kit::KitSimulation sim;
+    const auto codewick = talvik::testing::started(kit::bootHandheld(sim.handheld()));
+    ASSERT_NE(codewick, nullptr);
+    sim.runUntilIdle(sim::kernel::seconds(30));
+    ASSERT_FALSE(codewick->ended());
+    ASSERT_TRUE(kit::requestCodewickExit(sim.handheld()));
+    sim.runUntilIdle(sim::kernel::seconds(30));
+    ASSERT_TRUE(codewick->ended());
+
+    std::vector<std::string> expected{identificationRead(sim::hw::kShieldedPod, true)};
+    const auto append = [&](const std::vector<std::string>& lines) {
+        expected.insert(expected.end(), lines.begin(), lines.end());
+    };
+    append(powerOnLog());
+    append({"QXGetGPIO(&0x00001604) = 1", "QXSetGPIO(0x00000000, 0x00000400) = 1",
+            "QXSetGPIO(0x00000400, 0x00000400) = 1"});
+    // The wake's own check, then one for each exchange after the first.
+    append(std::vector<std::string>(9, "QXGetGPIO(&0x00000604) = 1"));
+    append(powerDownLog());
+    const sim::hw::PodLines& lines = *sim.handheld().podLines();
+    EXPECT_EQ(lines.logLines(), expected);
+    EXPECT_EQ(lines.drivenHigh(), 0x100u);
+    EXPECT_EQ(lines.directions(), 0xA100u);
+    EXPECT_EQ(lines.alternates(), 0u);
+    EXPECT_FALSE(sim.handheld().scanEngine()->powered());
 }
 
 }  // namespace

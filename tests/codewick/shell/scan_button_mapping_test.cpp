@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/registry.h"
 #include "sim/registry/registry_store.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/recording_registry.h"
 
 namespace codewick::shell {
 namespace {
@@ -55,6 +57,37 @@ std::vector<std::uint8_t> dword(std::uint32_t value) {
             static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
 
+// The program's System with another registry in place of its own.
+class SystemWithRegistry final : public platform::System {
+public:
+    SystemWithRegistry(platform::System& real, platform::Registry& registry)
+        : real_(real), registry_(registry) {}
+    platform::Kernel& kernel() override { return real_.kernel(); }
+    platform::Registry& registry() override { return registry_; }
+    platform::Files& files() override { return real_.files(); }
+    platform::Debug& debug() override { return real_.debug(); }
+    platform::Libraries& libraries() override { return real_.libraries(); }
+    platform::Resources& resources() override { return real_.resources(); }
+    platform::Gdi& gdi() override { return real_.gdi(); }
+    platform::Windows& windows() override { return real_.windows(); }
+    platform::Shell& shell() override { return real_.shell(); }
+    platform::Serial& serial() override { return real_.serial(); }
+    platform::Storage& storage() override { return real_.storage(); }
+    platform::DeviceIo& deviceIo() override { return real_.deviceIo(); }
+    platform::Keyboard& keyboard() override { return real_.keyboard(); }
+    platform::PhysicalMemory& physicalMemory() override { return real_.physicalMemory(); }
+    platform::Rapi& rapi() override { return real_.rapi(); }
+    const platform::qxapi::Library& qxapi() override { return real_.qxapi(); }
+    const char16_t* commandLine() override { return real_.commandLine(); }
+    std::uint32_t moduleFileName(char16_t* buffer, std::uint32_t capacity) override {
+        return real_.moduleFileName(buffer, capacity);
+    }
+
+private:
+    platform::System& real_;
+    platform::Registry& registry_;
+};
+
 class ScanButtonMappingTest : public ::testing::Test {
 protected:
     sim::registry::RegistryStore& registry() { return runner.sim.handheld().registry(); }
@@ -66,6 +99,31 @@ protected:
             operation(mapping);
             return 0u;
         });
+    }
+    // The same with writes of `refusedValues` and the creation of `refusedKey` failing.
+    void runRefusing(const std::function<void(ScanButtonMapping&)>& operation,
+                     std::set<std::u16string> refusedValues, std::u16string refusedKey = {}) {
+        runner.sim.handheld().debugLog().clear();
+        runner.run([&](platform::System& system) {
+            talvik::testing::RecordingRegistry registry(system.registry());
+            registry.failingValues = refusedValues;
+            if (!refusedKey.empty()) {
+                registry.failingKeys = {refusedKey};
+            }
+            SystemWithRegistry refusing(system, registry);
+            ScanButtonMapping mapping(refusing);
+            operation(mapping);
+            return 0u;
+        });
+    }
+    // Key 1 with all four values in both its driver bindings, beside the shell's six.
+    void bindAllValuesOfKey1() {
+        for (const std::u16string& path : {pressRelease(1), pressHold(1)}) {
+            registry().setValue(kUser, path, u"ScanCode", platform::kRegDword, dword(0x6C));
+            registry().setValue(kUser, path, u"AppName", platform::kRegSz, text(u"\\Windows\\T.exe"));
+            registry().setValue(kUser, path, u"CmdLine", platform::kRegSz, text(u"-x"));
+            registry().setValue(kUser, path, u"HoldUpEventName", platform::kRegSz, text(u"TUp"));
+        }
     }
     Values values(RegistryRoot root, std::u16string_view path) {
         Values found = registry().values(root, path);
@@ -200,6 +258,89 @@ TEST_F(ScanButtonMappingTest, ReleasingWithNoKeyTakenOnlyRemovesAStrayBackup) {
     EXPECT_FALSE(registry().keyExists(kUser, kBackup));
     registry().setString(kUser, kBackup, u"prog_Name", u"stray");
     EXPECT_EQ(registry().saveText(), before);
+}
+
+TEST_F(ScanButtonMappingTest, EveryRefusedWriteLeavesItsOwnLineAndTheOthersStillGoThrough) {
+    const Values shell = values(kMachine, shellKey(1));
+    ASSERT_EQ(shell.size(), 6u);
+    bindAllValuesOfKey1();
+    run([](ScanButtonMapping& m) { m.selectScanButton(1); });
+    ASSERT_EQ(values(kUser, kBackup).size(), 14u);
+
+    // Given back with every write into the bindings refused.
+    runRefusing([](ScanButtonMapping& m) { m.releaseScanButton(); },
+                {u"ScanCode", u"AppName", u"CmdLine", u"HoldUpEventName", u"default", u"Name",
+                 u"Icon", u"ResetCmd", u"Flags", u"ResetFlags"});
+    EXPECT_EQ(debug(), (std::vector<std::u16string>{
+                           u"Error setting ScanCode\r\n",
+                           u"Error setting AppName\r\n",
+                           u"Error setting CmdLine\r\n",
+                           u"Error setting HoldUpEventName\r\n",
+                           u"Error setting Hold ScanCode\r\n",
+                           u"Error setting Hold AppName\r\n",
+                           u"Error setting Hold CmdLine\r\n",
+                           u"Error setting Hold HoldUpEventName\r\n",
+                           u"Error setting prog default\r\n",
+                           u"Error setting prog Name\r\n",
+                           u"Error setting prog Icon\r\n",
+                           u"Error setting prog ResetCmd\r\n",
+                           u"Error setting prog Flags\r\n",
+                           u"Error setting prog ResetFlags\r\n",
+                       }));
+    // Nothing is retried: the release ends as always, without the take or its backup.
+    EXPECT_FALSE(currentScanKey().has_value());
+    EXPECT_FALSE(registry().keyExists(kUser, kBackup));
+
+    // Bound as before, then taken with every backup write refused, and the record of the take.
+    bindAllValuesOfKey1();
+    for (const RegistryValue& value : shell) {
+        registry().setValue(kMachine, shellKey(1), value.name, value.type, value.data);
+    }
+    runRefusing([](ScanButtonMapping& m) { m.selectScanButton(1); },
+                {u"CurrentScanKey", u"Release_ScanCode", u"Release_AppName", u"Release_CmdLine",
+                 u"Release_HoldUpEventName", u"Hold_ScanCode", u"Hold_AppName", u"Hold_CmdLine",
+                 u"Hold_HoldUpEventName", u"prog_default", u"prog_Name", u"prog_Icon",
+                 u"prog_ResetCmd", u"prog_Flags", u"prog_ResetFlags"});
+    EXPECT_EQ(debug(), (std::vector<std::u16string>{
+                           u"Error setting CurrentScanKey: 1\r\n",
+                           u"Error setting backup ScanCode\r\n",
+                           u"Error setting backup AppName\r\n",
+                           u"Error setting backup CmdLine\r\n",
+                           u"Error setting backup HoldUpEventName\r\n",
+                           u"Error setting backup Hold ScanCode\r\n",
+                           u"Error setting backup Hold AppName\r\n",
+                           u"Error setting backup Hold CmdLine\r\n",
+                           u"Error setting backup Hold HoldUpEventName\r\n",
+                           u"Error setting prog default\r\n",
+                           u"Error setting prog Name\r\n",
+                           u"Error setting prog Icon\r\n",
+                           u"Error setting prog ResetCmd\r\n",
+                           u"Error setting prog Flags\r\n",
+                           u"Error setting prog ResetFlags\r\n",
+                       }));
+    // The mapping is written all the same.
+    EXPECT_EQ(values(kUser, pressRelease(1)),
+              (Values{{u"AppName", platform::kRegSz, text(u"\\Windows\\Pressling.exe")}}));
+    EXPECT_FALSE(registry().keyExists(kMachine, shellKey(1)));
+    EXPECT_FALSE(registry().keyExists(kUser, pressHold(1)));
+    EXPECT_EQ(values(kUser, kBackup), Values{});
+}
+
+TEST_F(ScanButtonMappingTest, WithoutABackupKeyTheMappingIsStillWrittenAndTheReleaseRestoresNothing) {
+    runRefusing([](ScanButtonMapping& m) { m.selectScanButton(3); }, {}, kBackup);
+    EXPECT_EQ(debug(), std::vector<std::u16string>{
+                           u"ERROR creating \"ControlPanel\\Keybd\\RestoreScan\"\r\n"});
+    EXPECT_EQ(currentScanKey(), 3u);
+    EXPECT_EQ(values(kUser, pressRelease(3)),
+              (Values{{u"AppName", platform::kRegSz, text(u"\\Windows\\Pressling.exe")}}));
+    EXPECT_FALSE(registry().keyExists(kMachine, shellKey(3)));
+
+    run([](ScanButtonMapping& m) { m.releaseScanButton(); });
+    EXPECT_FALSE(currentScanKey().has_value());
+    // The press-release binding keeps the program: nothing was backed up to put in its place.
+    EXPECT_EQ(values(kUser, pressRelease(3)),
+              (Values{{u"AppName", platform::kRegSz, text(u"\\Windows\\Pressling.exe")}}));
+    EXPECT_TRUE(debug().empty());
 }
 
 }  // namespace

@@ -232,5 +232,24 @@ TEST_F(KeyboardDriverTest, OutsideDriverTakesThePressesAndStartsNothingHere) {
     EXPECT_EQ(outside.changes.size(), 4u);
 }
 
+// The handheld losing its power lets go of every key; an outside driver hears each one go up,
+// the oldest first, so its copy of the register ends where the handheld's does instead of
+// showing a key held for good.
+TEST_F(KeyboardDriverTest, PowerLossTellsTheOutsideDriverOfEveryKeyGoingUp) {
+    OutsideKeys outside;
+    keys().attachOutsideDriver(&outside);
+    ASSERT_TRUE(keys().press(0));
+    ASSERT_TRUE(keys().hold(2, seconds(5)));
+    outside.changes.clear();
+    keys().releaseAll();
+    EXPECT_EQ(outside.changes, (std::vector<OutsideKeys::Change>{{0, false, 2},
+                                                                 {2, false, kNoKeyHeld}}));
+    EXPECT_EQ(keys().buttonRegister().value(), kNoKeyHeld);
+    // The hold's release is gone with the power.
+    sim.runFor(seconds(10));
+    EXPECT_EQ(outside.changes.size(), 2u);
+    keys().attachOutsideDriver(nullptr);
+}
+
 }  // namespace
 }  // namespace sim::hw

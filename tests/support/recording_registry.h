@@ -1,7 +1,7 @@
 #pragma once
 // A program's registry, watched: every value set is remembered by name in order, and sets of
-// chosen names fail as a full or broken registry would make them. Every other call is the
-// program's own registry's, unchanged.
+// chosen names, or the creation of chosen keys, fail as a full or broken registry would make
+// them. Every other call is the program's own registry's, unchanged.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -9,7 +9,7 @@
 
 #include "platform/registry.h"
 
-namespace infoquery::testing {
+namespace talvik::testing {
 
 class RecordingRegistry final : public platform::Registry {
 public:
@@ -17,7 +17,8 @@ public:
 
     std::vector<std::u16string> valuesSet;  // every set tried, in order
     std::set<std::u16string> failingValues;
-    bool failingCreate = false;  // every createKey fails
+    bool failingCreate = false;          // every createKey fails
+    std::set<std::u16string> failingKeys;  // createKey of these paths fails
 
     std::uint32_t openKey(platform::RegKey parent, const char16_t* subKey,
                           platform::RegKey* result) override {
@@ -25,7 +26,7 @@ public:
     }
     std::uint32_t createKey(platform::RegKey parent, const char16_t* subKey,
                             platform::RegKey* result, std::uint32_t* disposition) override {
-        if (failingCreate) {
+        if (failingCreate || (subKey != nullptr && failingKeys.contains(subKey))) {
             return platform::kErrorAccessDenied;
         }
         return real_.createKey(parent, subKey, result, disposition);
@@ -54,4 +55,4 @@ private:
     platform::Registry& real_;
 };
 
-}  // namespace infoquery::testing
+}  // namespace talvik::testing
