@@ -5,11 +5,12 @@
 namespace sim::ui {
 
 std::uint16_t ClassAtoms::add(std::u16string_view name) {
+    const std::uint32_t key = fs::nameKey(name);
     Entry* free = nullptr;
     for (Entry& entry : entries_) {
         if (entry.classes == 0) {
             free = free != nullptr ? free : &entry;
-        } else if (fs::namesEqual(entry.name, name)) {
+        } else if (entry.key == key && fs::namesEqual(entry.name, name)) {
             ++entry.classes;
             return static_cast<std::uint16_t>(kFirst + (&entry - entries_.data()));
         }
@@ -21,6 +22,7 @@ std::uint16_t ClassAtoms::add(std::u16string_view name) {
         free = &entries_.emplace_back();
     }
     free->name = name;
+    free->key = key;
     free->classes = 1;
     ++live_;
     return static_cast<std::uint16_t>(kFirst + (free - entries_.data()));

@@ -25,6 +25,7 @@ public:
 private:
     struct Entry {
         std::u16string name;
+        std::uint32_t key = 0;      // fs::nameKey of the name
         std::uint32_t classes = 0;  // 0: free
     };
     std::vector<Entry> entries_;  // atom kFirst + index; as long as the highest atom given

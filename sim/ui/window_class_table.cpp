@@ -39,6 +39,7 @@ ClassEntry& WindowClassTable::addBuiltIn(std::u16string_view name, BuiltIn kind,
                                          std::uint16_t templateAtom) {
     ClassEntry entry;
     entry.name = name;
+    entry.nameKey = fs::nameKey(name);
     entry.atom = templateAtom != 0 ? templateAtom : atoms_.add(name);
     entry.builtIn = kind;
     const std::uint32_t id = classes_.insert(std::move(entry));
@@ -51,8 +52,10 @@ ClassEntry* WindowClassTable::ownClass(std::uint32_t processId, std::u16string_v
     if (processId == 0) {
         return nullptr;
     }
+    const std::uint32_t key = fs::nameKey(name);
     return classes_.findIf([&](const ClassEntry& entry) {
-        return entry.processId == processId && fs::namesEqual(entry.name, name);
+        return entry.processId == processId && entry.nameKey == key &&
+               fs::namesEqual(entry.name, name);
     });
 }
 
@@ -71,6 +74,7 @@ kernel::Win32Result<std::uint16_t> WindowClassTable::add(std::uint32_t processId
     }
     ClassEntry entry;
     entry.name = windowClass.className;
+    entry.nameKey = fs::nameKey(entry.name);
     entry.atom = atom;
     entry.style = windowClass.style;
     entry.procedure = windowClass.procedure;
@@ -106,8 +110,9 @@ ClassEntry* WindowClassTable::find(std::uint32_t processId, std::u16string_view 
     if (ClassEntry* own = ownClass(processId, name)) {
         return own;
     }
+    const std::uint32_t key = fs::nameKey(name);
     return classes_.findIf([&](const ClassEntry& entry) {
-        return entry.processId == 0 && fs::namesEqual(entry.name, name);
+        return entry.processId == 0 && entry.nameKey == key && fs::namesEqual(entry.name, name);
     });
 }
 

@@ -34,6 +34,7 @@ enum class BuiltIn {
 
 struct ClassEntry {
     std::u16string name;
+    std::uint32_t nameKey = 0;  // fs::nameKey of the name
     std::uint16_t atom = 0;
     std::uint32_t style = 0;
     platform::WindowProc procedure = nullptr;

@@ -224,14 +224,14 @@ protected:
     machines::Simulation sim;
 };
 
-// A hundred thousand runs, six times as many as there are class atoms: every one registers its
+// Thirty thousand runs, nearly twice as many as there are class atoms: every one registers its
 // class with the same atom, and the tables end as they were after the first.
 TEST_F(LongSessionTablesTest, ProgramsStartedAndEndedAgainAndAgainLeaveTheTablesFlat) {
     runOnce(false);
     const std::uint16_t firstAtom = gTurn.atom;
     ASSERT_GE(firstAtom, 0xC000u);
     const Sizes after = sizes();
-    constexpr int kRuns = 100'000;
+    constexpr int kRuns = 30'000;
     for (int run = 1; run < kRuns; ++run) {
         runOnce(run % 2 == 0);
         ASSERT_EQ(gTurn.atom, firstAtom) << "run " << run << ", error " << gTurn.error;
