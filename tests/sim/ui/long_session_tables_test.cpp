@@ -26,6 +26,15 @@ platform::LResult plainProc(void* context, platform::Hwnd window, std::uint32_t 
     return system->windows().defWindowProc(window, message, wParam, lParam);
 }
 
+// Registers the class every test program's windows are of; its atom, or 0.
+std::uint16_t registerChurnClass(platform::System& system) {
+    platform::WindowClass cls;
+    cls.procedure = &plainProc;
+    cls.context = &system;
+    cls.className = u"ChurnWindow";
+    return system.windows().registerClass(cls);
+}
+
 // What one run of the program saw.
 struct Turn {
     std::uint16_t atom = 0;
@@ -53,11 +62,7 @@ WindowStation* gStation = nullptr;
 
 std::uint32_t workerProgram(platform::System& system) {
     platform::Kernel& kernel = system.kernel();
-    platform::WindowClass cls;
-    cls.procedure = &plainProc;
-    cls.context = &system;
-    cls.className = u"ChurnWindow";
-    system.windows().registerClass(cls);
+    registerChurnClass(system);
     gWorkers.windowsAtStart = gStation->windows().windowCount();
     gWorkers.queuesAtStart = gStation->windows().queueCount();
     for (int i = 0; i < 1000; ++i) {
@@ -87,11 +92,7 @@ std::uint32_t staleProgram(platform::System& system) {
     platform::Windows& windows = system.windows();
     platform::Gdi& gdi = system.gdi();
     platform::Kernel& kernel = system.kernel();
-    platform::WindowClass cls;
-    cls.procedure = &plainProc;
-    cls.context = &system;
-    cls.className = u"ChurnWindow";
-    windows.registerClass(cls);
+    registerChurnClass(system);
     const auto makeWindow = [&] {
         return windows.createWindowEx(0, u"ChurnWindow", u"w", platform::kWsPopup, 0, 0, 10, 10,
                                       {}, 0, {}, nullptr);
@@ -142,11 +143,7 @@ std::uint32_t churnProgram(platform::System& system) {
     platform::Kernel& kernel = system.kernel();
     const bool tidy = system.commandLine()[0] == u't';
 
-    platform::WindowClass cls;
-    cls.procedure = &plainProc;
-    cls.context = &system;
-    cls.className = u"ChurnWindow";
-    gTurn.atom = windows.registerClass(cls);
+    gTurn.atom = registerChurnClass(system);
     gTurn.error = gTurn.atom == 0 ? kernel.getLastError() : 0;
     const platform::Hwnd main = windows.createWindowEx(
         0, u"ChurnWindow", u"main", platform::kWsPopup, 0, 0, 100, 100, {}, 0, {}, nullptr);
