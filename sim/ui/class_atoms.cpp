@@ -16,7 +16,7 @@ std::uint16_t ClassAtoms::add(std::u16string_view name) {
         }
     }
     if (free == nullptr) {
-        if (entries_.size() >= kCount) {
+        if (entries_.size() >= count_) {
             return 0;
         }
         free = &entries_.emplace_back();

@@ -16,6 +16,9 @@ public:
     static constexpr std::uint16_t kFirst = 0xC000;
     static constexpr std::size_t kCount = 0x10000 - kFirst;
 
+    // `count` atoms from kFirst: all of them but in tests of a full table.
+    explicit ClassAtoms(std::size_t count = kCount) : count_(count < kCount ? count : kCount) {}
+
     // The name's atom, given to one more class; 0 when every atom is taken.
     std::uint16_t add(std::u16string_view name);
     // One class fewer carries the atom; the last one frees it.
@@ -28,6 +31,7 @@ private:
         std::uint32_t key = 0;      // fs::nameKey of the name
         std::uint32_t classes = 0;  // 0: free
     };
+    std::size_t count_;
     std::vector<Entry> entries_;  // atom kFirst + index; as long as the highest atom given
     std::size_t live_ = 0;
 };

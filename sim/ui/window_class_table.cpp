@@ -26,7 +26,8 @@ constexpr BuiltInName kBuiltIns[] = {
 
 }  // namespace
 
-WindowClassTable::WindowClassTable(std::u16string_view dialogClassName) {
+WindowClassTable::WindowClassTable(std::u16string_view dialogClassName, std::size_t atoms)
+    : atoms_(atoms) {
     for (const BuiltInName& b : kBuiltIns) {
         addBuiltIn(b.name, b.kind, b.templateAtom);
     }

@@ -50,8 +50,10 @@ struct ClassEntry {
 
 class WindowClassTable {
 public:
-    // Registers the built-in classes, the dialog class under the machine's name for it.
-    explicit WindowClassTable(std::u16string_view dialogClassName);
+    // Registers the built-in classes, the dialog class under the machine's name for it. Every
+    // class atom is there to give but in tests of a full table.
+    explicit WindowClassTable(std::u16string_view dialogClassName,
+                              std::size_t atoms = ClassAtoms::kCount);
 
     // The new class's atom, or kErrorInvalidParameter, kErrorClassAlreadyExists or (every atom
     // taken) kErrorNotEnoughMemory.

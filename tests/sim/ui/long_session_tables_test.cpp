@@ -221,14 +221,15 @@ protected:
     machines::Simulation sim;
 };
 
-// Thirty thousand runs, nearly twice as many as there are class atoms: every one registers its
-// class with the same atom, and the tables end as they were after the first.
+// Two thousand runs, each registering its class, making windows, drawing objects, a font, a
+// worker thread: every one registers its class with the same atom, and the tables end as they
+// were after the first. (The class table's own test registers more classes than there are atoms.)
 TEST_F(LongSessionTablesTest, ProgramsStartedAndEndedAgainAndAgainLeaveTheTablesFlat) {
     runOnce(false);
     const std::uint16_t firstAtom = gTurn.atom;
     ASSERT_GE(firstAtom, 0xC000u);
     const Sizes after = sizes();
-    constexpr int kRuns = 30'000;
+    constexpr int kRuns = 2'000;
     for (int run = 1; run < kRuns; ++run) {
         runOnce(run % 2 == 0);
         ASSERT_EQ(gTurn.atom, firstAtom) << "run " << run << ", error " << gTurn.error;

@@ -64,24 +64,49 @@ TEST_F(WindowClassTableTest, ClassesOfOneNameShareTheAtomUntilTheLastGoes) {
     EXPECT_EQ(add(4, u"Another"), first);
 }
 
-// Every atom taken: the next registration fails and leaves nothing; one freed is given again.
-// No atom ever wraps round into the built-in classes' numbers.
+// A session registers and unregisters far more classes than there are atoms, as programs start
+// again and again: none ever fails, and the atoms never wrap round into the built-in classes'.
+TEST_F(WindowClassTableTest, MoreRegistrationsThanAtomsNeverRunOut) {
+    const std::uint16_t first = add(1, u"Wedge");
+    for (std::uint32_t i = 0; i < 2 * ClassAtoms::kCount; ++i) {
+        add(2, u"Main");
+        ASSERT_EQ(add(2, u"Picture"), first + 2) << i;
+        if (i % 2 == 0) {
+            ASSERT_TRUE(table.remove(2, u"Picture"));
+            ASSERT_TRUE(table.remove(2, u"Main"));
+        } else {
+            table.removeProcess(2);
+        }
+    }
+    EXPECT_EQ(table.atomCount(), 6u);
+    EXPECT_EQ(table.findByAtom(platform::kClassAtomButton)->builtIn, BuiltIn::Button);
+}
+
+// Every atom taken (a table of 64 here): the next registration fails and leaves nothing; one
+// freed is given again.
 TEST_F(WindowClassTableTest, WithEveryAtomTakenRegistrationFailsUntilOneIsFree) {
-    const std::size_t builtIns = table.liveCount();
-    const std::size_t builtInAtoms = table.atomCount();
+    WindowClassTable small(u"Dialog", 64);
+    const auto addTo = [&](const std::u16string& name) {
+        platform::WindowClass cls;
+        cls.procedure = &noProc;
+        cls.className = name.c_str();
+        const auto atom = small.add(1, cls);
+        lastError = atom ? 0 : atom.error();
+        return atom ? *atom : std::uint16_t{0};
+    };
+    const std::size_t builtIns = small.liveCount();
+    const std::size_t builtInAtoms = small.atomCount();
     std::size_t registered = 0;
     std::uint16_t atom = 0;
-    for (int i = 0; (atom = add(1, numbered(i))) != 0; ++i) {
+    for (int i = 0; (atom = addTo(numbered(i))) != 0; ++i) {
         ASSERT_GE(atom, 0xC000u);
         ++registered;
     }
     EXPECT_EQ(lastError, platform::kErrorNotEnoughMemory);
-    EXPECT_EQ(builtInAtoms + registered, 0x4000u);
-    EXPECT_EQ(table.atomCount(), 0x4000u);
-    EXPECT_EQ(table.liveCount(), builtIns + registered);
-    ASSERT_TRUE(table.remove(1, numbered(100)));
-    EXPECT_EQ(add(1, u"Last"), 0xC000u + builtInAtoms + 100u);
-    EXPECT_EQ(table.findByAtom(platform::kClassAtomButton)->builtIn, BuiltIn::Button);
+    EXPECT_EQ(builtInAtoms + registered, 64u);
+    EXPECT_EQ(small.liveCount(), builtIns + registered);
+    ASSERT_TRUE(small.remove(1, numbered(10)));
+    EXPECT_EQ(addTo(u"Last"), 0xC000u + builtInAtoms + 10u);
 }
 
 TEST_F(WindowClassTableTest, AnEndedProgramsClassesGoAndTheirRoomIsTakenAgain) {
