@@ -26,10 +26,14 @@ std::u16string numbered(int n) {
 class WindowClassTableTest : public ::testing::Test {
 protected:
     std::uint16_t add(std::uint32_t process, const std::u16string& name) {
+        return addTo(table, process, name);
+    }
+    // The class's atom, or 0 with the error in lastError.
+    std::uint16_t addTo(WindowClassTable& to, std::uint32_t process, const std::u16string& name) {
         platform::WindowClass cls;
         cls.procedure = &noProc;
         cls.className = name.c_str();
-        const auto atom = table.add(process, cls);
+        const auto atom = to.add(process, cls);
         lastError = atom ? 0 : atom.error();
         return atom ? *atom : 0;
     }
@@ -86,19 +90,11 @@ TEST_F(WindowClassTableTest, MoreRegistrationsThanAtomsNeverRunOut) {
 // freed is given again.
 TEST_F(WindowClassTableTest, WithEveryAtomTakenRegistrationFailsUntilOneIsFree) {
     WindowClassTable small(u"Dialog", 64);
-    const auto addTo = [&](const std::u16string& name) {
-        platform::WindowClass cls;
-        cls.procedure = &noProc;
-        cls.className = name.c_str();
-        const auto atom = small.add(1, cls);
-        lastError = atom ? 0 : atom.error();
-        return atom ? *atom : std::uint16_t{0};
-    };
     const std::size_t builtIns = small.liveCount();
     const std::size_t builtInAtoms = small.atomCount();
     std::size_t registered = 0;
     std::uint16_t atom = 0;
-    for (int i = 0; (atom = addTo(numbered(i))) != 0; ++i) {
+    for (int i = 0; (atom = addTo(small, 1, numbered(i))) != 0; ++i) {
         ASSERT_GE(atom, 0xC000u);
         ++registered;
     }
@@ -106,7 +102,7 @@ TEST_F(WindowClassTableTest, WithEveryAtomTakenRegistrationFailsUntilOneIsFree) 
     EXPECT_EQ(builtInAtoms + registered, 64u);
     EXPECT_EQ(small.liveCount(), builtIns + registered);
     ASSERT_TRUE(small.remove(1, numbered(10)));
-    EXPECT_EQ(addTo(u"Last"), 0xC000u + builtInAtoms + 10u);
+    EXPECT_EQ(addTo(small, 1, u"Last"), 0xC000u + builtInAtoms + 10u);
 }
 
 TEST_F(WindowClassTableTest, AnEndedProgramsClassesGoAndTheirRoomIsTakenAgain) {
