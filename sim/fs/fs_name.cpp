@@ -22,6 +22,14 @@ bool namesEqual(std::u16string_view a, std::u16string_view b) {
     return compareNames(a, b) == 0;
 }
 
+std::uint32_t nameKey(std::u16string_view name) {
+    std::uint32_t key = 2166136261u;  // FNV-1a over the folded units
+    for (char16_t unit : name) {
+        key = (key ^ foldUnit(unit)) * 16777619u;
+    }
+    return key;
+}
+
 int compareNames(std::u16string_view a, std::u16string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {

@@ -8,19 +8,20 @@
 namespace sim::kernel {
 
 void CriticalSectionTable::initialize(platform::CriticalSection& section) {
-    sections_.push_back(std::make_unique<CriticalSectionState>());
-    section.id = static_cast<std::uint32_t>(sections_.size());
+    // Every slot taken (65535 sections alive at once) leaves the section uninitialised, so each
+    // use of it is reported.
+    section.id = sections_.insert({});
 }
 
 CriticalSectionState* CriticalSectionTable::find(Scheduler& scheduler,
                                                  const platform::CriticalSection& section,
                                                  const char* call) {
-    if (section.id == 0 || section.id > sections_.size() || !sections_[section.id - 1]->live) {
+    CriticalSectionState* state = sections_.find(section.id);
+    if (state == nullptr) {
         scheduler.reportMisuse(std::string(call) + " on a critical section that is not initialised (id " +
                                std::to_string(section.id) + ")");
-        return nullptr;
     }
-    return sections_[section.id - 1].get();
+    return state;
 }
 
 void CriticalSectionTable::remove(Scheduler& scheduler, platform::CriticalSection& section) {
@@ -28,10 +29,13 @@ void CriticalSectionTable::remove(Scheduler& scheduler, platform::CriticalSectio
     if (state == nullptr) {
         return;
     }
-    if (state->owner != nullptr || !state->waiters.empty()) {
+    if (state->owned || !state->waiters.empty()) {
         scheduler.reportMisuse("deleteCriticalSection on a section that is held or waited for");
     }
-    state->live = false;
+    if (!state->waiters.empty()) {
+        return;  // its waiters still point at it; it stays for them
+    }
+    sections_.erase(section.id);
     section.id = 0;
 }
 
@@ -41,9 +45,8 @@ void CriticalSectionTable::enter(Scheduler& scheduler, SimThread& self,
     if (state == nullptr) {
         return;
     }
-    if (state->owner == nullptr || state->owner == &self) {
-        state->owner = &self;
-        ++state->recursion;
+    if (!state->owned || state->owner == self.id()) {
+        take(*state, self);
         return;
     }
     if (self.killed()) {
@@ -55,8 +58,7 @@ void CriticalSectionTable::enter(Scheduler& scheduler, SimThread& self,
     }
     state->waiters.push_back(&self);
     self.waitingSection_ = state;
-    self.describeBlock("enterCriticalSection(%u) owned by thread %u", section.id,
-                       state->owner->id());
+    self.describeBlock("enterCriticalSection(%u) owned by thread %u", section.id, state->owner);
     scheduler.block(self);
 }
 
@@ -66,9 +68,8 @@ bool CriticalSectionTable::tryEnter(Scheduler& scheduler, SimThread& self,
     if (state == nullptr) {
         return false;
     }
-    if (state->owner == nullptr || state->owner == &self) {
-        state->owner = &self;
-        ++state->recursion;
+    if (!state->owned || state->owner == self.id()) {
+        take(*state, self);
         return true;
     }
     return false;
@@ -80,7 +81,7 @@ void CriticalSectionTable::leave(Scheduler& scheduler, SimThread& self,
     if (state == nullptr) {
         return;
     }
-    if (state->owner != &self) {
+    if (!state->owned || state->owner != self.id()) {
         scheduler.reportMisuse("leaveCriticalSection by thread " + std::to_string(self.id()) +
                                ", which does not own it");
         return;
@@ -88,13 +89,12 @@ void CriticalSectionTable::leave(Scheduler& scheduler, SimThread& self,
     if (--state->recursion > 0) {
         return;
     }
-    state->owner = nullptr;
+    state->owned = false;
     if (!state->waiters.empty()) {
         SimThread* next = state->waiters.front();
         state->waiters.pop_front();
         next->waitingSection_ = nullptr;
-        state->owner = next;
-        state->recursion = 1;
+        take(*state, *next);
         scheduler.makeRunnable(*next);
     }
 }
@@ -107,10 +107,18 @@ void CriticalSectionTable::abandon(SimThread& thread) {
     }
 }
 
+void CriticalSectionTable::take(CriticalSectionState& state, const SimThread& thread) {
+    state.owned = true;
+    state.owner = thread.id();
+    ++state.recursion;
+}
+
 std::uint32_t CriticalSectionTable::heldBy(const SimThread& thread) const {
-    return static_cast<std::uint32_t>(std::count_if(
-        sections_.begin(), sections_.end(),
-        [&](const auto& state) { return state->live && state->owner == &thread; }));
+    std::uint32_t held = 0;
+    sections_.forEach([&](std::uint32_t, const CriticalSectionState& state) {
+        held += state.owned && state.owner == thread.id() ? 1 : 0;
+    });
+    return held;
 }
 
 }  // namespace sim::kernel

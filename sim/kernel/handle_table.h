@@ -11,6 +11,7 @@
 
 #include "platform/handle.h"
 #include "sim/kernel/kernel_object.h"
+#include "sim/kernel/slot_table.h"
 
 namespace sim::kernel {
 
@@ -19,29 +20,22 @@ public:
     // A new handle for the object; kNullHandle when the table is full.
     platform::Handle insert(std::shared_ptr<KernelObject> object);
     // Whether insert would fail now.
-    bool full() const { return free_.empty() && slots_.size() >= kMaxSlots; }
+    bool full() const { return slots_.full(); }
     // The object a handle names, or null for a closed, foreign or invalid handle.
     KernelObject* find(platform::Handle handle) const;
     std::shared_ptr<KernelObject> share(platform::Handle handle) const;
     bool close(platform::Handle handle);
     void closeAll();
-    std::size_t openCount() const { return open_; }
+    std::size_t openCount() const { return slots_.size(); }
+    // The slots the table holds, open or free.
+    std::size_t slotCount() const { return slots_.slotCount(); }
     // A line per open handle ("0x00040004 event"), for reports of handles left open.
     std::vector<std::string> describeOpen() const;
 
 private:
-    struct Slot {
-        std::shared_ptr<KernelObject> object;
-        std::uint32_t generation = 0;
-    };
-    static constexpr std::uint32_t kSlotBits = 16;
-    static constexpr std::size_t kMaxSlots = (std::size_t{1} << kSlotBits) - 1;
-
-    const Slot* slotOf(platform::Handle handle) const;
-
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> free_;
-    std::size_t open_ = 0;
+    // Generation in the high bits, (slot + 1) * 4 in the low 18 bits, as the platform's handles
+    // are multiples of four.
+    SlotTable<std::shared_ptr<KernelObject>> slots_{{0, 2, 16, 13}};
 };
 
 }  // namespace sim::kernel

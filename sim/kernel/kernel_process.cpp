@@ -43,6 +43,7 @@ void KernelProcess::threadEnded(Scheduler& scheduler, SimThread& thread) {
         }
     }
     threads_.erase(std::remove(threads_.begin(), threads_.end(), &thread), threads_.end());
+    onThreadEnded(thread.id());
     if (!threads_.empty()) {
         return;
     }

@@ -52,6 +52,8 @@ public:
     void threadEnded(Scheduler& scheduler, SimThread& thread);
 
 protected:
+    // Runs when one of the process's threads has ended, before the process ends with its last.
+    virtual void onThreadEnded(std::uint32_t /*threadId*/) {}
     // Runs once, when the last thread has ended and the handles are closed.
     virtual void onEnded() {}
 

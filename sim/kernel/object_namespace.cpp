@@ -1,5 +1,7 @@
 #include "sim/kernel/object_namespace.h"
 
+#include <algorithm>
+
 namespace sim::kernel {
 
 std::shared_ptr<Event> ObjectNamespace::findEvent(std::u16string_view name) {
@@ -15,6 +17,10 @@ std::shared_ptr<Event> ObjectNamespace::findEvent(std::u16string_view name) {
 }
 
 void ObjectNamespace::addEvent(std::u16string_view name, const std::shared_ptr<Event>& event) {
+    if (events_.size() >= sweepAt_) {
+        std::erase_if(events_, [](const auto& entry) { return entry.second.expired(); });
+        sweepAt_ = std::max(kFirstSweep, 2 * events_.size());
+    }
     events_.insert_or_assign(std::u16string(name), event);
 }
 

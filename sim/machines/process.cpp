@@ -30,6 +30,10 @@ Process::Process(Machine& machine, std::uint32_t id, const ProgramInfo& program,
       windows_(machine.windows(), *this, &resources_),
       shell_(machine.windows()) {}
 
+void Process::onThreadEnded(std::uint32_t threadId) {
+    machine_.windows().threadEnded(threadId);
+}
+
 void Process::onEnded() {
     machine_.windows().processEnded(id());
     machine_.gdi().processEnded(id());

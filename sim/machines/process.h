@@ -60,6 +60,8 @@ public:
     std::uint32_t mainThread();
 
 private:
+    // What a thread held of its machine's windows goes with it.
+    void onThreadEnded(std::uint32_t threadId) override;
     // What the program held of its machine's shared objects goes with it.
     void onEnded() override;
 

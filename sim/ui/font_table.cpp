@@ -1,25 +1,20 @@
 #include "sim/ui/font_table.h"
 
-#include <cstdlib>
-
 namespace sim::ui {
 
-platform::Hfont FontTable::create(const platform::LogFont& font) {
-    const platform::Hfont handle{next_};
-    next_ += 4;
-    platform::LogFont copy = font;
-    copy.lfFaceName[platform::kLfFaceSize - 1] = u'\0';
-    fonts_.emplace(handle.value, copy);
-    return handle;
+platform::Hfont FontTable::create(const platform::LogFont& font, std::uint32_t processId) {
+    Entry entry{font, processId};
+    entry.font.lfFaceName[platform::kLfFaceSize - 1] = u'\0';
+    return platform::Hfont{fonts_.insert(entry)};
 }
 
 bool FontTable::remove(platform::Hfont font) {
-    return fonts_.erase(font.value) == 1;
+    return fonts_.erase(font.value);
 }
 
 const platform::LogFont* FontTable::find(platform::Hfont font) const {
-    auto it = fonts_.find(font.value);
-    return it == fonts_.end() ? nullptr : &it->second;
+    const Entry* entry = fonts_.find(font.value);
+    return entry != nullptr ? &entry->font : nullptr;
 }
 
 std::optional<FontInfo> FontTable::info(platform::Hfont font) const {
@@ -35,5 +30,10 @@ std::optional<FontInfo> FontTable::info(platform::Hfont font) const {
                     f->lfPitchAndFamily};
 }
 
+void FontTable::removeProcess(std::uint32_t processId) {
+    if (processId != 0) {
+        fonts_.eraseIf([&](std::uint32_t, const Entry& entry) { return entry.processId == processId; });
+    }
+}
 
 }  // namespace sim::ui

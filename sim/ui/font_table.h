@@ -1,12 +1,14 @@
 #pragma once
-// The fonts of one machine, by handle. A font handle is never reused, so a font used after it
-// was deleted is found missing rather than mistaken for another.
+// The fonts of one machine, by handle. A font handle names a slot and the slot's generation, so
+// a font used after it was deleted is found missing rather than mistaken for the next font in
+// its slot. A program's fonts go when it ends, as on the platform.
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 
 #include "platform/windows.h"
+#include "sim/kernel/slot_table.h"
+#include "sim/ui/gdi/gdi_handles.h"
 
 namespace sim::ui {
 
@@ -22,15 +24,23 @@ struct FontInfo {
 
 class FontTable {
 public:
-    platform::Hfont create(const platform::LogFont& font);
+    // The new font's handle, owned by the process (0: by the window that made it); the null
+    // handle when every slot is taken.
+    platform::Hfont create(const platform::LogFont& font, std::uint32_t processId = 0);
     bool remove(platform::Hfont font);
     const platform::LogFont* find(platform::Hfont font) const;
     std::optional<FontInfo> info(platform::Hfont font) const;
+    // Forgets the fonts of a program that ended.
+    void removeProcess(std::uint32_t processId);
     std::size_t liveCount() const { return fonts_.size(); }
+    std::size_t slotCount() const { return fonts_.slotCount(); }
 
 private:
-    std::map<std::uint32_t, platform::LogFont> fonts_;
-    std::uint32_t next_ = 0x00F00004u;
+    struct Entry {
+        platform::LogFont font;
+        std::uint32_t processId = 0;
+    };
+    kernel::SlotTable<Entry> fonts_{gdi::gdiHandles(gdi::GdiKind::Font)};
 };
 
 }  // namespace sim::ui

@@ -26,22 +26,38 @@ constexpr BuiltInName kBuiltIns[] = {
 
 }  // namespace
 
-WindowClassTable::WindowClassTable(std::u16string_view dialogClassName) {
+WindowClassTable::WindowClassTable(std::u16string_view dialogClassName, std::size_t atoms)
+    : atoms_(atoms) {
     for (const BuiltInName& b : kBuiltIns) {
-        ClassEntry& entry = addBuiltIn(b.name, b.kind);
-        if (b.templateAtom != 0) {
-            entry.atom = b.templateAtom;
-        }
+        addBuiltIn(b.name, b.kind, b.templateAtom);
     }
-    dialogClass_ = &addBuiltIn(dialogClassName, BuiltIn::Dialog);
+    dialogClass_ = &addBuiltIn(dialogClassName, BuiltIn::Dialog, 0);
 }
 
-ClassEntry& WindowClassTable::addBuiltIn(std::u16string_view name, BuiltIn kind) {
-    ClassEntry& entry = classes_.emplace_back();
+// The classes every program has: those named by an atom in templates keep that atom, the
+// others take one of the table's.
+ClassEntry& WindowClassTable::addBuiltIn(std::u16string_view name, BuiltIn kind,
+                                         std::uint16_t templateAtom) {
+    ClassEntry entry;
     entry.name = name;
-    entry.atom = nextAtom_++;
+    entry.nameKey = fs::nameKey(name);
+    entry.atom = templateAtom != 0 ? templateAtom : atoms_.add(name);
     entry.builtIn = kind;
-    return entry;
+    const std::uint32_t id = classes_.insert(std::move(entry));
+    ClassEntry& added = *classes_.find(id);
+    added.entryId = id;
+    return added;
+}
+
+ClassEntry* WindowClassTable::ownClass(std::uint32_t processId, std::u16string_view name) {
+    if (processId == 0) {
+        return nullptr;
+    }
+    const std::uint32_t key = fs::nameKey(name);
+    return classes_.findIf([&](const ClassEntry& entry) {
+        return entry.processId == processId && entry.nameKey == key &&
+               fs::namesEqual(entry.name, name);
+    });
 }
 
 kernel::Win32Result<std::uint16_t> WindowClassTable::add(std::uint32_t processId,
@@ -50,15 +66,17 @@ kernel::Win32Result<std::uint16_t> WindowClassTable::add(std::uint32_t processId
         windowClass.procedure == nullptr) {
         return host::fail(platform::kErrorInvalidParameter);
     }
-    for (const ClassEntry& entry : classes_) {
-        if (entry.live && entry.processId == processId && processId != 0 &&
-            fs::namesEqual(entry.name, windowClass.className)) {
-            return host::fail(platform::kErrorClassAlreadyExists);
-        }
+    if (ownClass(processId, windowClass.className) != nullptr) {
+        return host::fail(platform::kErrorClassAlreadyExists);
     }
-    ClassEntry& entry = classes_.emplace_back();
+    const std::uint16_t atom = atoms_.add(windowClass.className);
+    if (atom == 0) {
+        return host::fail(platform::kErrorNotEnoughMemory);
+    }
+    ClassEntry entry;
     entry.name = windowClass.className;
-    entry.atom = nextAtom_++;
+    entry.nameKey = fs::nameKey(entry.name);
+    entry.atom = atom;
     entry.style = windowClass.style;
     entry.procedure = windowClass.procedure;
     entry.context = windowClass.context;
@@ -66,64 +84,63 @@ kernel::Win32Result<std::uint16_t> WindowClassTable::add(std::uint32_t processId
     entry.icon = windowClass.icon;
     entry.background = windowClass.background;
     entry.processId = processId;
-    return entry.atom;
+    const std::uint32_t id = classes_.insert(std::move(entry));
+    if (id == 0) {
+        atoms_.release(atom);
+        return host::fail(platform::kErrorNotEnoughMemory);
+    }
+    classes_.find(id)->entryId = id;
+    return atom;
 }
 
 kernel::Win32Result<void> WindowClassTable::remove(std::uint32_t processId,
                                                    std::u16string_view name) {
-    for (ClassEntry& entry : classes_) {
-        if (entry.live && entry.processId == processId && processId != 0 &&
-            fs::namesEqual(entry.name, name)) {
-            if (entry.windowCount != 0) {
-                return host::fail(platform::kErrorClassHasWindows);
-            }
-            entry.live = false;
-            return {};
-        }
+    ClassEntry* entry = ownClass(processId, name);
+    if (entry == nullptr) {
+        return host::fail(platform::kErrorClassDoesNotExist);
     }
-    return host::fail(platform::kErrorClassDoesNotExist);
+    if (entry->windowCount != 0) {
+        return host::fail(platform::kErrorClassHasWindows);
+    }
+    atoms_.release(entry->atom);
+    classes_.erase(entry->entryId);
+    return {};
 }
 
 ClassEntry* WindowClassTable::find(std::uint32_t processId, std::u16string_view name) {
-    ClassEntry* builtIn = nullptr;
-    for (ClassEntry& entry : classes_) {
-        if (!entry.live || !fs::namesEqual(entry.name, name)) {
-            continue;
-        }
-        if (entry.processId == processId && processId != 0) {
-            return &entry;
-        }
-        if (entry.processId == 0) {
-            builtIn = &entry;
-        }
+    if (ClassEntry* own = ownClass(processId, name)) {
+        return own;
     }
-    return builtIn;
+    const std::uint32_t key = fs::nameKey(name);
+    return classes_.findIf([&](const ClassEntry& entry) {
+        return entry.processId == 0 && entry.nameKey == key && fs::namesEqual(entry.name, name);
+    });
 }
 
 ClassEntry* WindowClassTable::findByAtom(std::uint16_t atom) {
-    for (ClassEntry& entry : classes_) {
-        if (entry.live && entry.processId == 0 && entry.atom == atom) {
-            return &entry;
-        }
-    }
-    return nullptr;
+    return classes_.findIf(
+        [&](const ClassEntry& entry) { return entry.processId == 0 && entry.atom == atom; });
 }
 
 ClassEntry& WindowClassTable::builtIn(BuiltIn kind) {
-    for (ClassEntry& entry : classes_) {
-        if (entry.processId == 0 && entry.builtIn == kind) {
-            return entry;
-        }
-    }
-    return *dialogClass_;
+    ClassEntry* entry = classes_.findIf(
+        [&](const ClassEntry& e) { return e.processId == 0 && e.builtIn == kind; });
+    return entry != nullptr ? *entry : *dialogClass_;
 }
 
 void WindowClassTable::removeProcess(std::uint32_t processId) {
-    for (ClassEntry& entry : classes_) {
-        if (entry.processId == processId) {
-            entry.live = false;
-        }
+    if (processId == 0) {
+        return;
     }
+    classes_.eraseIf([&](std::uint32_t, const ClassEntry& entry) {
+        // A class still carrying windows would leave them pointing nowhere; the program's
+        // windows went before its classes, so none does.
+        if (entry.processId != processId || entry.windowCount != 0) {
+            return false;
+        }
+        atoms_.release(entry.atom);
+        return true;
+    });
 }
 
 }  // namespace sim::ui

@@ -36,8 +36,8 @@ Window* WindowManager::find(platform::Hwnd handle) {
     if (!handle.valid()) {
         return nullptr;
     }
-    auto it = windows_.find(handle.value);
-    return it == windows_.end() ? nullptr : it->second.get();
+    std::unique_ptr<Window>* slot = windows_.find(handle.value);
+    return slot != nullptr ? slot->get() : nullptr;
 }
 
 kernel::Win32Result<Window*> WindowManager::create(kernel::SimThread& self,
@@ -54,10 +54,13 @@ kernel::Win32Result<Window*> WindowManager::create(kernel::SimThread& self,
     if (child && parent == nullptr) {
         return host::fail(platform::kErrorTlwWithWsChild);
     }
+    const platform::Hwnd handle{windows_.insert(nullptr)};
+    if (!handle.valid()) {
+        return host::fail(platform::kErrorNotEnoughMemory);
+    }
     MessageQueue& queue = queueFor(self);
-    const platform::Hwnd handle{nextHandle_};
-    nextHandle_ += 4;
-    auto owned = std::make_unique<Window>(handle, *request.windowClass, queue);
+    std::unique_ptr<Window>& owned = *windows_.find(handle.value);
+    owned = std::make_unique<Window>(handle, *request.windowClass, queue);
     Window& w = *owned;
     w.processId = queue.processId();
     w.threadId = queue.threadId();
@@ -89,7 +92,6 @@ kernel::Win32Result<Window*> WindowManager::create(kernel::SimThread& self,
         cy = child ? 0 : (whole ? work.height() : work.height() * 3 / 4);
     }
     w.rect = {x, y, x + std::max(cx, 0), y + std::max(cy, 0)};
-    windows_.emplace(handle.value, std::move(owned));
     creationOrder_.push_back(handle);
     if (child) {
         parent->children.push_back(handle);
@@ -228,20 +230,19 @@ void WindowManager::remove(Window& window) {
     if (foreground == handle) {
         foreground = {};
     }
-    for (auto& [value, other] : windows_) {
-        if (other->lastActivePopup == handle) {
+    windows_.forEach([&](std::uint32_t, const std::unique_ptr<Window>& other) {
+        if (other != nullptr && other->lastActivePopup == handle) {
             other->lastActivePopup = other->handle;
         }
-    }
+    });
     if (window.windowClass->windowCount > 0) {
         --window.windowClass->windowCount;
     }
     if (window.dialog && window.dialog->ownsFont) {
         station_.fonts().remove(window.dialog->font);
     }
-    auto it = windows_.find(handle.value);
-    std::unique_ptr<Window> owned = std::move(it->second);
-    windows_.erase(it);
+    std::unique_ptr<Window> owned = std::move(*windows_.find(handle.value));
+    windows_.erase(handle.value);
     owned->dead = true;
     if (owned->callDepth > 0) {
         zombies_.push_back(std::move(owned));
@@ -253,10 +254,19 @@ void WindowManager::reap(Window& window) {
 }
 
 void WindowManager::removeProcessWindows(std::uint32_t processId) {
+    removeWindows([&](const Window& w) { return w.processId == processId; });
+}
+
+void WindowManager::removeThreadWindows(std::uint32_t threadId) {
+    removeWindows([&](const Window& w) { return w.threadId == threadId; });
+}
+
+template <class Chosen>
+void WindowManager::removeWindows(Chosen chosen) {
     const std::vector<platform::Hwnd> all = creationOrder_;
     for (platform::Hwnd h : all) {
         Window* w = find(h);
-        if (w == nullptr || w->processId != processId) {
+        if (w == nullptr || !chosen(*w)) {
             continue;
         }
         // Children first, so each goes from a parent that still lists it.
@@ -310,6 +320,10 @@ MessageQueue& WindowManager::queueFor(kernel::SimThread& thread) {
 MessageQueue* WindowManager::findQueue(std::uint32_t threadId) {
     auto it = queues_.find(threadId);
     return it == queues_.end() ? nullptr : it->second.get();
+}
+
+void WindowManager::removeThreadQueue(std::uint32_t threadId) {
+    queues_.erase(threadId);
 }
 
 void WindowManager::removeProcessQueues(std::uint32_t processId) {

@@ -11,11 +11,11 @@
 #include <map>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/windows.h"
 #include "sim/kernel/scheduler.h"
+#include "sim/kernel/slot_table.h"
 #include "sim/kernel/win32_result.h"
 #include "sim/ui/dialog_state.h"
 #include "sim/ui/message_queue.h"
@@ -59,13 +59,15 @@ public:
 
     // Creates a window on the calling thread and sends its creation messages; fails with the
     // error the platform call sets. A request with kWsVisible is shown before it returns; a
-    // window gone again by then fails with kErrorSuccess, as the call then sets no error. The
-    // window is never null.
+    // window gone again by then fails with kErrorSuccess, as the call then sets no error; with
+    // 16383 windows alive, a new one fails with kErrorNotEnoughMemory. The window is never null.
     kernel::Win32Result<Window*> create(kernel::SimThread& self, CreateRequest& request);
     // Destroys the window and what it owns and contains. Only its own thread may.
     kernel::Win32Result<void> destroy(kernel::SimThread& self, platform::Hwnd handle);
-    // Drops a program's windows without messages: its threads are gone.
+    // Drops a program's or a thread's windows without messages, and the windows they contain:
+    // their threads are gone.
     void removeProcessWindows(std::uint32_t processId);
+    void removeThreadWindows(std::uint32_t threadId);
 
     // Runs the window's procedure on the calling thread.
     platform::LResult call(Window& window, std::uint32_t message, platform::WParam wParam,
@@ -75,6 +77,11 @@ public:
     MessageQueue& queueFor(kernel::SimThread& thread);
     MessageQueue* findQueue(std::uint32_t threadId);
     void removeProcessQueues(std::uint32_t processId);
+    void removeThreadQueue(std::uint32_t threadId);
+    // Windows alive, the slots their table holds, and message queues.
+    std::size_t windowCount() const { return windows_.size(); }
+    std::size_t windowSlotCount() const { return windows_.slotCount(); }
+    std::size_t queueCount() const { return queues_.size(); }
 
     // Relations.
     Window* parentOf(const Window& window) { return find(window.parent); }
@@ -114,15 +121,19 @@ private:
     void sendNcDestroy(platform::Hwnd handle);
     // Takes the window out of every list; frees it now or, while its procedure runs, later.
     void remove(Window& window);
+    // Drops, without messages, every window `chosen` picks and what each contains.
+    template <class Chosen>
+    void removeWindows(Chosen chosen);
     void reap(Window& window);
 
     WindowStation& station_;
-    std::unordered_map<std::uint32_t, std::unique_ptr<Window>> windows_;
+    // Handles name a slot and its generation: a destroyed window's handle names nothing, even
+    // once its slot holds a new window (until that slot has been used 16384 times more).
+    kernel::SlotTable<std::unique_ptr<Window>> windows_{{0, 2, 14, 14}};
     std::vector<std::unique_ptr<Window>> zombies_;
     std::vector<platform::Hwnd> creationOrder_;
     std::vector<platform::Hwnd> zOrder_;
     std::map<std::uint32_t, std::unique_ptr<MessageQueue>> queues_;
-    std::uint32_t nextHandle_ = 0x00010010u;
 };
 
 }  // namespace sim::ui

@@ -80,6 +80,12 @@ void WindowStation::processEnded(std::uint32_t processId) {
     windows_.removeProcessWindows(processId);
     windows_.removeProcessQueues(processId);
     classes_.removeProcess(processId);
+    fonts_.removeProcess(processId);
+}
+
+void WindowStation::threadEnded(std::uint32_t threadId) {
+    windows_.removeThreadWindows(threadId);
+    windows_.removeThreadQueue(threadId);
 }
 
 void WindowStation::setScreenOn(bool on) {

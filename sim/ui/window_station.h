@@ -70,9 +70,12 @@ public:
     // The simulated thread calling, or the driver's stand-in.
     kernel::SimThread& caller();
 
-    // A program ended: its windows go without messages (its threads are gone), its classes
-    // and queues with them.
+    // A program ended: its windows go without messages (its threads are gone), its classes,
+    // queues and fonts with them.
     void processEnded(std::uint32_t processId);
+    // A thread ended: its windows go without messages, and its message queue with them, as
+    // on the platform; a program's worker threads leave nothing behind.
+    void threadEnded(std::uint32_t threadId);
 
     // The combo box whose list a person has open (null when none): it shows over everything
     // and takes the next tap.

@@ -854,7 +854,11 @@ bool WindowsService::initCommonControlsEx(const platform::InitCommonControlsEx* 
 platform::Hfont WindowsService::createFontIndirect(const platform::LogFont& font) {
     const kernel::CallScope scope =
         enter("createFontIndirect", static_cast<std::uint32_t>(font.lfHeight));
-    return station_.fonts().create(font);
+    const platform::Hfont made = station_.fonts().create(font, process_.id());
+    if (!made.valid()) {
+        fail(scope.thread(), platform::kErrorNotEnoughMemory);
+    }
+    return made;
 }
 
 bool WindowsService::getFontInfo(platform::Hfont font, platform::LogFont* info) {

@@ -1,6 +1,5 @@
 #include "sim/ui/gdi/gdi_objects.h"
 
-#include <algorithm>
 #include <array>
 
 namespace sim::ui::gdi {
@@ -10,22 +9,26 @@ namespace {
 constexpr std::array<std::optional<std::uint32_t>, 6> kStockBrushColours{
     0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0x000000, std::nullopt};
 
+template <class T, class Match>
+std::size_t countOf(const kernel::SlotTable<T>& table, Match match) {
+    std::size_t count = 0;
+    table.forEach([&](std::uint32_t id, const T& entry) { count += match(id, entry) ? 1 : 0; });
+    return count;
+}
+
 }  // namespace
 
 GdiObjects::GdiObjects() {
     stockBitmap_ = addBitmap(GdiBitmap::monochrome(1, 1), 0);
     for (std::size_t i = 0; i < kStockBrushColours.size(); ++i) {
         stockBrushes_[i] = addBrush(kStockBrushColours[i], 0);
-        brushes_[stockBrushes_[i].value].stock = true;
+        brushes_.find(stockBrushes_[i].value)->stock = true;
     }
 }
 
 platform::Hdc GdiObjects::openDc(DcState state) {
     state.brush = stockBrushes_[platform::kWhiteBrush];
-    const std::uint32_t value = nextDc_;
-    nextDc_ += 4;
-    dcs_.emplace(value, state);
-    return platform::Hdc{value};
+    return platform::Hdc{dcs_.insert(state)};
 }
 
 platform::Hdc GdiObjects::openWindowDc(platform::Hwnd window, std::uint32_t processId) {
@@ -55,21 +58,20 @@ platform::Hdc GdiObjects::openMemoryDc(std::uint32_t processId) {
 }
 
 bool GdiObjects::closeDc(platform::Hdc dc) {
-    auto found = dcs_.find(dc.value);
-    if (found == dcs_.end()) {
+    const DcState* found = dcs_.find(dc.value);
+    if (found == nullptr) {
         return false;
     }
-    if (BitmapEntry* selected = bitmap(found->second.bitmap);
+    if (BitmapEntry* selected = bitmap(found->bitmap);
         selected != nullptr && selected->selectedIn == dc) {
         selected->selectedIn = {};
     }
-    dcs_.erase(found);
+    dcs_.erase(dc.value);
     return true;
 }
 
 DcState* GdiObjects::dc(platform::Hdc dc) {
-    auto found = dcs_.find(dc.value);
-    return found != dcs_.end() ? &found->second : nullptr;
+    return dcs_.find(dc.value);
 }
 
 std::optional<DrawTarget> GdiObjects::target(const DcState& dc) {
@@ -100,36 +102,27 @@ RealFontPtr GdiObjects::font(const DcState& dc) {
 }
 
 platform::Hbitmap GdiObjects::addBitmap(GdiBitmap bitmap, std::uint32_t processId) {
-    const std::uint32_t value = nextBitmap_;
-    nextBitmap_ += 4;
-    bitmaps_.emplace(value, BitmapEntry{std::move(bitmap), processId, {}});
-    return platform::Hbitmap{value};
+    return platform::Hbitmap{bitmaps_.insert(BitmapEntry{std::move(bitmap), processId, {}})};
 }
 
 BitmapEntry* GdiObjects::bitmap(platform::Hbitmap bitmap) {
-    auto found = bitmaps_.find(bitmap.value);
-    return found != bitmaps_.end() ? &found->second : nullptr;
+    return bitmaps_.find(bitmap.value);
 }
 
 bool GdiObjects::removeBitmap(platform::Hbitmap bitmap) {
-    auto found = bitmaps_.find(bitmap.value);
-    if (found == bitmaps_.end() || bitmap == stockBitmap_ || found->second.selectedIn.valid()) {
+    const BitmapEntry* found = bitmaps_.find(bitmap.value);
+    if (found == nullptr || bitmap == stockBitmap_ || found->selectedIn.valid()) {
         return false;
     }
-    bitmaps_.erase(found);
-    return true;
+    return bitmaps_.erase(bitmap.value);
 }
 
 platform::Hbrush GdiObjects::addBrush(std::optional<std::uint32_t> rgb, std::uint32_t processId) {
-    const std::uint32_t value = nextBrush_;
-    nextBrush_ += 4;
-    brushes_.emplace(value, BrushEntry{rgb, processId, false});
-    return platform::Hbrush{value};
+    return platform::Hbrush{brushes_.insert(BrushEntry{rgb, processId, false})};
 }
 
 const BrushEntry* GdiObjects::brush(platform::Hbrush brush) const {
-    auto found = brushes_.find(brush.value);
-    return found != brushes_.end() ? &found->second : nullptr;
+    return brushes_.find(brush.value);
 }
 
 platform::Hbrush GdiObjects::stockBrush(int index) const {
@@ -140,50 +133,48 @@ platform::Hbrush GdiObjects::stockBrush(int index) const {
 }
 
 bool GdiObjects::brushInUse(platform::Hbrush brush) const {
-    return std::any_of(dcs_.begin(), dcs_.end(),
-                       [&](const auto& entry) { return entry.second.brush == brush; });
+    bool inUse = false;
+    dcs_.forEach([&](std::uint32_t, const DcState& dc) { inUse = inUse || dc.brush == brush; });
+    return inUse;
 }
 
 bool GdiObjects::removeBrush(platform::Hbrush brush) {
-    auto found = brushes_.find(brush.value);
-    if (found == brushes_.end() || found->second.stock || brushInUse(brush)) {
+    const BrushEntry* found = brushes_.find(brush.value);
+    if (found == nullptr || found->stock || brushInUse(brush)) {
         return false;
     }
-    brushes_.erase(found);
-    return true;
+    return brushes_.erase(brush.value);
 }
 
 void GdiObjects::processEnded(std::uint32_t processId) {
-    std::erase_if(dcs_, [&](const auto& entry) { return entry.second.processId == processId; });
-    for (auto& [value, entry] : bitmaps_) {
-        if (entry.selectedIn.valid() && dcs_.count(entry.selectedIn.value) == 0) {
+    dcs_.eraseIf([&](std::uint32_t, const DcState& dc) { return dc.processId == processId; });
+    bitmaps_.forEach([&](std::uint32_t, BitmapEntry& entry) {
+        if (entry.selectedIn.valid() && dcs_.find(entry.selectedIn.value) == nullptr) {
             entry.selectedIn = {};
         }
-    }
-    std::erase_if(bitmaps_, [&](const auto& entry) {
-        return entry.second.processId == processId && entry.first != stockBitmap_.value;
     });
-    std::erase_if(brushes_, [&](const auto& entry) {
-        return entry.second.processId == processId && !entry.second.stock;
+    bitmaps_.eraseIf([&](std::uint32_t id, const BitmapEntry& entry) {
+        return entry.processId == processId && id != stockBitmap_.value;
+    });
+    brushes_.eraseIf([&](std::uint32_t, const BrushEntry& entry) {
+        return entry.processId == processId && !entry.stock;
     });
 }
 
 std::size_t GdiObjects::liveDcs(std::uint32_t processId) const {
-    return static_cast<std::size_t>(std::count_if(
-        dcs_.begin(), dcs_.end(), [&](const auto& e) { return e.second.processId == processId; }));
+    return countOf(dcs_, [&](std::uint32_t, const DcState& dc) { return dc.processId == processId; });
 }
 
 std::size_t GdiObjects::liveBitmaps(std::uint32_t processId) const {
-    return static_cast<std::size_t>(
-        std::count_if(bitmaps_.begin(), bitmaps_.end(), [&](const auto& e) {
-            return e.second.processId == processId && e.first != stockBitmap_.value;
-        }));
+    return countOf(bitmaps_, [&](std::uint32_t id, const BitmapEntry& entry) {
+        return entry.processId == processId && id != stockBitmap_.value;
+    });
 }
 
 std::size_t GdiObjects::liveBrushes(std::uint32_t processId) const {
-    return static_cast<std::size_t>(std::count_if(
-        brushes_.begin(), brushes_.end(),
-        [&](const auto& e) { return e.second.processId == processId && !e.second.stock; }));
+    return countOf(brushes_, [&](std::uint32_t, const BrushEntry& entry) {
+        return entry.processId == processId && !entry.stock;
+    });
 }
 
 }  // namespace sim::ui::gdi

@@ -1,16 +1,18 @@
 #pragma once
 // The drawing objects of one machine: drawing contexts, bitmaps and brushes by handle, the
-// stock objects, and the screen's own surface. Handles are never reused, so an object used
-// after it was deleted is found missing rather than mistaken for another.
+// stock objects, and the screen's own surface. A handle names its kind, a slot and the slot's
+// generation: slots are reused, so a long session's tables keep their size, while an object
+// used after it was deleted is found missing rather than mistaken for the next one in its slot.
 //
 // The platform calls arrive through each process's GdiService; the window manager uses the
 // rest directly: a context for painting a window, the state a control-colour handler left in
 // it, and, through the PaintHost it installs, where each window draws and which fonts it has.
 #include <cstdint>
-#include <map>
 #include <optional>
 
 #include "platform/gdi.h"
+#include "sim/kernel/slot_table.h"
+#include "sim/ui/gdi/gdi_handles.h"
 #include "sim/ui/gdi/canvas.h"
 #include "sim/ui/gdi/gdi_bitmap.h"
 #include "sim/ui/gdi/paint_host.h"
@@ -89,20 +91,22 @@ public:
     std::size_t liveDcs(std::uint32_t processId) const;
     std::size_t liveBitmaps(std::uint32_t processId) const;
     std::size_t liveBrushes(std::uint32_t processId) const;
+    // Objects of every process (stock ones included), and the slots the tables hold.
+    std::size_t objectCount() const { return dcs_.size() + bitmaps_.size() + brushes_.size(); }
+    std::size_t slotCount() const {
+        return dcs_.slotCount() + bitmaps_.slotCount() + brushes_.slotCount();
+    }
 
 private:
     platform::Hdc openDc(DcState state);
 
     PaintHost* host_ = nullptr;
     Surface screen_;
-    std::map<std::uint32_t, DcState> dcs_;
-    std::map<std::uint32_t, BitmapEntry> bitmaps_;
-    std::map<std::uint32_t, BrushEntry> brushes_;
+    kernel::SlotTable<DcState> dcs_{gdiHandles(GdiKind::Dc)};
+    kernel::SlotTable<BitmapEntry> bitmaps_{gdiHandles(GdiKind::Bitmap)};
+    kernel::SlotTable<BrushEntry> brushes_{gdiHandles(GdiKind::Brush)};
     platform::Hbitmap stockBitmap_;
     platform::Hbrush stockBrushes_[6];
-    std::uint32_t nextDc_ = 0x00D00004u;
-    std::uint32_t nextBitmap_ = 0x00B00004u;
-    std::uint32_t nextBrush_ = 0x00C00004u;
 };
 
 }  // namespace sim::ui::gdi
