@@ -14,7 +14,8 @@ void EngineDecodeTransfer::start(std::uint8_t codeType, std::span<const std::uin
     offset_ = 0;
     maxPiece_ = std::clamp<std::size_t>(maxPieceData, 1, kMaxDecodePieceData);
     codeType_ = codeType;
-    resends_ = 0;
+    rejectedResends_ = 0;
+    unansweredResends_ = 0;
     active_ = true;
 }
 
@@ -33,14 +34,16 @@ std::size_t EngineDecodeTransfer::buildPacket(EngineMessage& out) const {
 
 bool EngineDecodeTransfer::advance() {
     offset_ += pieceSize();
-    resends_ = 0;
+    rejectedResends_ = 0;
+    unansweredResends_ = 0;
     active_ = offset_ < length_;
     return active_;
 }
 
-bool EngineDecodeTransfer::resend(std::uint32_t maxResends) {
-    active_ = resends_ < maxResends;
-    ++resends_;
+bool EngineDecodeTransfer::resend(Resend cause, std::uint32_t maxResends) {
+    std::uint32_t& resends = cause == Resend::Rejected ? rejectedResends_ : unansweredResends_;
+    active_ = resends < maxResends;
+    ++resends;
     return active_;
 }
 

@@ -28,9 +28,14 @@ public:
     std::size_t buildPacket(EngineMessage& out) const;
     // The host took the current packet. False when that was the last: the transfer is over.
     bool advance();
-    // The current packet is to go again. False when it already went again `maxResends` times:
-    // the transfer is over.
-    bool resend(std::uint32_t maxResends);
+    // Why the current packet goes again: the host rejected it, or let it go unanswered.
+    enum class Resend : std::uint8_t { Rejected, Unanswered };
+    // The current packet is to go again. False when it already went again `maxResends` times
+    // for the same cause: the transfer is over. The causes count apart: the copies sent while
+    // the host was not reading (it reads its input only when it is ready, and empties it
+    // before each of its own sends) say nothing of whether it can take the packet once it
+    // reads, and a rejection asks for the packet again whatever went before it.
+    bool resend(Resend cause, std::uint32_t maxResends);
     void clear() { active_ = false; }
     // The framed data of the last transfer started, also after it is over.
     std::span<const std::uint8_t> framed() const { return {framed_.data(), length_}; }
@@ -43,7 +48,8 @@ private:
     std::size_t offset_ = 0;
     std::size_t maxPiece_ = 1;
     std::uint8_t codeType_ = 0;
-    std::uint32_t resends_ = 0;
+    std::uint32_t rejectedResends_ = 0;
+    std::uint32_t unansweredResends_ = 0;
     bool active_ = false;
 };
 

@@ -25,6 +25,9 @@ struct EngineFaults {
     std::uint32_t silentCommands = 0;
     // The next N packets the engine sends carry a wrong checksum.
     std::uint32_t corruptSends = 0;
+    // The next N OP_DECODE_REPORT messages (first sends and resends alike) carry a wrong
+    // checksum, whatever the packets before them.
+    std::uint32_t corruptDecodeReports = 0;
     // The next N packets the engine sends lose their last `cutShortBy` bytes (the length byte
     // always goes out).
     std::uint32_t cutShortSends = 0;

@@ -31,8 +31,8 @@ struct EngineOptions {
     kernel::Micros idleTime = kernel::seconds(5);
     // From the falling edge of the wake line to the engine being awake.
     kernel::Micros wakeDelay = kernel::millis(2);
-    // Times one OP_DECODE_REPORT message is sent again after an OP_NAK or a missing answer before
-    // the engine gives the barcode up.
+    // Times one OP_DECODE_REPORT message is sent again after an OP_NAK, and as many times again
+    // after a missing answer, before the engine gives the barcode up.
     std::uint32_t maxResends = 2;
     // Data bytes per OP_DECODE_REPORT message, 1 ... kMaxDecodePieceData (values outside are
     // clamped).

@@ -212,7 +212,7 @@ void ScanEngine::process(std::span<const std::uint8_t> packet) {
     }
     const std::uint8_t opcode = msgOpcode(packet);
     if (opcode == OP_ACK || opcode == OP_NAK) {
-        hostAnswered(opcode == OP_ACK);
+        hostAnswered(opcode == OP_ACK ? HostAnswer::Ack : HostAnswer::Nak);
         return;
     }
     processCommand(packet);
@@ -350,16 +350,21 @@ void ScanEngine::scanEnds() {
     trySendWaiting();
 }
 
-void ScanEngine::hostAnswered(bool accepted) {
+void ScanEngine::hostAnswered(HostAnswer answer) {
     if (awaiting_ == Outgoing::None) {
         return;
     }
     scheduler_.disarm(answerTimer_);
     const Outgoing answered = awaiting_;
     awaiting_ = Outgoing::None;
+    const bool accepted = answer == HostAnswer::Ack;
+    using Resend = EngineDecodeTransfer::Resend;
     // Whatever the host makes of the event packet, the data follows it.
-    const bool more = answered == Outgoing::Event ||
-                      (accepted ? transfer_.advance() : transfer_.resend(options_.maxResends));
+    const bool more =
+        answered == Outgoing::Event ||
+        (accepted ? transfer_.advance()
+                  : transfer_.resend(answer == HostAnswer::Nak ? Resend::Rejected : Resend::Unanswered,
+                                     options_.maxResends));
     if (more) {
         waiting_ = Outgoing::Piece;
         trySendWaiting();
@@ -373,7 +378,7 @@ void ScanEngine::hostAnswered(bool accepted) {
 }
 
 void ScanEngine::answerMissing() {
-    hostAnswered(false);
+    hostAnswered(HostAnswer::None);
 }
 
 void ScanEngine::endDecode() {
@@ -408,6 +413,9 @@ void ScanEngine::trySendWaiting() {
     const std::size_t size = waiting_ == Outgoing::Event
                                  ? writeMessage(out_, {.opcode = OP_EVENT_REPORT}, kEventData)
                                  : transfer_.buildPacket(out_);
+    if (waiting_ == Outgoing::Piece && takeFault(faults_.corruptDecodeReports)) {
+        corruptChecksum();
+    }
     awaiting_ = waiting_;
     waiting_ = Outgoing::None;
     armAt(answerTimer_, after(transmit(size), options_.answerTimeout));
@@ -417,9 +425,13 @@ Micros ScanEngine::sendPacket(std::uint8_t opcode) {
     return transmit(writeMessage(out_, {.opcode = opcode}));
 }
 
+void ScanEngine::corruptChecksum() {
+    out_[out_[kMsgLength] + 1] ^= 0xFF;
+}
+
 Micros ScanEngine::transmit(std::size_t size) {
     if (takeFault(faults_.corruptSends)) {
-        out_[out_[kMsgLength] + 1] ^= 0xFF;
+        corruptChecksum();
     }
     if (takeFault(faults_.cutShortSends)) {
         size -= std::min<std::size_t>(faults_.cutShortBy, size - 1);

@@ -15,7 +15,8 @@
 // while the host's RTS is low, `processingDelay` after it dropped: the host empties its input
 // after each of its sends, and would otherwise throw them away. After each OP_DECODE_REPORT
 // message the engine waits for the host's OP_ACK before the next, and sends a message again on
-// OP_NAK or silence, `maxResends` times at most.
+// OP_NAK or silence, `maxResends` times at most for each (a host that was not reading when the
+// copies went still gets its NAKs answered).
 //
 // Pod lines: the ready line (12) is low while the engine is awake, high while it sleeps or is
 // unpowered. After `idleTime` without traffic it falls asleep and ignores the line; a falling
@@ -155,9 +156,13 @@ private:
     Answer scannerEnable(std::span<const std::uint8_t> packet);
 
     bool decodable() const;
-    void hostAnswered(bool accepted);
+    // The host's answer to the message last sent: OP_ACK, OP_NAK, or none within answerTimeout.
+    enum class HostAnswer : std::uint8_t { Ack, Nak, None };
+    void hostAnswered(HostAnswer answer);
     void endDecode();
     void trySendWaiting();
+    // Spoils the check word of the message in the send buffer.
+    void corruptChecksum();
     kernel::Micros sendPacket(std::uint8_t opcode);
     kernel::Micros transmit(std::size_t size);
 

@@ -87,6 +87,17 @@ TEST_F(TestPageTest, ANoReadShowsTheFailureWithTheNoReadBeeps) {
     EXPECT_EQ(records[1].time - records[0].time, millis(250));
 }
 
+TEST_F(TestPageTest, APacketWithABadChecksumIsRejectedAndTheNextOneShown) {
+    // The page reads 250 ms after the scan start, when the engine has sent the packet more
+    // than once; the first copy read is spoilt, the host's NAK brings a good one.
+    present(0x03, bytesOf("AGAIN"));
+    engine().faults().corruptDecodeReports = 1;
+    click(IDC_TEST_SCAN);
+    EXPECT_EQ(op.text(IDC_TEST_DATA), u"AGAIN\r");
+    EXPECT_EQ(op.text(IDC_TEST_CODE_TYPE), u"Code 128");
+    EXPECT_EQ(engine().deliveredBarcodes().size(), 1u);
+}
+
 TEST_F(TestPageTest, ScanningWhileTheScanThreadHoldsTheEngineIsRefusedAsBusy) {
     // The scan button pressed elsewhere: the scan thread holds the engine for its whole cycle.
     chooseTab(7);

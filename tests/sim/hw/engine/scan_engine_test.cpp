@@ -440,6 +440,37 @@ TEST(ScanEngineTest, ResendsAPieceTheHostDoesNotAnswer) {
     EXPECT_EQ(bench.line.sent[2].start, bench.line.sent[1].left + millis(100));
 }
 
+TEST(ScanEngineTest, AnswersANakAfterItsUnansweredResendsRanOut) {
+    // A host that waits before it reads (the setup's Test page does, 250 ms) finds the copies
+    // sent while it was not reading; it empties its input before its OP_NAK, and the packet
+    // must still come again.
+    Bench bench({.answerTimeout = millis(100), .maxResends = 2});
+    ASSERT_TRUE(bench.engine.presentBarcode("Code 39", "X1"));
+    startSession(bench);
+    bench.runFor(millis(300));  // the piece and its two resends, 100 ms apart
+    const Bytes piece = {0x07, 0xF3, 0x00, 0x00, 0x01, 0x58, 0x31, 0xFE, 0x7C};
+    ASSERT_EQ(bench.sentBytes(), (std::vector<Bytes>{kAck, piece, piece, piece}));
+    bench.exchange(kHostNak);
+    bench.runFor(millis(5));
+    ASSERT_EQ(bench.sentBytes(), (std::vector<Bytes>{kAck, piece, piece, piece, piece}));
+    bench.exchange(kHostAck);
+    bench.runFor(millis(5));
+    EXPECT_EQ(bench.engine.deliveredBarcodes(), std::vector<std::string>{"X1"});
+}
+
+TEST(ScanEngineTest, SpoilsTheDecodeReportsItIsToldToWhateverWentBefore) {
+    Bench bench;
+    ASSERT_TRUE(bench.engine.presentBarcode("Aztec", "Z"));
+    bench.engine.faults().corruptDecodeReports = 1;
+    startSession(bench);
+    bench.runFor(millis(60));
+    ASSERT_EQ(bench.sentBytes(),
+              (std::vector<Bytes>{kAck, {0x06, 0xF3, 0x00, 0x00, 0x2D, 0x5A, 0xFE, 0x7F}}));
+    bench.exchange(kHostNak);
+    bench.runFor(millis(5));
+    EXPECT_EQ(bench.line.sent.back().bytes, (Bytes{0x06, 0xF3, 0x00, 0x00, 0x2D, 0x5A, 0xFE, 0x80}));
+}
+
 TEST(ScanEngineTest, ReportsNoReadAtTheEndOfItsSessionTime) {
     const Bytes bare = {0x07, 0xF3, 0x00, 0x00, 0x00, 0x4E, 0x52, 0xFE, 0x66};
     // "#NR\r": behind the prefix and before suffix 1.
