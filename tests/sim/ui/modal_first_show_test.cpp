@@ -26,6 +26,18 @@ int timesShown(const Recorder& dialog) {
 
 class ModalFirstShowTest : public UiFixture {
 protected:
+    // Starts a program that runs `box` modally with `dialog` as its procedure; `returned` is
+    // set when the dialog has ended.
+    void startModal(const platform::DialogTemplate& box, Recorder& dialog, bool* returned) {
+        start([&box, &dialog, returned](platform::System& system) {
+            dialog.system = &system;
+            system.windows().dialogBoxIndirectParam(
+                {}, box, {}, platform::onContext<&Recorder::dialogProc>, &dialog, 0);
+            *returned = true;
+            return 0u;
+        });
+    }
+
     const std::vector<platform::DialogItem> items_ = {
         item(platform::kClassAtomStatic, u"Working...", 100, platform::kSsCenter, 5, 5, 90, 10),
     };
@@ -84,14 +96,7 @@ TEST_P(ModalFirstShowCaseTest, APostedMessageIsHandledBeforeTheFirstShowUnlessTh
         }
         return std::nullopt;
     };
-    start([&](platform::System& system) {
-        dialog.system = &system;
-        system.windows().dialogBoxIndirectParam({}, box, {},
-                                                platform::onContext<&Recorder::dialogProc>,
-                                                &dialog, 0);
-        returned = true;
-        return 0u;
-    });
+    startModal(box, dialog, &returned);
     settle();
     ASSERT_TRUE(visibleAtPosted.has_value());
     EXPECT_EQ(*visibleAtPosted, c.visibleAtPosted);
@@ -140,13 +145,8 @@ TEST_F(ModalFirstShowTest, TheDialogComesUpOnceItsWorkersSendsHaveStopped) {
         }
         return std::nullopt;
     };
-    start([&](platform::System& system) {
-        dialog.system = &system;
-        system.windows().dialogBoxIndirectParam({}, box, {},
-                                                platform::onContext<&Recorder::dialogProc>,
-                                                &dialog, 0);
-        return 0u;
-    });
+    bool returned = false;
+    startModal(box, dialog, &returned);
     sim.runFor(millis(1));
     EXPECT_EQ(visibleAtSends, (std::vector<bool>{false, false, false}));
     ASSERT_TRUE(inspect().state(handle).has_value());
