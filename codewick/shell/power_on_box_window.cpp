@@ -12,11 +12,17 @@ void PowerOnBoxWindow::run(platform::Hwnd owner) {
 }
 
 std::intptr_t PowerOnBoxWindow::PowerOnBoxProc(platform::Hwnd box, std::uint32_t message,
-                                               platform::WParam, platform::LParam) {
+                                               platform::WParam, platform::LParam lParam) {
     switch (message) {
         case platform::kWmInitDialog:
             initialise(box);
             return 1;
+        case platform::kWmWindowPosChanged:
+            if ((reinterpret_cast<const platform::WindowPos*>(lParam)->flags &
+                 platform::kSwpShowWindow) != 0) {
+                startStartupThread();
+            }
+            return 0;
         case platform::kWmClose:
             windows_.endDialog(box, 0);
             return 1;
@@ -36,11 +42,21 @@ void PowerOnBoxWindow::initialise(platform::Hwnd box) {
                           platform::kSwpNoSize | platform::kSwpNoZOrder);
     box_ = box;
     bar_ = windows_.getDlgItem(box, IDC_POWER_PROGRESS);
-    if (start_ != nullptr) {
-        const platform::Handle thread = kernel_.createThread(start_, argument_, nullptr);
-        if (thread.valid()) {
-            kernel_.closeHandle(thread);
-        }
+    started_ = false;
+}
+
+// The dialog manager shows the box (its template is not visible) when the box's loop first goes
+// idle, and shows it then even if it was hidden before. A start-up that failed at once would
+// hide a box not yet shown, and the box would come back behind the message. Started from the
+// box's first appearance, the start-up's hide always meets a box on screen, and it lasts.
+void PowerOnBoxWindow::startStartupThread() {
+    if (started_ || start_ == nullptr) {
+        return;
+    }
+    started_ = true;
+    const platform::Handle thread = kernel_.createThread(start_, argument_, nullptr);
+    if (thread.valid()) {
+        kernel_.closeHandle(thread);
     }
 }
 

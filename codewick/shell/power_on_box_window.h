@@ -1,6 +1,6 @@
 #pragma once
-// The power-on box (template 130): a modal box, centred on the screen, whose initialisation
-// starts the start-up thread with the handle of its progress bar. The start-up thread drives it
+// The power-on box (template 130): a modal box, centred on the screen, that starts the start-up
+// thread with the handle of its progress bar once it is on screen. The start-up thread drives it
 // through the PowerOnBox calls, each a message sent to the box or its bar, which the
 // user-interface thread serves from the box's modal loop; the box ends on its close message.
 #include "codewick/shell/power_on_box.h"
@@ -36,11 +36,14 @@ private:
     std::intptr_t PowerOnBoxProc(platform::Hwnd box, std::uint32_t message, platform::WParam wParam,
                                  platform::LParam lParam);
     void initialise(platform::Hwnd box);
+    // Once, when the box first appears.
+    void startStartupThread();
 
     platform::Kernel& kernel_;
     platform::Windows& windows_;
     platform::ThreadStart start_ = nullptr;
     void* argument_ = nullptr;
+    bool started_ = false;
     platform::Hwnd box_;
     platform::Hwnd bar_;
 };

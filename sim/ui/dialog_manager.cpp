@@ -249,7 +249,11 @@ kernel::Win32Result<std::intptr_t> DialogManager::runModal(kernel::SimThread& se
             d->dialog->disabledOwner = ownerTop;
         }
     }
-    if (Window* d = windows.find(handle); d != nullptr && !d->dialog->ended) {
+    // A template without kWsVisible is shown when the loop first goes idle, so what the
+    // initialisation set in motion is done before the dialog appears; one with it is on
+    // screen from its creation.
+    bool showAtIdle = (request.dialog->style & platform::kWsVisible) == 0;
+    if (Window* d = windows.find(handle); d != nullptr && !d->dialog->ended && !showAtIdle) {
         station_.placement().show(*d, platform::kSwShowNormal);
     }
     MessageQueue& queue = windows.queueFor(self);
@@ -266,6 +270,17 @@ kernel::Win32Result<std::intptr_t> DialogManager::runModal(kernel::SimThread& se
         if (d->dialog->ended) {
             result = d->dialog->result;
             break;
+        }
+        if (showAtIdle && firstIdle(self, queue)) {
+            // Once only, whatever hid the dialog before: the platform shows a modal dialog
+            // whether or not its template asks for it. Other threads ran meanwhile; a dialog
+            // they ended is not shown.
+            showAtIdle = false;
+            Window* idle = windows.find(handle);
+            if (idle != nullptr && !idle->dialog->ended && !idle->visibleFlag()) {
+                station_.placement().show(*idle, platform::kSwShowNormal);
+            }
+            continue;
         }
         platform::Msg msg;
         const int got = station_.router().getMessage(self, &msg, {}, 0, 0, what);
@@ -290,6 +305,23 @@ kernel::Win32Result<std::intptr_t> DialogManager::runModal(kernel::SimThread& se
         windows.destroy(self, handle).ignore();
     }
     return result;
+}
+
+bool DialogManager::firstIdle(kernel::SimThread& self, MessageQueue& queue) {
+    MessageRouter& router = station_.router();
+    platform::Msg msg;
+    for (;;) {
+        // Serves what other threads sent; a posted message (or a paint) comes first.
+        if (router.peekMessage(self, &msg, {}, 0, 0, platform::kPmNoRemove)) {
+            return false;
+        }
+        // The other threads run until they wait: whatever they send or post meanwhile is
+        // taken before the dialog is shown.
+        station_.scheduler().yield(self);
+        if (queue.incoming().empty()) {
+            return !router.peekMessage(self, &msg, {}, 0, 0, platform::kPmNoRemove);
+        }
+    }
 }
 
 bool DialogManager::end(Window& dialog, std::intptr_t result) {

@@ -7,7 +7,9 @@
 // Order of creation, as on the platform: the dialog window, kWmSetFont to it, the controls in
 // template order (each given the font; a static showing a bitmap or icon sized to its picture),
 // kWmInitDialog with the first control that takes the focus, then the dialog is shown if its
-// template says so (a modal dialog always is, after its owner has been disabled).
+// template says so. A modal dialog always is: with kWsVisible in its template once its owner has
+// been disabled, without it when its loop first goes idle (a message the initialisation posted is
+// handled while the dialog is still hidden).
 #include <cstdint>
 
 #include "platform/resources.h"
@@ -18,6 +20,7 @@
 
 namespace sim::ui {
 
+class MessageQueue;
 class WindowStation;
 
 struct DialogRequest {
@@ -64,6 +67,10 @@ private:
     // system's icon size for an icon), as on the platform, unless it centres its picture.
     void sizeToPicture(Window& control, const platform::DialogItem& item,
                        const platform::BitmapResource* bitmap, const platform::IconResource* icon);
+    // Whether the modal loop of `queue` has gone idle: nothing posted or sent to it, while
+    // every other runnable thread has had its turn (the traffic a start-up set going has
+    // stopped). Serves the sends that come meanwhile.
+    bool firstIdle(kernel::SimThread& self, MessageQueue& queue);
     // Sends the dialog the command of button `id`, as a click on it would.
     void command(Window& dialog, int id);
 

@@ -56,6 +56,8 @@ constexpr char16_t kCardProfileKey16[] = u"System\\StorageManager\\Profiles\\SDM
 // Generous bounds on real time: Wine starts a program in about a second.
 constexpr std::uint32_t kShowsWithinMs = 30000;
 constexpr std::uint32_t kEndsWithinMs = 30000;
+// How long a hidden window is watched for coming back.
+constexpr std::uint32_t kStaysHiddenMs = 1500;
 
 std::vector<std::string> utf8Lines(const std::vector<std::u16string>& lines) {
     std::vector<std::string> out;
@@ -211,15 +213,17 @@ TEST_F(HandheldTest, CodewickWithAPodButNoSerialPortSaysSo) {
         "Codewick.exe", "ERROR: could not open COM port to barcode pod", kShowsWithinMs, &shown);
     saveScreen("codewick-no-port");
     ASSERT_TRUE(shown) << screen.dump();
-    // The power-on box is there. Whether it is still visible depends on a race the desktop's
-    // dialog manager has and the simulation lacks: it shows a modal box without WS_VISIBLE only
-    // when its loop first goes idle, and a start-up thread that finds no port at once hides it
-    // before that, so the box can come back behind the message. Known; not asserted until the
-    // start-up stops hiding a box that has not been shown yet.
-    ASSERT_NE(windowWithControl(screen, 1004), nullptr);
+    // The power-on box is hidden before the message, and stays hidden while the message waits.
+    const Json* box = windowWithControl(screen, 1004);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE((*box)["visible"].get<bool>());
     const Json* message = messageBox(screen, "ERROR: could not open COM port to barcode pod");
     ASSERT_NE(message, nullptr);
     const Json desktopBox = *message;
+    bool reappeared = false;
+    const Json later = inspector().waitWindow("Codewick.exe", "Powering on barcode module...",
+                                              kStaysHiddenMs, &reappeared);
+    EXPECT_FALSE(reappeared) << later.dump();
     ASSERT_TRUE(inspector().click("Codewick.exe", platform::kIdOk));
     EXPECT_EQ(inspector().waitExit(codewick, kEndsWithinMs), 0);
     EXPECT_EQ(debugLines(kCodewick), std::vector<std::string>{"Shielded barcode pod found\r\n"});

@@ -69,6 +69,15 @@ public:
         }
         return {};
     }
+    // The power-on box, shown or hidden; null once it has closed.
+    platform::Hwnd powerOnBox() {
+        for (const platform::Hwnd window : op.inspector().topLevelWindows()) {
+            if (op.inspector().findControl(window, 1003).valid()) {
+                return window;
+            }
+        }
+        return {};
+    }
     // The pixels of the screen within `area` (screen coordinates) not of the window's white.
     int inkIn(const platform::Rect& area) {
         const sim::ui::gdi::Surface screen = sim::ui::ScreenImage(handheld().windows()).compose();
@@ -161,6 +170,19 @@ TEST(CodewickWindowsFailureTest, AFailedStartUpShowsWhyAndNoMainWindow) {
          u"No barcode pod found", false},
         {"no LastUser.cfg", [](CodewickWindowsTest& t) { t.files().remove(kLastUserPath); },
          u"ERROR reading file \\Program Files\\Codewick\\LastUser.cfg", true},
+        // These fail at once, before the box's modal loop first goes idle.
+        {"no COM port",
+         [](CodewickWindowsTest& t) {
+             t.handheld().serialPort()->faults().failAlways(sim::hw::SerialCall::Open,
+                                                            platform::kErrorFileNotFound);
+         },
+         u"ERROR: could not open COM port to barcode pod", true},
+        {"a COM port that cannot be set",
+         [](CodewickWindowsTest& t) {
+             t.handheld().serialPort()->faults().failAlways(sim::hw::SerialCall::SetCommState,
+                                                            platform::kErrorGenFailure);
+         },
+         u"ERROR configuring COM Port.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,13 +198,15 @@ TEST(CodewickWindowsFailureTest, AFailedStartUpShowsWhyAndNoMainWindow) {
         EXPECT_EQ(box->caption, u"");
         EXPECT_EQ(box->type, platform::kMbOk | platform::kMbSetForeground);
         EXPECT_FALSE(box->owner.valid());
-        // The start-up hides the power-on box before its own messages.
-        const platform::Hwnd bar = t.op.inspector().findControl(1003);
-        if (c.boxHidden) {
-            EXPECT_TRUE(!bar.valid() || !t.op.window(bar)->visible);
-        } else {
-            ASSERT_TRUE(bar.valid());
-            EXPECT_TRUE(t.op.window(bar)->visible);
+        // The start-up hides the power-on box before its own messages, and it stays so while
+        // the message waits for its answer.
+        for (int look = 0; look < 2; ++look) {
+            SCOPED_TRACE(look == 0 ? "as the message comes up" : "while it waits");
+            const auto powerOnBox = t.op.window(t.powerOnBox());
+            ASSERT_TRUE(powerOnBox.has_value());
+            EXPECT_EQ(powerOnBox->visible, !c.boxHidden);
+            t.sim.runFor(seconds(1));
+            ASSERT_EQ(t.op.openMessageBox(), box);
         }
         ASSERT_TRUE(t.op.answer("ok"));
         t.sim.runUntilIdle(seconds(30));
