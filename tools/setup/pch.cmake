@@ -4,8 +4,8 @@
 # standard headers below and the headers given, compiled with the flags of the folder it is made
 # in. talvik_share_pch(NAME folder...): every library and program of the given top-level
 # folders that has no precompiled header of its own reuses NAME's; call it once every target
-# exists. A target reusing a header must be compiled as it was (GCC refuses it otherwise, and
-# -Winvalid-pch makes that an error).
+# exists. talvik_reuse_pch(TARGET NAME): one target reuses NAME's. A target reusing a header
+# must be compiled as it was (GCC refuses it otherwise, and -Winvalid-pch makes that an error).
 
 include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
 
@@ -46,14 +46,19 @@ function(talvik_share_pch pch)
       if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" OR own OR reused)
         continue()
       endif()
-      target_precompile_headers(${target} REUSE_FROM ${pch})
-      # With the standard headers precompiled, GCC 12 reports out-of-bounds copies inside
-      # libstdc++'s inlined string code at -O2 (false positives of the kind -Wrestrict's are,
-      # which it does not report when the headers are read as text).
-      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        target_compile_options(${target} PRIVATE
-          -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
-      endif()
+      talvik_reuse_pch(${target} ${pch})
     endforeach()
   endforeach()
+endfunction()
+
+# talvik_reuse_pch(TARGET NAME): TARGET compiles with NAME's precompiled header.
+function(talvik_reuse_pch target pch)
+  target_precompile_headers(${target} REUSE_FROM ${pch})
+  # With the standard headers precompiled, GCC 12 reports out-of-bounds copies inside
+  # libstdc++'s inlined string code when optimising (false positives of the kind -Wrestrict's
+  # are, which it does not report when the headers are read as text).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE
+      -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
 endfunction()
