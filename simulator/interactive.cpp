@@ -248,13 +248,15 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
     }
     stopTarget = &driver;
     catchStopSignals();
-    if (const auto started = server.start(driver, events); !started) {
+    // The bridges before the page's listener: a bridge that cannot listen ends the start while
+    // no listener thread runs yet, and one stopped before it is accepting would never return.
+    if (const auto started = outside != nullptr ? outside->start(out) : host::Result<void>();
+        !started) {
         stopTarget = nullptr;
         errors << "talvik-sim: " << started.error() << "\n";
         return 1;
     }
-    if (const auto started = outside != nullptr ? outside->start(out) : host::Result<void>();
-        !started) {
+    if (const auto started = server.start(driver, events); !started) {
         stopTarget = nullptr;
         errors << "talvik-sim: " << started.error() << "\n";
         return 1;

@@ -276,4 +276,25 @@ TEST(InteractiveTest, ACommandLineItCannotRunSaysWhy) {
     }
 }
 
+// A bridge's port that is taken ends the start at once, every time: the page's listener, not yet
+// started then, is no thread left waiting for a connection that never comes.
+TEST(InteractiveTest, ABridgePortThatIsTakenEndsTheStart) {
+    httplib::Server holder;
+    const int taken = holder.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(taken, 0);
+    const TempFolder state("interactive");
+    constexpr int kStarts = 8;
+    for (int start = 0; start < kStarts; ++start) {
+        ChildProcess simulator({kSimulator, "--port", "0", "--state", state.path().string(),
+                                "--factory", "--no-save", "--engine-port", std::to_string(taken)});
+        EXPECT_EQ(simulator.awaitExit(kStartLimit), 1) << "start " << start;
+        EXPECT_NE(simulator.err().find("cannot listen on 127.0.0.1:" + std::to_string(taken) +
+                                       " for the engine line"),
+                  std::string::npos)
+            << simulator.err();
+        EXPECT_EQ(simulator.out().find("the simulator is at"), std::string::npos)
+            << simulator.out();
+    }
+}
+
 }  // namespace
