@@ -124,6 +124,32 @@ TEST_F(ScenarioRunnerTest, AMissingHostFileFailsItsCommand) {
     EXPECT_TRUE(transcriptHas("FAILED: cannot read the host file")) << out.str();
 }
 
+// "handheld boot" and "handheld power on" are one command: each boots a handheld that has not
+// booted yet or was switched off, and refuses one that is on and booted.
+TEST_F(ScenarioRunnerTest, BootAndPowerOnBootWhateverWentBefore) {
+    const struct {
+        std::string script;
+        int result;
+        std::string said;
+    } cases[] = {
+        {"handheld boot\n", kScenarioPassed, "started talvik-codewick"},
+        {"handheld power on\n", kScenarioPassed, "started talvik-codewick"},
+        {"handheld boot\nhandheld power off\nhandheld boot\n", kScenarioPassed,
+         "[   0.000] handheld boot\n           started talvik-codewick (process 2)"},
+        {"handheld power on\nhandheld power off\nhandheld power on\n", kScenarioPassed,
+         "[   0.000] handheld power on\n           started talvik-codewick (process 2)"},
+        {"handheld boot\nhandheld boot\n", kScenarioFailed, "FAILED: the handheld is on already"},
+        {"handheld boot\nhandheld power on\n", kScenarioFailed,
+         "FAILED: the handheld is on already"},
+        {"handheld start codewick\nhandheld boot\n", kScenarioFailed,
+         "FAILED: the handheld is on already"},
+    };
+    for (const auto& script : cases) {
+        EXPECT_EQ(run(script.script), script.result) << out.str();
+        EXPECT_TRUE(transcriptHas(script.said)) << script.script << out.str();
+    }
+}
+
 TEST_F(ScenarioRunnerTest, ThePodGoesInAndOutAtAnyTime) {
     ASSERT_EQ(run("handheld pod none\nreport handheld\n"), kScenarioPassed) << out.str();
     EXPECT_TRUE(transcriptHas("barcode pod: none")) << out.str();
