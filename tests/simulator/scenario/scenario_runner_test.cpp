@@ -124,6 +124,28 @@ TEST_F(ScenarioRunnerTest, AMissingHostFileFailsItsCommand) {
     EXPECT_TRUE(transcriptHas("FAILED: cannot read the host file")) << out.str();
 }
 
+// A folder where a host file is named fails its command (or the run, for the script itself),
+// as a missing file does.
+TEST_F(ScenarioRunnerTest, AFolderNamedAsAHostFileFailsItsCommand) {
+    fs::create_directories(folder / "data");
+    const char* const commands[] = {
+        "handheld file \"\\Temp\\x\" from data\n",
+        "present 0x03 from data\n",
+        "expect typed from data\n",
+    };
+    for (const char* command : commands) {
+        EXPECT_EQ(run(command), kScenarioFailed) << command;
+        EXPECT_TRUE(transcriptHas("FAILED: cannot read the host file " +
+                                  (folder / "data").string()))
+            << out.str();
+    }
+    ScenarioRunner runner(out, errors, folder / "out");
+    errors.str("");
+    EXPECT_EQ(runner.runFile(folder / "data"), kScenarioMalformed);
+    EXPECT_EQ(errors.str(), "talvik-sim: cannot read the host file " + (folder / "data").string() +
+                                ": it is a folder\n");
+}
+
 // "handheld boot" and "handheld power on" are one command: each boots a handheld that has not
 // booted yet or was switched off, and refuses one that is on and booted.
 TEST_F(ScenarioRunnerTest, BootAndPowerOnBootWhateverWentBefore) {
