@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -22,7 +23,6 @@ namespace simulator {
 
 namespace {
 
-constexpr int kLargestPort = 65535;
 constexpr double kFastestPace = 1000.0;
 // How long Codewick may take to power the engine down and save its settings at the end.
 constexpr sim::kernel::Micros kExitAllowance = sim::kernel::millis(10'000);
@@ -64,20 +64,19 @@ void catchStopSignals() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-bool parseNumber(std::string_view text, double lowest, double highest, double& value) {
-    try {
-        std::size_t used = 0;
-        value = std::stod(std::string(text), &used);
-        return used == text.size() && value >= lowest && value <= highest;
-    } catch (...) {
-        return false;
-    }
+// A pace in plain decimal notation ("2", "2.5"; no exponent, no hexadecimal), 1 to 1000.
+bool parsePace(std::string_view text, double& value) {
+    const auto [end, failure] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    return !text.empty() && failure == std::errc() && end == text.data() + text.size() &&
+           value >= 1 && value <= kFastestPace;
 }
 
-// What each option needs after it, for the message when it is missing.
+// What each of the simulator's own options needs after it, for the message when it is missing or
+// bad; nothing for a word that is no such option.
 std::string_view valueNeeded(std::string_view option) {
     if (option == "--port") {
-        return "a port number from 0 to 65535";
+        return bridges::kPortNumberText;
     }
     if (option == "--state") {
         return "a folder";
@@ -142,13 +141,9 @@ host::Result<InteractiveOptions> parseInteractiveOptions(std::span<char*> words)
             options.save = false;
             continue;
         }
-        if (const auto taken = bridges::parseBridgeOption(words, i, options.bridges)) {
-            if (!*taken) {
-                return host::fail(taken->error());
-            }
-            continue;
-        }
-        const std::string_view needed = valueNeeded(word);
+        std::optional<int>* bridge = bridges::bridgePort(word, options.bridges);
+        const std::string_view needed =
+            bridge != nullptr ? bridges::kPortNumberText : valueNeeded(word);
         if (needed.empty()) {
             return host::fail("unknown option " + std::string(word));
         }
@@ -159,22 +154,20 @@ host::Result<InteractiveOptions> parseInteractiveOptions(std::span<char*> words)
             return host::fail(std::string(word) + " needs " + std::string(needed));
         }
         const std::string_view value = words[++i];
-        double number = 0;
+        const std::string refused =
+            std::string(word) + " takes " + std::string(needed) + ", not " + std::string(value);
         if (word == "--state") {
             options.stateFolder = value;
-        } else if (word == "--port") {
-            if (!parseNumber(value, 0, kLargestPort, number) ||
-                number != static_cast<int>(number)) {
-                return host::fail("--port takes " + std::string(needed) + ", not " +
-                                  std::string(value));
+        } else if (word == "--pace") {
+            if (!parsePace(value, options.pace)) {
+                return host::fail(refused);
             }
-            options.port = static_cast<int>(number);
+        } else if (const std::optional<int> port = bridges::parsePortNumber(value); !port) {
+            return host::fail(refused);
+        } else if (bridge != nullptr) {
+            *bridge = *port;
         } else {
-            if (!parseNumber(value, 1, kFastestPace, number)) {
-                return host::fail("--pace takes " + std::string(needed) + ", not " +
-                                  std::string(value));
-            }
-            options.pace = number;
+            options.port = *port;
         }
     }
     return options;
@@ -255,13 +248,15 @@ int runInteractive(const InteractiveOptions& options, std::ostream& out, std::os
     }
     stopTarget = &driver;
     catchStopSignals();
-    if (const auto started = server.start(driver, events); !started) {
+    // The bridges before the page's listener: a bridge that cannot listen ends the start while
+    // no listener thread runs yet, and one stopped before it is accepting would never return.
+    if (const auto started = outside != nullptr ? outside->start(out) : host::Result<void>();
+        !started) {
         stopTarget = nullptr;
         errors << "talvik-sim: " << started.error() << "\n";
         return 1;
     }
-    if (const auto started = outside != nullptr ? outside->start(out) : host::Result<void>();
-        !started) {
+    if (const auto started = server.start(driver, events); !started) {
         stopTarget = nullptr;
         errors << "talvik-sim: " << started.error() << "\n";
         return 1;

@@ -22,10 +22,19 @@ void usage(std::ostream& out) {
            "    --no-save    save nothing at the end (a state folder that cannot be written)\n"
            "    --pace N     virtual time runs N times faster than the wall clock\n"
         << simulator::bridges::bridgeUsage()
-        << "  demo         boot a handheld, scan three barcodes and a no-read, show the text\n"
+        << "  demo         boot a handheld, scan three barcodes and a no-read, open the setup\n"
+           "               sheet, stage an update from the PC; the screens (PNG and JSON)\n"
+           "               are saved in the current folder\n"
            "  script FILE  run the scenario script FILE headless and print its transcript;\n"
            "               files it saves go to the current folder\n"
            "  help         this text\n";
+}
+
+// A command line it cannot run: why, then the usage; exit code 2.
+int refuse(const std::string& why) {
+    std::cerr << "talvik-sim: " << why << "\n";
+    usage(std::cerr);
+    return 2;
 }
 
 }  // namespace
@@ -36,16 +45,20 @@ int main(int argc, char** argv) {
         const auto options = simulator::parseInteractiveOptions(
             std::span<char*>(argv + 1, static_cast<std::size_t>(argc - 1)));
         if (!options) {
-            std::cerr << "talvik-sim: " << options.error() << "\n";
-            usage(std::cerr);
-            return 2;
+            return refuse(options.error());
         }
         return simulator::runInteractive(*options, std::cout, std::cerr);
     }
-    if (command == "demo" && argc <= 2) {
+    if (command == "demo") {
+        if (argc > 2) {
+            return refuse("demo takes nothing after it");
+        }
         return simulator::runDemo(std::cout, std::cerr);
     }
-    if (command == "script" && argc == 3) {
+    if (command == "script") {
+        if (argc != 3) {
+            return refuse("script takes one FILE, the scenario script to run");
+        }
         simulator::ScenarioRunner runner(std::cout, std::cerr, std::filesystem::current_path());
         return runner.runFile(argv[2]);
     }
@@ -53,7 +66,5 @@ int main(int argc, char** argv) {
         usage(std::cout);
         return 0;
     }
-    std::cerr << "talvik-sim: unknown command line\n";
-    usage(std::cerr);
-    return 2;
+    return refuse("unknown command " + std::string(command));
 }

@@ -26,26 +26,23 @@ constexpr BridgeFlag kFlags[] = {
 
 }  // namespace
 
-std::optional<host::Result<void>> parseBridgeOption(std::span<char*> words, std::size_t& i,
-                                                    BridgeOptions& options) {
-    for (const BridgeFlag& flag : kFlags) {
-        if (words[i] != flag.word) {
-            continue;
-        }
-        int port = -1;
-        const std::string_view value = i + 1 < words.size() ? words[i + 1] : "";
-        const auto [end, failure] =
-            std::from_chars(value.data(), value.data() + value.size(), port);
-        if (value.empty() || failure != std::errc() || end != value.data() + value.size() ||
-            port < 0 || port > kLargestPort) {
-            return host::Result<void>(
-                host::fail(std::string(flag.word) + " takes a port number from 0 to 65535"));
-        }
-        options.*flag.port = port;
-        i += 1;
-        return host::Result<void>();
+std::optional<int> parsePortNumber(std::string_view text) {
+    int port = -1;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (text.empty() || failure != std::errc() || end != text.data() + text.size() || port < 0 ||
+        port > kLargestPort) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return port;
+}
+
+std::optional<int>* bridgePort(std::string_view word, BridgeOptions& options) {
+    for (const BridgeFlag& flag : kFlags) {
+        if (word == flag.word) {
+            return &(options.*flag.port);
+        }
+    }
+    return nullptr;
 }
 
 std::string_view bridgeUsage() {

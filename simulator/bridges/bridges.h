@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,10 +34,12 @@ struct BridgeOptions {
     bool outsideHostsEngine() const { return enginePort.has_value(); }
 };
 
-// Takes `words[i]` (and its value) when it is a bridge option, moving `i` past it. Nothing when
-// it is not one; the reason when its value is bad.
-std::optional<host::Result<void>> parseBridgeOption(std::span<char*> words, std::size_t& i,
-                                                    BridgeOptions& options);
+// What a port option takes, for the messages of the command line.
+inline constexpr std::string_view kPortNumberText = "a port number from 0 to 65535";
+// A port from its decimal digits alone ("80", not "80.0", "0x50" or " 80"); nothing otherwise.
+std::optional<int> parsePortNumber(std::string_view text);
+// The port field the bridge option `word` sets ("--engine-port" ...); null for another word.
+std::optional<int>* bridgePort(std::string_view word, BridgeOptions& options);
 // The options' lines for the usage text.
 std::string_view bridgeUsage();
 

@@ -21,7 +21,7 @@ constexpr ScenarioCommand kCommands[] = {
     {"handheld delete <path>", &handheldDelete},
     {"handheld registry <registry-key> <name> dword <dword>", &handheldRegistryDword},
     {"handheld registry <registry-key> <name> string <string>", &handheldRegistryString},
-    {"handheld boot", &handheldBoot},
+    {"handheld boot", &handheldPowerOn},
     {"handheld start menu <text>", &startMenuProgram},
     {"handheld start {codewick|pressling}", &handheldStart},
     {"handheld exit codewick", &handheldExit},

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "host/text/utf.h"
-#include "kit/factory_image.h"
 #include "kit/kit_programs.h"
 #include "platform/results.h"
 #include "platform/windows.h"
@@ -143,18 +142,6 @@ StepOutcome handheldRegistryString(ScenarioContext& context, const ScenarioStep&
         return StepOutcome::failed("cannot set the value");
     }
     return StepOutcome::ok();
-}
-
-StepOutcome handheldBoot(ScenarioContext& context, const ScenarioStep& /*step*/) {
-    if (context.booted()) {
-        return StepOutcome::failed("the handheld is on already");
-    }
-    context.setBooted();
-    const auto process = kit::bootHandheld(context.handheld());
-    if (!process) {
-        return StepOutcome::failed("Codewick does not start: its image is missing or foreign");
-    }
-    return StepOutcome::ok(startedText(**process));
 }
 
 StepOutcome handheldStart(ScenarioContext& context, const ScenarioStep& step) {

@@ -1,6 +1,6 @@
 #pragma once
 // Commands on the handheld as a machine: its set-up before it is switched on (the barcode pod,
-// files, registry values), switching it on, turning its screen, and starting, closing and killing
+// files, registry values), turning its screen, and starting, closing and killing
 // its programs.
 #include "simulator/scenario/scenario_command.h"
 
@@ -17,8 +17,6 @@ StepOutcome handheldDelete(ScenarioContext& context, const ScenarioStep& step);
 StepOutcome handheldRegistryDword(ScenarioContext& context, const ScenarioStep& step);
 StepOutcome handheldRegistryString(ScenarioContext& context, const ScenarioStep& step);
 
-// "handheld boot": switches the handheld on; Codewick starts.
-StepOutcome handheldBoot(ScenarioContext& context, const ScenarioStep& step);
 // "handheld start codewick": starts a program of the kit from its image.
 StepOutcome handheldStart(ScenarioContext& context, const ScenarioStep& step);
 // "handheld exit codewick": presses Codewick's "Power Down Barcode and Exit" button through the

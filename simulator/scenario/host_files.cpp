@@ -1,20 +1,34 @@
 #include "simulator/scenario/host_files.h"
 
 #include <fstream>
+#include <ios>
 #include <iterator>
+#include <system_error>
 
 namespace simulator {
 
 host::Result<std::string> readHostFile(const std::filesystem::path& path) {
+    const auto cannot = [&](std::string_view why) {
+        return host::fail("cannot read the host file " + path.string() + std::string(why));
+    };
+    // A folder opens as a stream, and reading it then throws rather than failing.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return cannot(": it is a folder");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return host::fail("cannot read the host file " + path.string());
+        return cannot("");
     }
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return host::fail("cannot read the host file " + path.string());
+    try {
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            return cannot("");
+        }
+        return content;
+    } catch (const std::ios_base::failure&) {
+        return cannot("");
     }
-    return content;
 }
 
 host::Result<void> writeHostFile(const std::filesystem::path& path, std::string_view bytes) {

@@ -47,7 +47,7 @@ StepOutcome handheldPowerOff(ScenarioContext& context, const ScenarioStep& /*ste
 }
 
 StepOutcome handheldPowerOn(ScenarioContext& context, const ScenarioStep& /*step*/) {
-    if (context.handheld().poweredOn()) {
+    if (context.booted() && context.handheld().poweredOn()) {
         return StepOutcome::failed("the handheld is on already");
     }
     return boot(context, "");

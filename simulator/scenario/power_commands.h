@@ -7,7 +7,9 @@
 
 namespace simulator {
 
-// "handheld power off", "handheld power on", "handheld reboot".
+// "handheld power off", "handheld power on" (and "handheld boot", the same), "handheld reboot".
+// A fresh simulation's handheld has power but has not booted: the set-up commands act on it
+// before the first "handheld boot" or "handheld power on" boots it.
 StepOutcome handheldPowerOff(ScenarioContext& context, const ScenarioStep& step);
 StepOutcome handheldPowerOn(ScenarioContext& context, const ScenarioStep& step);
 StepOutcome handheldReboot(ScenarioContext& context, const ScenarioStep& step);

@@ -202,6 +202,19 @@ TEST(InteractiveTest, OptionsSayWhatTheyNeed) {
         {{"--pace"}, "--pace needs a number from 1 to 1000"},
         {{"--pace", "0.5"}, "--pace takes a number from 1 to 1000, not 0.5"},
         {{"--fast"}, "unknown option --fast"},
+        // A port is its decimal digits alone, for the page and every bridge alike.
+        {{"--port", "80.0"}, "--port takes a port number from 0 to 65535, not 80.0"},
+        {{"--port", "1e3"}, "--port takes a port number from 0 to 65535, not 1e3"},
+        {{"--port", "0x50"}, "--port takes a port number from 0 to 65535, not 0x50"},
+        {{"--port", " 80"}, "--port takes a port number from 0 to 65535, not  80"},
+        {{"--pace", "1e2"}, "--pace takes a number from 1 to 1000, not 1e2"},
+        {{"--pace", "0x10"}, "--pace takes a number from 1 to 1000, not 0x10"},
+        {{"--engine-port"}, "--engine-port needs a port number from 0 to 65535"},
+        {{"--cradle-port", "--factory"}, "--cradle-port needs a port number from 0 to 65535"},
+        {{"--device-port", "x"}, "--device-port takes a port number from 0 to 65535, not x"},
+        {{"--engine-port", "65536"},
+         "--engine-port takes a port number from 0 to 65535, not 65536"},
+        {{"--other-port", "1"}, "unknown option --other-port"},
         {{"--state", "/tmp/x", "--no-save", "--factory", "--port", "0", "--pace", "2"}, nullptr},
     };
     for (const OptionCase& option : cases) {
@@ -220,6 +233,67 @@ TEST(InteractiveTest, OptionsSayWhatTheyNeed) {
             EXPECT_FALSE(parsed) << option.words[0];
             EXPECT_EQ(parsed.error(), option.error);
         }
+    }
+}
+
+TEST(InteractiveTest, EachPortGoesToItsServer) {
+    std::vector<std::string> given{"--port",        "8080", "--engine-port", "0",
+                                   "--device-port", "65535", "--pace",       "2.5"};
+    std::vector<char*> words;
+    for (std::string& word : given) {
+        words.push_back(word.data());
+    }
+    const auto parsed = simulator::parseInteractiveOptions(words);
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->port, 8080);
+    EXPECT_EQ(parsed->bridges.enginePort, 0);
+    EXPECT_EQ(parsed->bridges.cradlePort, std::nullopt);
+    EXPECT_EQ(parsed->bridges.devicePort, 65535);
+    EXPECT_EQ(parsed->pace, 2.5);
+}
+
+// A command line it cannot run says what is wrong with it, then how it is used, and exits 2.
+TEST(InteractiveTest, ACommandLineItCannotRunSaysWhy) {
+    const struct {
+        std::vector<std::string> words;
+        std::string said;
+    } cases[] = {
+        {{"script"}, "script takes one FILE, the scenario script to run"},
+        {{"script", "a.scenario", "b.scenario"}, "script takes one FILE, the scenario script to run"},
+        {{"demo", "now"}, "demo takes nothing after it"},
+        {{"tour"}, "unknown command tour"},
+        {{"-x"}, "unknown command -x"},
+        {{"--port", "80.0"}, "--port takes a port number from 0 to 65535, not 80.0"},
+    };
+    for (const auto& line : cases) {
+        std::vector<std::string> arguments{kSimulator};
+        arguments.insert(arguments.end(), line.words.begin(), line.words.end());
+        ChildProcess simulator(arguments);
+        EXPECT_EQ(simulator.awaitExit(kStopLimit), 2) << line.said;
+        EXPECT_EQ(simulator.out(), "");
+        EXPECT_TRUE(simulator.err().starts_with("talvik-sim: " + line.said + "\nusage: "))
+            << simulator.err();
+    }
+}
+
+// A bridge's port that is taken ends the start at once, every time: the page's listener, not yet
+// started then, is no thread left waiting for a connection that never comes.
+TEST(InteractiveTest, ABridgePortThatIsTakenEndsTheStart) {
+    httplib::Server holder;
+    const int taken = holder.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(taken, 0);
+    const TempFolder state("interactive");
+    constexpr int kStarts = 8;
+    for (int start = 0; start < kStarts; ++start) {
+        ChildProcess simulator({kSimulator, "--port", "0", "--state", state.path().string(),
+                                "--factory", "--no-save", "--engine-port", std::to_string(taken)});
+        EXPECT_EQ(simulator.awaitExit(kStartLimit), 1) << "start " << start;
+        EXPECT_NE(simulator.err().find("cannot listen on 127.0.0.1:" + std::to_string(taken) +
+                                       " for the engine line"),
+                  std::string::npos)
+            << simulator.err();
+        EXPECT_EQ(simulator.out().find("the simulator is at"), std::string::npos)
+            << simulator.out();
     }
 }
 

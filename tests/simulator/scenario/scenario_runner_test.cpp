@@ -124,6 +124,54 @@ TEST_F(ScenarioRunnerTest, AMissingHostFileFailsItsCommand) {
     EXPECT_TRUE(transcriptHas("FAILED: cannot read the host file")) << out.str();
 }
 
+// A folder where a host file is named fails its command (or the run, for the script itself),
+// as a missing file does.
+TEST_F(ScenarioRunnerTest, AFolderNamedAsAHostFileFailsItsCommand) {
+    fs::create_directories(folder / "data");
+    const char* const commands[] = {
+        "handheld file \"\\Temp\\x\" from data\n",
+        "present 0x03 from data\n",
+        "expect typed from data\n",
+    };
+    for (const char* command : commands) {
+        EXPECT_EQ(run(command), kScenarioFailed) << command;
+        EXPECT_TRUE(transcriptHas("FAILED: cannot read the host file " +
+                                  (folder / "data").string()))
+            << out.str();
+    }
+    ScenarioRunner runner(out, errors, folder / "out");
+    errors.str("");
+    EXPECT_EQ(runner.runFile(folder / "data"), kScenarioMalformed);
+    EXPECT_EQ(errors.str(), "talvik-sim: cannot read the host file " + (folder / "data").string() +
+                                ": it is a folder\n");
+}
+
+// "handheld boot" and "handheld power on" are one command: each boots a handheld that has not
+// booted yet or was switched off, and refuses one that is on and booted.
+TEST_F(ScenarioRunnerTest, BootAndPowerOnBootWhateverWentBefore) {
+    const struct {
+        std::string script;
+        int result;
+        std::string said;
+    } cases[] = {
+        {"handheld boot\n", kScenarioPassed, "started talvik-codewick"},
+        {"handheld power on\n", kScenarioPassed, "started talvik-codewick"},
+        {"handheld boot\nhandheld power off\nhandheld boot\n", kScenarioPassed,
+         "[   0.000] handheld boot\n           started talvik-codewick (process 2)"},
+        {"handheld power on\nhandheld power off\nhandheld power on\n", kScenarioPassed,
+         "[   0.000] handheld power on\n           started talvik-codewick (process 2)"},
+        {"handheld boot\nhandheld boot\n", kScenarioFailed, "FAILED: the handheld is on already"},
+        {"handheld boot\nhandheld power on\n", kScenarioFailed,
+         "FAILED: the handheld is on already"},
+        {"handheld start codewick\nhandheld boot\n", kScenarioFailed,
+         "FAILED: the handheld is on already"},
+    };
+    for (const auto& script : cases) {
+        EXPECT_EQ(run(script.script), script.result) << out.str();
+        EXPECT_TRUE(transcriptHas(script.said)) << script.script << out.str();
+    }
+}
+
 TEST_F(ScenarioRunnerTest, ThePodGoesInAndOutAtAnyTime) {
     ASSERT_EQ(run("handheld pod none\nreport handheld\n"), kScenarioPassed) << out.str();
     EXPECT_TRUE(transcriptHas("barcode pod: none")) << out.str();
