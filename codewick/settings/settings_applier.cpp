@@ -1,15 +1,12 @@
 #include "codewick/settings/settings_applier.h"
 
 #include "codewick/settings/settings_streams.h"
+#include "codewick/settings/status_texts.h"
 
 namespace codewick::settings {
 
 namespace {
 
-constexpr char16_t kBusyText[] = u"Barcode Module is busy.";
-constexpr char16_t kUpdatingText[] = u"Updating settings...";
-constexpr char16_t kFailedText[] = u"Failed to update settings.";
-constexpr char16_t kUpdatedText[] = u"Settings Updated.";
 constexpr std::uint32_t kPauseAfterStreamMs = 100;
 
 }  // namespace

@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
+#include "codewick/settings/status_texts.h"
 #include "codewick/setup/text_buffer.h"
 #include "platform/controls.h"
 
 namespace codewick::setup {
 
-namespace {
-
-constexpr char16_t kBusyText[] = u"Barcode Module is busy.";
-constexpr char16_t kUpdatingText[] = u"Updating settings...";
-constexpr char16_t kUpdatedText[] = u"Settings Updated.";
-constexpr char16_t kFailedText[] = u"Failed to update settings.";
-
-}  // namespace
+using settings::kBusyText;
+using settings::kFailedText;
+using settings::kUpdatedText;
+using settings::kUpdatingText;
 
 std::uint32_t SettingChanges::checkBox(platform::Hwnd page, int boxId, settings::Field field,
                                        std::uint16_t parameter, std::uint8_t checkedValue) {

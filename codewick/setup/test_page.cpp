@@ -2,6 +2,7 @@
 
 #include "codewick/engine/fixed_packets.h"
 #include "codewick/resources/resource.h"
+#include "codewick/settings/status_texts.h"
 #include "codewick/setup/place_page.h"
 #include "platform/windows.h"
 
@@ -9,8 +10,7 @@ namespace codewick::setup {
 
 namespace {
 
-constexpr char16_t kBusyText[] = u"Barcode Module is busy.";
-constexpr char16_t kFailedText[] = u"Failed to Scan!";
+constexpr char16_t kScanFailedText[] = u"Failed to Scan!";
 // The engine's time to begin the scan, and between the two no-read beeps.
 constexpr std::uint32_t kScanStartMs = 250;
 constexpr std::uint32_t kNoReadBeepGapMs = 250;
@@ -63,7 +63,7 @@ void TestPage::testScan(platform::Hwnd page) {
     if (!lock.created || !kernel.tryEnterCriticalSection(lock.section)) {
         const platform::Hwnd status = parts_.statusLine.target();
         if (status.valid()) {
-            parts_.feedback.showStatus(status, kBusyText);
+            parts_.feedback.showStatus(status, settings::kBusyText);
             system_.windows().messageBeep(platform::kMbIconExclamation);
         }
         return;
@@ -111,7 +111,7 @@ void TestPage::showFailure(platform::Hwnd page) {
         windows.messageBeep(platform::kMbIconExclamation);
     }
     windows.setDlgItemText(page, IDC_TEST_CODE_TYPE, u"");
-    windows.setDlgItemText(page, IDC_TEST_DATA, kFailedText);
+    windows.setDlgItemText(page, IDC_TEST_DATA, kScanFailedText);
 }
 
 }  // namespace codewick::setup

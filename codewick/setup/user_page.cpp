@@ -3,6 +3,7 @@
 #include <array>
 
 #include "codewick/resources/resource.h"
+#include "codewick/settings/status_texts.h"
 #include "platform/controls.h"
 
 namespace codewick::setup {
@@ -10,9 +11,8 @@ namespace codewick::setup {
 namespace {
 
 using settings::Field;
-
-constexpr char16_t kUpdatingText[] = u"Updating settings...";
-constexpr char16_t kUpdatedText[] = u"Settings Updated.";
+using settings::kUpdatedText;
+using settings::kUpdatingText;
 
 // Icon and radio button of each key, in key order: both pick that key.
 struct KeyControls {
