@@ -42,6 +42,21 @@ constexpr std::uint32_t kTypedWithinMs = 30000;
 // The engine runs at the wall clock's pace, as the program on the other end of the line does.
 constexpr double kRealTime = 1.0;
 
+// Asks `holds` every 200 ms until it is true or `until` has passed (Wine's programs run in real
+// time, so their state is read again rather than waited on); the last answer.
+template <typename Holds>
+bool pollUntil(std::chrono::steady_clock::time_point until, Holds holds) {
+    for (;;) {
+        if (holds()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+}
+
 BridgeOptions engineAndDevice() {
     BridgeOptions options;
     options.enginePort = 0;
@@ -123,14 +138,10 @@ TEST_F(EngineJourneyTest, CodewickScansFromTheSimulatedEngineAndTypesIntoTheFocu
     const std::uint8_t scanKey = kit::factorySettingsRecord()[codewick::settings::scanButton];
     const std::string binding = "ControlPanel\\Keybd\\PressRelease\\" + std::to_string(scanKey);
     const auto until = std::chrono::steady_clock::now() + kStartsWithin;
-    bool bound = false;
-    while (!bound && std::chrono::steady_clock::now() < until) {
-        const Json key = inspector().registryKey("HKCU", binding);
-        bound = key.dump().find("Pressling.exe") != std::string::npos;
-        if (!bound) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-    }
+    const bool bound = pollUntil(until, [&] {
+        return inspector().registryKey("HKCU", binding).dump().find("Pressling.exe") !=
+               std::string::npos;
+    });
     saveScreen("engine-journey-started");
     ASSERT_TRUE(bound) << wire();
     // Codewick's settings went over the line as the engine's packets: the rate parameter at
@@ -146,17 +157,15 @@ TEST_F(EngineJourneyTest, CodewickScansFromTheSimulatedEngineAndTypesIntoTheFocu
     // start-up thread has ended, a moment after the binding: on a busy machine it is read again.
     Json codewickScreen;
     std::string firmware;
-    while (firmware.empty() && std::chrono::steady_clock::now() < until) {
+    pollUntil(until, [&] {
         codewickScreen = inspector().tree("Codewick.exe");
         const Json* mainWindow = windowWithControl(codewickScreen, IDC_MAIN_FIRMWARE);
         const Json* line = mainWindow != nullptr ? control(*mainWindow, IDC_MAIN_FIRMWARE) : nullptr;
         if (line != nullptr && (*line)["text"].is_string()) {
             firmware = (*line)["text"].get<std::string>();
         }
-        if (firmware.empty()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-    }
+        return !firmware.empty();
+    });
     EXPECT_EQ(firmware, std::string(sim::hw::kDefaultRevision)) << codewickScreen.dump();
 
     ASSERT_NE(inspector().start(kTypeTarget), 0u);
